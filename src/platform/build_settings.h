@@ -1,0 +1,39 @@
+#pragma once
+// The build's settings from assets/build.json: scene list, collision layers, host settings.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace bs {
+
+/// Settings of one build. Loaded once at start; read-only afterwards.
+struct BuildSettings {
+    /// Scene files, relative to the assets folder, by build index.
+    std::vector<std::string> scenes;
+    /// Collision layer names by index; index 0 is "Default".
+    std::vector<std::string> layers{"Default"};
+    /// Pairs of layer names that do not collide.
+    std::vector<std::pair<std::string, std::string>> ignoredCollisions;
+    /// Seconds of game time per physics step.
+    float fixedDeltaTime = 1.0f / 60.0f;
+    /// Everything else in the file (host settings, ad units, ...), for the subsystems that use it.
+    nlohmann::ordered_json extra = nlohmann::ordered_json::object();
+
+    /// Reads build.json; throws DataError naming the file and the field when it is broken.
+    static BuildSettings Load(const std::filesystem::path& file);
+    /// Index of a layer name, or -1.
+    int LayerIndex(std::string_view layerName) const;
+};
+
+/// Where the game's data files live (assets/ of the source tree unless set otherwise).
+struct Assets {
+    /// The assets folder.
+    static const std::filesystem::path& Root();
+    static void SetRoot(std::filesystem::path root);
+    /// A path inside the assets folder.
+    static std::filesystem::path Path(const std::string& relative) { return Root() / relative; }
+};
+
+}  // namespace bs

@@ -1,0 +1,296 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/component.h"
+#include "platform/component_type.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+
+namespace bs {
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine(BuildSettings settings) : build_(std::move(settings)) {
+    assert(!current_ && "one engine at a time");
+    current_ = this;
+    fixedDeltaTime = build_.fixedDeltaTime;
+    templates_ = std::make_unique<Templates>();
+    scenes_ = std::make_unique<SceneManager>();
+}
+
+Engine::~Engine() {
+    // Scenes go first, with their OnDisable and OnDestroy, while modules (physics, drawing)
+    // still exist for their components.
+    for (Scene* s : scenes_->loaded())
+        while (!s->roots_.empty()) DestroyImmediate(*s->roots_.back());
+    scenes_.reset();
+    templates_.reset();
+    modules_.clear();
+    current_ = nullptr;
+}
+
+void Engine::AddModule(std::unique_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
+
+// ---- lifecycle ---------------------------------------------------------------------------
+
+void Engine::ComponentAdded(Component& c) { c.sequence_ = nextSequence_++; }
+
+namespace {
+bool RunsBefore(const Component* a, const Component* b) {
+    int oa = a->type().order, ob = b->type().order;
+    return oa != ob ? oa < ob : a->creationOrder() < b->creationOrder();
+}
+}  // namespace
+
+void Engine::BecameLive(Component& c) {
+    c.live_ = true;
+    // Keep live_ sorted; new components mostly land at the end.
+    auto it = std::upper_bound(live_.begin(), live_.end(), &c, [](const Component* a, const Component* b) {
+        if (!b) return true;
+        if (!a) return false;
+        return RunsBefore(a, b);
+    });
+    if (walking_ > 0 || liveDirty_) {
+        live_.push_back(&c);
+        liveDirty_ = true;
+    } else {
+        live_.insert(it, &c);
+    }
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.emplace_back(&c);
+    }
+    c.OnEnable();
+}
+
+void Engine::BecameDead(Component& c) {
+    c.live_ = false;
+    auto it = std::find(live_.begin(), live_.end(), &c);
+    if (it != live_.end()) {
+        *it = nullptr;
+        liveDirty_ = true;
+    }
+    c.OnDisable();
+}
+
+void Engine::ComponentRemoved(Component& c) {
+    auto it = std::find(live_.begin(), live_.end(), &c);
+    if (it != live_.end()) {
+        *it = nullptr;
+        liveDirty_ = true;
+    }
+}
+
+GameObject& Engine::Adopt(std::unique_ptr<GameObject> root, GameObject* parent) {
+    GameObject& ref = *root;
+    Scene* target = parent ? parent->scene() : scenes_->active();
+    ref.AttachTo(parent, target, std::move(root));
+    return ref;
+}
+
+size_t Engine::liveComponentCount() const {
+    return static_cast<size_t>(std::count_if(live_.begin(), live_.end(), [](const Component* c) { return c; }));
+}
+
+void Engine::Activate(const std::vector<GameObject*>& roots) {
+    std::vector<Component*> fresh;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        for (const auto& c : o.components_)
+            if (!c->awoken_) fresh.push_back(c.get());
+        for (const auto& ch : o.children_) collect(*ch);
+    };
+    for (GameObject* r : roots) collect(*r);
+    std::stable_sort(fresh.begin(), fresh.end(), RunsBefore);
+    std::vector<Ref<Component>> refs(fresh.begin(), fresh.end());
+    for (auto& r : refs)
+        if (Component* c = r.get(); c && !c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+    for (auto& r : refs)
+        if (Component* c = r.get(); c && c->enabled() && !c->live_ && c->gameObject().activeInHierarchy())
+            BecameLive(*c);
+}
+
+void Engine::RunStarts() {
+    if (startQueue_.empty()) return;
+    std::vector<Ref<Component>> queue;
+    queue.swap(startQueue_);
+    std::stable_sort(queue.begin(), queue.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        if (!a || !b) return static_cast<bool>(a) && !b;
+        return RunsBefore(a.get(), b.get());
+    });
+    for (auto& r : queue) {
+        Component* c = r.get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_) continue;
+        if (!c->live_) continue;  // disabled before its first frame: starts when enabled again
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+template <class Fn>
+void Engine::ForEachLive(Fn&& fn) {
+    if (liveDirty_ && walking_ == 0) {
+        live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+        std::stable_sort(live_.begin(), live_.end(), RunsBefore);
+        liveDirty_ = false;
+    }
+    ++walking_;
+    // Components made live during the walk are appended and wait for their Start next frame.
+    size_t n = live_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_) fn(*c);
+    }
+    --walking_;
+}
+
+// ---- destruction -------------------------------------------------------------------------
+
+void Engine::Destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds > 0) {
+        delayedDestroys_.emplace_back(&object, time_ + delaySeconds);
+        return;
+    }
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void Engine::TearDown(GameObject& object) {
+    if (object.tearingDown_) return;
+    std::function<void(GameObject&)> mark = [&](GameObject& o) {
+        o.tearingDown_ = true;
+        for (const auto& ch : o.children_) mark(*ch);
+    };
+    bool wasActive = object.activeInHierarchy();
+    std::vector<Ref<Component>> comps;
+    std::function<void(GameObject&)> collect = [&](GameObject& o) {
+        for (const auto& c : o.components_) comps.emplace_back(c.get());
+        for (const auto& ch : o.children_) collect(*ch);
+    };
+    collect(object);
+    mark(object);
+    if (wasActive)
+        for (auto& r : comps)
+            if (Component* c = r.get(); c && c->live_) BecameDead(*c);
+    for (auto& r : comps)
+        if (Component* c = r.get(); c && c->awoken_) c->OnDestroy();
+    for (auto& r : comps)
+        if (Component* c = r.get()) {
+            c->StopAllRoutines();
+            ComponentRemoved(*c);
+        }
+}
+
+void Engine::DestroyImmediate(GameObject& object) {
+    if (object.tearingDown_) return;
+    TearDown(object);
+    std::unique_ptr<GameObject> self = object.DetachSelf();
+    self.reset();
+}
+
+void Engine::FlushDestroyed() {
+    // Destroy calls made while flushing are flushed too.
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<GameObject>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& r : batch)
+            if (GameObject* o = r.get()) DestroyImmediate(*o);
+    }
+}
+
+void Engine::ProcessDelayedDestroys() {
+    if (delayedDestroys_.empty()) return;
+    std::vector<std::pair<Ref<GameObject>, double>> keep;
+    std::vector<Ref<GameObject>> due;
+    for (auto& [ref, when] : delayedDestroys_) {
+        if (!ref) continue;
+        if (time_ + 1e-9 >= when) due.push_back(ref);
+        else keep.emplace_back(ref, when);
+    }
+    delayedDestroys_.swap(keep);
+    for (auto& r : due)
+        if (GameObject* o = r.get()) Destroy(*o);
+}
+
+// ---- the frame ---------------------------------------------------------------------------
+
+void Engine::Frame(double realDeltaSeconds) {
+    ++frameCount_;
+    unscaledDeltaTime_ = static_cast<float>(std::min<double>(std::max(realDeltaSeconds, 0.0), maximumDeltaTime));
+    deltaTime_ = unscaledDeltaTime_ * timeScale;
+    time_ += deltaTime_;
+    unscaledTime_ += unscaledDeltaTime_;
+    routines_.SetClock(time_, frameCount_);
+
+    scenes_->ProcessPending();
+    for (auto& m : modules_) m->BeginFrame();
+    RunStarts();
+
+    fixedAccumulator_ += deltaTime_;
+    while (fixedDeltaTime > 0 && fixedAccumulator_ + 1e-9 >= fixedDeltaTime) {
+        fixedAccumulator_ -= fixedDeltaTime;
+        inFixedStep_ = true;
+        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        for (auto& m : modules_) m->PhysicsStep(fixedDeltaTime);
+        routines_.RunFixedStep();
+        inFixedStep_ = false;
+    }
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+
+    ForEachLive([](Component& c) { c.Update(); });
+    routines_.RunNextFrame();
+    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ProcessDelayedDestroys();
+    FlushDestroyed();
+
+    for (auto& m : modules_) m->Render();
+
+    routines_.RunEndOfFrame();
+    FlushDestroyed();
+    for (auto& m : modules_) m->EndFrame();
+}
+
+// ---- free functions ----------------------------------------------------------------------
+
+namespace {
+GameObject& Place(std::unique_ptr<GameObject> copy, Transform* parent, Vector3 pos, float rot, bool setWorld) {
+    GameObject& ref = Engine::instance().Adopt(std::move(copy), parent ? &parent->gameObject() : nullptr);
+    if (setWorld) {
+        ref.transform.setPosition(pos);
+        ref.transform.setRotation(rot);
+    }
+    Engine::instance().Activate({&ref});
+    return ref;
+}
+}  // namespace
+
+GameObject& Instantiate(const GameObject& original) {
+    return Place(ObjectBuilder::Copy(original), nullptr, original.transform.position(), original.transform.rotation(),
+                 true);
+}
+
+GameObject& Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+    return Place(ObjectBuilder::Copy(original), parent, original.transform.position(), original.transform.rotation(),
+                 worldPositionStays);
+}
+
+GameObject& Instantiate(const GameObject& original, Vector3 position, float rotation, Transform* parent) {
+    return Place(ObjectBuilder::Copy(original), parent, position, rotation, true);
+}
+
+void Destroy(GameObject* object, float delaySeconds) {
+    if (object) Engine::instance().Destroy(*object, delaySeconds);
+}
+
+void DestroyImmediate(GameObject* object) {
+    if (object) Engine::instance().DestroyImmediate(*object);
+}
+
+}  // namespace bs

@@ -1,0 +1,164 @@
+#include "platform/routine.h"
+
+#include <algorithm>
+
+#include "platform/component.h"
+#include "platform/engine.h"
+
+namespace bs {
+
+RoutineState::~RoutineState() = default;
+
+Routine::~Routine() {
+    // Never handed to StartRoutine: nobody else will destroy the frame.
+    if (state_ && state_->handle) {
+        auto h = state_->handle;
+        state_->handle = nullptr;
+        h.destroy();
+    }
+}
+
+void Routine::promise_type::Suspend::await_suspend(std::coroutine_handle<>) const {
+    Engine::instance().routines().Park(self, kind, seconds);
+}
+
+void Routine::promise_type::AwaitOther::await_suspend(std::coroutine_handle<>) const {
+    self->wait = WaitKind::routine;
+    other->waiters.push_back(self);
+}
+
+Routine::promise_type::AwaitOther Routine::promise_type::await_transform(Routine&& r) {
+    Component* owner = state->owner;
+    RoutineHandle h = owner->StartRoutine(std::move(r));
+    return {state, h.state()};
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto* list : {&nextFrame_, &endOfFrame_, &fixed_, &seconds_})
+        for (auto& s : *list)
+            if (s->handle && !s->running) {
+                auto h = s->handle;
+                s->handle = nullptr;
+                h.destroy();
+            }
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, std::shared_ptr<RoutineState> state) {
+    state->owner = owner;
+    Resume(state);
+    return RoutineHandle(std::move(state));
+}
+
+void RoutineScheduler::Park(RoutineState* s, WaitKind kind, float seconds) {
+    s->wait = kind;
+    s->queuedFrame = frame_;
+    auto sp = s->shared_from_this();
+    switch (kind) {
+        case WaitKind::nextFrame: nextFrame_.push_back(std::move(sp)); break;
+        case WaitKind::endOfFrame: endOfFrame_.push_back(std::move(sp)); break;
+        case WaitKind::fixedStep: fixed_.push_back(std::move(sp)); break;
+        case WaitKind::seconds:
+            s->wakeTime = now_ + static_cast<double>(seconds);
+            seconds_.push_back(std::move(sp));
+            break;
+        default: break;
+    }
+}
+
+void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
+    if (s->finished || !s->handle) return;
+    s->wait = WaitKind::none;
+    s->running = true;
+    s->handle.resume();
+    s->running = false;
+    if (s->stopped) {
+        // Stopped from inside itself: the frame could only go once it had returned.
+        auto h = s->handle;
+        s->handle = nullptr;
+        h.destroy();
+        Finish(s);
+        return;
+    }
+    if (s->handle.done()) {
+        std::exception_ptr error = s->error;
+        auto h = s->handle;
+        s->handle = nullptr;
+        h.destroy();
+        Finish(s);
+        if (error) std::rethrow_exception(error);
+    }
+}
+
+void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& s) {
+    if (s->finished) return;
+    s->finished = true;
+    if (Component* owner = s->owner) {
+        auto& list = owner->routines_;
+        list.erase(std::remove(list.begin(), list.end(), s), list.end());
+    }
+    s->owner = nullptr;
+    // Routines waiting for this one go on, whether it ended or was stopped.
+    auto waiters = std::move(s->waiters);
+    for (auto& w : waiters)
+        if (!w->finished && !w->stopped && w->wait == WaitKind::routine) Resume(w);
+}
+
+void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
+    if (!s || s->finished || s->stopped) return;
+    s->stopped = true;
+    if (s->running) return;  // Resume destroys it when it returns
+    if (s->handle) {
+        auto h = s->handle;
+        s->handle = nullptr;
+        h.destroy();
+    }
+    Finish(s);
+}
+
+void RoutineScheduler::RunList(std::vector<std::shared_ptr<RoutineState>>& list) {
+    // Routines that wait again land in the emptied list, for the next round; the two buffers
+    // trade places so that neither is reallocated every frame.
+    std::vector<std::shared_ptr<RoutineState>> batch = std::move(scratch_);
+    batch.clear();
+    batch.swap(list);
+    for (auto& s : batch)
+        if (!s->finished) Resume(s);
+    batch.clear();
+    scratch_ = std::move(batch);
+}
+
+void RoutineScheduler::SetClock(double scaledTime, unsigned long long frame) {
+    now_ = scaledTime;
+    frame_ = frame;
+}
+
+void RoutineScheduler::RunFixedStep() { RunList(fixed_); }
+
+void RoutineScheduler::RunNextFrame() {
+    double scaledTime = now_;
+    unsigned long long frame = frame_;
+    RunList(nextFrame_);
+    if (seconds_.empty()) return;
+    std::vector<std::shared_ptr<RoutineState>> due, keep;
+    for (auto& s : seconds_) {
+        if (s->finished) continue;
+        // A small tolerance so that six frames of 1/60 s make 0.1 s.
+        if (s->queuedFrame < frame && scaledTime + 1e-9 >= s->wakeTime) due.push_back(s);
+        else keep.push_back(s);
+    }
+    seconds_.swap(keep);
+    for (auto& s : due)
+        if (!s->finished) Resume(s);
+}
+
+void RoutineScheduler::RunEndOfFrame() { RunList(endOfFrame_); }
+
+size_t RoutineScheduler::pendingCount() const {
+    size_t n = 0;
+    for (const auto* list : {&nextFrame_, &endOfFrame_, &fixed_, &seconds_})
+        for (const auto& s : *list)
+            if (!s->finished) ++n;
+    return n;
+}
+
+}  // namespace bs

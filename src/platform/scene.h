@@ -1,0 +1,15 @@
+#pragma once
+// The scene layer in one include: objects, components, routines, time, scenes and templates.
+#include "platform/build_settings.h"
+#include "platform/component.h"
+#include "platform/component_type.h"
+#include "platform/data_error.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/object_builder.h"
+#include "platform/routine.h"
+#include "platform/scene_manager.h"
+#include "platform/transform.h"

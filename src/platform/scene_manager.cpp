@@ -1,0 +1,156 @@
+#include "platform/scene_manager.h"
+
+#include <algorithm>
+
+#include "platform/data_error.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/object_builder.h"
+
+namespace bs {
+
+using Json = nlohmann::ordered_json;
+
+GameObject* Scene::FindRoot(std::string_view rootName) const {
+    for (const auto& r : roots_)
+        if (r->name == rootName) return r.get();
+    return nullptr;
+}
+
+SceneManager::SceneManager() : persistent_(std::make_unique<Scene>()) {
+    persistent_->name = "DontDestroyOnLoad";
+    // Code may make objects before any scene is loaded; they go into an empty scene.
+    auto untitled = std::make_unique<Scene>();
+    untitled->name = "Untitled";
+    active_ = untitled.get();
+    scenes_.push_back(std::move(untitled));
+}
+
+SceneManager::~SceneManager() {
+    for (auto& p : pending_)
+        if (p.parsed.valid()) p.parsed.wait();
+}
+
+std::vector<Scene*> SceneManager::loaded() const {
+    std::vector<Scene*> out;
+    for (const auto& s : scenes_) out.push_back(s.get());
+    out.push_back(persistent_.get());
+    return out;
+}
+
+Scene* SceneManager::GetActiveScene() { return Engine::instance().scenes().active(); }
+
+std::filesystem::path SceneManager::FileOf(int buildIndex) const {
+    const auto& list = Engine::instance().build().scenes;
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size()))
+        throw DataError("no scene with build index " + std::to_string(buildIndex) + " in the build's scene list (" +
+                        std::to_string(list.size()) + " scenes)");
+    return Assets::Path(list[static_cast<size_t>(buildIndex)]);
+}
+
+Scene& SceneManager::Install(std::vector<std::unique_ptr<GameObject>> roots, const std::filesystem::path& file,
+                             int buildIndex) {
+    Engine& engine = Engine::instance();
+    for (auto& s : scenes_)
+        while (!s->roots_.empty()) engine.DestroyImmediate(*s->roots_.back());
+    scenes_.clear();
+    auto scene = std::make_unique<Scene>();
+    scene->file = file;
+    scene->name = file.stem().string();
+    scene->buildIndex = buildIndex;
+    active_ = scene.get();
+    Scene& ref = *scene;
+    scenes_.push_back(std::move(scene));
+    std::vector<GameObject*> raw;
+    for (auto& r : roots) {
+        raw.push_back(r.get());
+        engine.Adopt(std::move(r), nullptr);
+    }
+    engine.Activate(raw);
+    return ref;
+}
+
+void SceneManager::Replace(int buildIndex, const Json* parsed) {
+    std::filesystem::path file = FileOf(buildIndex);
+    // Built before the old scene goes: broken data must not leave the game without a scene.
+    Json doc = parsed ? *parsed : ObjectBuilder::ReadJsonFile(file);
+    Install(ObjectBuilder::BuildScene(doc, file.string()), file, buildIndex);
+}
+
+Scene& SceneManager::LoadFile(const std::filesystem::path& file, int buildIndex) {
+    Json doc = ObjectBuilder::ReadJsonFile(file);
+    return Install(ObjectBuilder::BuildScene(doc, file.string()), file, buildIndex);
+}
+
+void SceneManager::MoveToPersistent(GameObject& root) {
+    if (root.scene_ == persistent_.get()) return;
+    std::unique_ptr<GameObject> self = root.DetachSelf();
+    if (!self) return;
+    root.AttachTo(nullptr, persistent_.get(), std::move(self));
+}
+
+Scene& SceneManager::LoadIndex(int buildIndex) { return LoadFile(FileOf(buildIndex), buildIndex); }
+
+void SceneManager::LoadScene(int buildIndex) {
+    SceneManager& self = Engine::instance().scenes();
+    self.FileOf(buildIndex);  // a bad index fails here, where the caller asked
+    self.pending_.push_back({buildIndex, nullptr, {}, {}});
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
+    SceneManager& self = Engine::instance().scenes();
+    std::filesystem::path file = self.FileOf(buildIndex);
+    auto op = std::make_shared<AsyncOperation>();
+    Pending p{buildIndex, op, {}, {}};
+    p.parsed = std::async(std::launch::async, [file]() -> std::shared_ptr<Json> {
+        try {
+            return std::make_shared<Json>(ObjectBuilder::ReadJsonFile(file));
+        } catch (const DataError&) {
+            return nullptr;  // read again on the main thread, which reports it
+        }
+    });
+    self.pending_.push_back(std::move(p));
+    return op;
+}
+
+void SceneManager::ProcessPending() {
+    if (pending_.empty()) return;
+    for (size_t i = 0; i < pending_.size();) {
+        Pending& p = pending_[i];
+        if (!p.op) {
+            int index = p.buildIndex;
+            pending_.erase(pending_.begin() + static_cast<long>(i));
+            Replace(index, nullptr);
+            continue;
+        }
+        if (p.parsed.valid() &&
+            p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            p.op->progress = std::min(p.op->progress + 0.05f, 0.85f);
+            ++i;
+            continue;
+        }
+        p.op->progress = 0.9f;
+        if (!p.op->allowSceneActivation) {
+            ++i;
+            continue;
+        }
+        std::shared_ptr<Json> doc = p.parsed.valid() ? p.parsed.get() : nullptr;
+        auto op = p.op;
+        int index = p.buildIndex;
+        pending_.erase(pending_.begin() + static_cast<long>(i));
+        Replace(index, doc.get());
+        op->progress = 1.0f;
+        op->isDone = true;
+    }
+}
+
+void DontDestroyOnLoad(GameObject& root) {
+    if (root.parent()) {
+        Log::Warning("DontDestroyOnLoad works on root objects only: \"" + root.path() + "\"");
+        return;
+    }
+    Engine::instance().scenes().MoveToPersistent(root);
+}
+
+}  // namespace bs
