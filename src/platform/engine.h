@@ -63,6 +63,8 @@ public:
     float maximumDeltaTime = 1.0f / 3.0f;
     /// Frames per second the window loop aims for.
     int targetFrameRate = 60;
+    /// Set when the player closes the window (or a bot is done); the program loop ends.
+    bool quitRequested = false;
     /// Scaled seconds since start.
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
