@@ -156,6 +156,15 @@ private:
     ComponentType& type_;
 };
 
+/// Runs T's own Describe, unless T only inherits its base's.
+template <class T, class Base>
+void DescribeOwn(ComponentType& t) {
+    if constexpr (!std::is_same_v<decltype(&T::Describe), decltype(&Base::Describe)>) {
+        TypeBuilder<T> b(t);
+        T::Describe(b);
+    }
+}
+
 template <class T>
 const ComponentType& ComponentRegistry::Register(const char* name) {
     auto t = std::make_unique<ComponentType>();
@@ -326,10 +335,7 @@ public:                                                                         
     const ::bs::ComponentType& type() const override { return StaticType(); }               \
     static void DescribeAll(::bs::ComponentType& t) {                                        \
         Base::DescribeAll(t);                                                                 \
-        if constexpr (!std::is_same_v<decltype(&Type::Describe), decltype(&Base::Describe)>) { \
-            ::bs::TypeBuilder<Type> b(t);                                                     \
-            Type::Describe(b);                                                                \
-        }                                                                                     \
+        ::bs::DescribeOwn<Type, Base>(t);                                                     \
     }
 
 /// In the component's .cpp file: registers the type under its class name.

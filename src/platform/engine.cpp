@@ -234,7 +234,7 @@ void Engine::Frame(double realDeltaSeconds) {
     RunStarts();
 
     fixedAccumulator_ += deltaTime_;
-    while (fixedDeltaTime > 0 && fixedAccumulator_ + 1e-9 >= fixedDeltaTime) {
+    while (fixedDeltaTime > 0 && fixedAccumulator_ + 1e-6 >= fixedDeltaTime) {
         fixedAccumulator_ -= fixedDeltaTime;
         inFixedStep_ = true;
         ForEachLive([](Component& c) { c.FixedUpdate(); });

@@ -137,7 +137,17 @@ void RoutineScheduler::RunFixedStep() { RunList(fixed_); }
 void RoutineScheduler::RunNextFrame() {
     double scaledTime = now_;
     unsigned long long frame = frame_;
-    RunList(nextFrame_);
+    // Parked earlier in this same frame: that is this frame, not the next one.
+    if (!nextFrame_.empty()) {
+        std::vector<std::shared_ptr<RoutineState>> later, due;
+        for (auto& s : nextFrame_) {
+            if (s->finished) continue;
+            (s->queuedFrame < frame ? due : later).push_back(s);
+        }
+        nextFrame_.swap(later);
+        for (auto& s : due)
+            if (!s->finished) Resume(s);
+    }
     if (seconds_.empty()) return;
     std::vector<std::shared_ptr<RoutineState>> due, keep;
     for (auto& s : seconds_) {

@@ -1,0 +1,68 @@
+#pragma once
+// Small components and an engine fixture shared by the scene layer tests.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace bs::test {
+
+/// Records every lifecycle call as "name:Hook" into one shared list.
+class Recorder : public Component {
+    BS_COMPONENT(Recorder, Component)
+public:
+    static std::vector<std::string>& Log() {
+        static std::vector<std::string> log;
+        return log;
+    }
+    std::string label = "r";
+    int value = 0;
+    Ref<GameObject> target;
+    Ref<Recorder> peer;
+    std::vector<Ref<GameObject>> others;
+    Vector3 offset;
+    Color tint;
+    static void Describe(TypeBuilder<Recorder>& t) {
+        t.Field("label", &Recorder::label)
+            .Field("value", &Recorder::value)
+            .Field("target", &Recorder::target)
+            .Field("peer", &Recorder::peer)
+            .Field("others", &Recorder::others)
+            .Field("offset", &Recorder::offset)
+            .Field("tint", &Recorder::tint)
+            .Method("Poke", &Recorder::Poke);
+    }
+    void Poke() { Log().push_back(label + ":Poke"); }
+    void Awake() override { Log().push_back(label + ":Awake"); }
+    void OnEnable() override { Log().push_back(label + ":OnEnable"); }
+    void Start() override { Log().push_back(label + ":Start"); }
+    void Update() override { Log().push_back(label + ":Update"); }
+    void LateUpdate() override { Log().push_back(label + ":LateUpdate"); }
+    void OnDisable() override { Log().push_back(label + ":OnDisable"); }
+    void OnDestroy() override { Log().push_back(label + ":OnDestroy"); }
+};
+
+/// Runs early in every per-frame step.
+class EarlyRecorder : public Recorder {
+    BS_COMPONENT(EarlyRecorder, Recorder)
+public:
+    static void Describe(TypeBuilder<EarlyRecorder>& t) { t.Order(-100); }
+};
+
+/// Engine over the scene-layer fixture assets; one per test.
+class SceneTest : public ::testing::Test {
+protected:
+    SceneTest();
+    ~SceneTest() override;
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60.0);
+    }
+    static std::string FixtureRoot() { return std::string(BRICKSHOT_TEST_DIR) + "/fixtures/scene_layer"; }
+    std::vector<std::string>& log() { return Recorder::Log(); }
+    std::unique_ptr<Engine> engine;
+    std::filesystem::path previousRoot;
+};
+
+}  // namespace bs::test
