@@ -1,5 +1,94 @@
 #include "app/app.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "app/modules.h"
+#include "app/options.h"
+#include "app/state_dump.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/storage.h"
+
 namespace bs {
-int RunApp(int, char**) { return 0; }
+namespace {
+
+constexpr long long kDefaultHeadlessFrames = 600;
+
+// Frame pacing of the window: sleeps away what is left of the frame's share of a second.
+class FramePacer {
+public:
+    double Tick(int targetFps) {
+        using Clock = std::chrono::steady_clock;
+        if (targetFps > 0) {
+            auto budget = std::chrono::duration<double>(1.0 / targetFps);
+            auto elapsed = Clock::now() - last_;
+            if (elapsed < budget) std::this_thread::sleep_for(budget - elapsed);
+        }
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        return dt;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+int Run(const Options& options) {
+    if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
+    if (!options.dataDir.empty()) Files::SetDataFolder(options.dataDir);
+    if (options.seed) Random::Shared().Seed(*options.seed);
+    else Random::Shared().SeedFromClock();
+
+    Engine engine(BuildSettings::Load(Assets::Path("build.json")));
+    Files::CreateFolder(Files::DataFolder());
+    engine.SetStorage(Storage::Open(Files::DataFolder() / "store.sqlite3"));
+    AddModules(engine, options);
+
+    if (!options.sceneFile.empty()) engine.scenes().LoadFile(options.sceneFile);
+    else engine.scenes().LoadIndex(0);
+
+    long long frames = options.frames;
+    if (frames < 0 && options.headless && !options.autoplay) frames = kDefaultHeadlessFrames;
+    FramePacer pacer;
+    for (long long i = 0; (frames < 0 || i < frames) && !engine.quitRequested; ++i) {
+        double dt = options.headless ? 1.0 / 60.0 : pacer.Tick(engine.targetFrameRate);
+        engine.Frame(dt);
+    }
+
+    int status = 0;
+    if (!options.dumpFile.empty()) {
+        if (!Files::WriteAll(options.dumpFile, ToPrettyText(DumpEngineState()) + "\n")) status = 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    std::string error;
+    std::optional<Options> options = Options::Parse(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "brickshot: %s\n\n%s", error.c_str(), Options::Usage().c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(Options::Usage().c_str(), stdout);
+        return 0;
+    }
+    try {
+        return Run(*options);
+    } catch (const DataError& e) {
+        Log::Error(e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        return 1;
+    }
+}
+
 }  // namespace bs

@@ -7,6 +7,7 @@
 #include "platform/component_type.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/storage.h"
 
 namespace bs {
 
@@ -28,8 +29,16 @@ Engine::~Engine() {
     scenes_.reset();
     templates_.reset();
     modules_.clear();
+    storage_.reset();
     current_ = nullptr;
 }
+
+Storage& Engine::storage() {
+    if (!storage_) storage_ = Storage::Open(":memory:");
+    return *storage_;
+}
+
+void Engine::SetStorage(std::unique_ptr<Storage> store) { storage_ = std::move(store); }
 
 void Engine::AddModule(std::unique_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
 

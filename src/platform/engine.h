@@ -15,6 +15,7 @@ namespace bs {
 
 class Component;
 class GameObject;
+class Storage;
 class Transform;
 
 /// A backend plugged into the frame loop (input, physics, rendering, audio, host).
@@ -76,6 +77,9 @@ public:
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return routines_; }
     Templates& templates() { return *templates_; }
+    /// The persistent key-value store; an in-memory one until the program installs its file.
+    Storage& storage();
+    void SetStorage(std::unique_ptr<Storage> store);
     void AddModule(std::unique_ptr<EngineModule> module);
     template <class M> M* module() const {
         for (const auto& m : modules_)
@@ -115,6 +119,7 @@ private:
     BuildSettings build_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Templates> templates_;
+    std::unique_ptr<Storage> storage_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<EngineModule>> modules_;
 

@@ -1,0 +1,13 @@
+#pragma once
+// The engine's backends for a run: input, UI, physics, sound and drawing.
+#include "app/options.h"
+
+namespace bs {
+
+class Engine;
+
+/// Adds the backends to a fresh engine, window or headless as the options say. Throws
+/// std::runtime_error when the window cannot be opened.
+void AddModules(Engine& engine, const Options& options);
+
+}  // namespace bs

@@ -1,0 +1,99 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace bs {
+namespace {
+
+bool ParseNumber(const std::string& text, long long& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string Options::Usage() {
+    return "usage: brickshot [options]\n"
+           "\n"
+           "  --help               show this text and exit\n"
+           "  --headless           run without a window or sound card, 1/60 s per frame, as fast as possible\n"
+           "  --frames N           stop after N frames (headless default: 600, or until the bot is done)\n"
+           "  --seed N             seed the random generator so that a run can be repeated\n"
+           "  --data-dir DIR       keep saves in DIR instead of the user's data folder\n"
+           "  --dump FILE          write the game state as JSON to FILE at exit\n"
+           "  --scene FILE         run this scene file instead of the build's scene list\n"
+           "  --input FILE         replay scripted pointer and key events from a JSON file\n"
+           "  --screenshot FILE    write the last frame as PNG to FILE at exit\n"
+           "  --autoplay           let a bot play through the screens\n"
+           "  --games N            with --autoplay: play N games, then exit\n"
+           "  --query KEY=VALUE    a launch option, as the host would pass it (repeatable)\n"
+           "  --assets DIR         read the game's data from DIR\n";
+}
+
+std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* what) -> std::optional<std::string> {
+            if (i + 1 >= argc) {
+                error = arg + " needs " + what;
+                return std::nullopt;
+            }
+            return std::string(argv[++i]);
+        };
+        auto number = [&](long long min, long long& out) -> bool {
+            auto v = value("a number");
+            if (!v) return false;
+            if (!ParseNumber(*v, out) || out < min) {
+                error = arg + " needs a whole number of at least " + std::to_string(min) + ", not \"" + *v + "\"";
+                return false;
+            }
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--headless") o.headless = true;
+        else if (arg == "--autoplay") o.autoplay = true;
+        else if (arg == "--frames") {
+            if (!number(0, o.frames)) return std::nullopt;
+        } else if (arg == "--seed") {
+            long long s = 0;
+            if (!number(0, s)) return std::nullopt;
+            o.seed = static_cast<unsigned long long>(s);
+        } else if (arg == "--games") {
+            long long g = 0;
+            if (!number(1, g)) return std::nullopt;
+            o.games = static_cast<int>(std::min<long long>(g, 1000000));
+        } else if (arg == "--query") {
+            auto v = value("KEY=VALUE");
+            if (!v) return std::nullopt;
+            auto eq = v->find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--query needs KEY=VALUE, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.query.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+        } else {
+            std::string* target = arg == "--data-dir"     ? &o.dataDir
+                                  : arg == "--dump"       ? &o.dumpFile
+                                  : arg == "--scene"      ? &o.sceneFile
+                                  : arg == "--input"      ? &o.inputFile
+                                  : arg == "--screenshot" ? &o.screenshotFile
+                                  : arg == "--assets"     ? &o.assetsDir
+                                                          : nullptr;
+            if (!target) {
+                error = "unknown option \"" + arg + "\"";
+                return std::nullopt;
+            }
+            auto v = value("a path");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = arg + " needs a non-empty path";
+                return std::nullopt;
+            }
+            *target = *v;
+        }
+    }
+    return o;
+}
+
+}  // namespace bs

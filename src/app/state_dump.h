@@ -1,0 +1,10 @@
+#pragma once
+// The --dump file: what the program looked like when it stopped.
+#include "platform/json.h"
+
+namespace bs {
+
+/// Frame count, time, time scale and every loaded object with its components' fields.
+Json DumpEngineState();
+
+}  // namespace bs
