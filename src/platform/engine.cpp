@@ -127,11 +127,13 @@ void Engine::RunStarts() {
     if (startQueue_.empty()) return;
     std::vector<Ref<Component>> queue;
     queue.swap(startQueue_);
-    std::stable_sort(queue.begin(), queue.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-        if (!a || !b) return static_cast<bool>(a) && !b;
-        return RunsBefore(a.get(), b.get());
-    });
-    for (auto& r : queue) {
+    std::vector<Component*> due;
+    for (auto& r : queue)
+        if (Component* c = r.get()) due.push_back(c);
+    std::stable_sort(due.begin(), due.end(), RunsBefore);
+    // Earlier Starts may destroy later components: keep watching them through the queue's refs.
+    std::vector<Ref<Component>> ordered(due.begin(), due.end());
+    for (auto& r : ordered) {
         Component* c = r.get();
         if (!c) continue;
         c->startQueued_ = false;
