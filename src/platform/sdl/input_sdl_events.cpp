@@ -1,0 +1,104 @@
+#include "platform/sdl/input_sdl_events.h"
+
+#include <optional>
+
+#include <SDL.h>
+
+#include "platform/input_module.h"
+
+namespace bs::sdl {
+
+namespace {
+
+Key TranslateKey(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9)
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+    if (code >= SDLK_F1 && code <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    switch (code) {
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_DELETE: return Key::Delete;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftControl;
+        case SDLK_RCTRL: return Key::RightControl;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_RALT: return Key::RightAlt;
+        default: return Key::None;
+    }
+}
+
+std::optional<int> TranslateButton(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_LEFT: return 0;
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return std::nullopt;
+    }
+}
+
+// SDL already reports mouse coordinates in logical pixels when the renderer has a logical
+// size; only the y axis needs turning to a bottom-left origin.
+Vector2 FromLogicalTopLeft(const InputModule& input, float x, float y) {
+    return {x, static_cast<float>(input.logicalHeight()) - y};
+}
+
+std::optional<InputEvent> Translate(const InputModule& input, const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT: return InputEvent::Quit();
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) return std::nullopt;
+            Key key = TranslateKey(e.key.keysym.sym);
+            if (key == Key::None) return std::nullopt;
+            return e.type == SDL_KEYDOWN ? InputEvent::KeyDown(key) : InputEvent::KeyUp(key);
+        }
+        case SDL_MOUSEMOTION:
+            // Mouse events SDL makes up from touches would count a finger twice.
+            if (e.motion.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            return InputEvent::MouseMove(
+                FromLogicalTopLeft(input, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) return std::nullopt;
+            std::optional<int> button = TranslateButton(e.button.button);
+            if (!button) return std::nullopt;
+            Vector2 p = FromLogicalTopLeft(input, static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            return e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::MouseDown(p, *button) : InputEvent::MouseUp(p, *button);
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Likewise touches SDL makes up from the mouse.
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return std::nullopt;
+            Vector2 logical = input.WindowToLogical(e.tfinger.x, e.tfinger.y);
+            auto kind = e.type == SDL_FINGERDOWN   ? InputEvent::Kind::PointerDown
+                        : e.type == SDL_FINGERUP ? InputEvent::Kind::PointerUp
+                                                   : InputEvent::Kind::PointerMove;
+            return InputEvent::Finger(kind, static_cast<long long>(e.tfinger.fingerId),
+                                      FromLogicalTopLeft(input, logical.x, logical.y));
+        }
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void PollWindowEvents(InputModule& input) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (std::optional<InputEvent> translated = Translate(input, e)) input.Apply(*translated);
+}
+
+}  // namespace bs::sdl
