@@ -1,0 +1,52 @@
+#pragma once
+// The current game's score and the player records kept in the store between runs.
+#include <string>
+
+#include "platform/scene.h"
+
+namespace bs {
+
+class ScoreHandler : public Component {
+    BS_COMPONENT(ScoreHandler, Component)
+public:
+    static inline ScoreHandler* instance = nullptr;
+
+    /// Points of the current game (one per row created); not stored.
+    int score = 0;
+    int lifetimeScore = 0;
+    int highScore = 0;
+    /// The coin balance.
+    int specialPoints = 0;
+    int numberOfGames = 0;
+
+    std::string highScoreDisksName = "HIGHSCORE";
+    std::string specialPointsDisksName = "SPECIALPOINTS";
+    std::string numberOfGamesDisksName = "NUMBEROFGAMES";
+    std::string lifeTimeScoreDisksName = "LIFETIMESCORE";
+
+    static void Describe(TypeBuilder<ScoreHandler>& t);
+
+    /// Adds to the score and the lifetime score (stored); stores a beaten high score.
+    void increaseScore(int valueToAdd);
+    /// Adds coins and stores the balance.
+    void increaseSpecialPoints(int valueToAdd);
+    /// Takes coins off without storing; the next storing operation writes the balance.
+    void removeSpecialPoints(int specialPointsToRemove);
+    void incrementNumberOfGames();
+
+    void saveSpecialPointsToDisks();
+    void saveHighScoreToPrefs();
+    void saveLifeTimeScoreToPrefs();
+    void loadSpecialPointsFromDisks();
+    void loadHighScoreFromPrefs();
+    void loadLifeTimeScoreFromPrefs();
+    void loadNumberOfGamesFromDisks();
+
+    /// Zeroes the current game's score; the records stay.
+    void reset();
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace bs

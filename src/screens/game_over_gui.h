@@ -1,0 +1,34 @@
+#pragma once
+// The game-over screen: the final score and the high score, and the way back.
+#include "platform/scene.h"
+
+namespace bs {
+
+class Text;
+
+class GameOverGUI : public Component {
+    BS_COMPONENT(GameOverGUI, Component)
+public:
+    Ref<Text> scoreText;
+    Ref<Text> highScoreText;
+
+    static void Describe(TypeBuilder<GameOverGUI>& t);
+
+    void Deactivate();
+    /// Hides this screen and shows the main menu.
+    void OnPlayButtonClick();
+    /// Hides this screen and opens the shop (the screen stays while there is no shop).
+    void OnBallShopClick();
+    void OnGetCoinButtonClick();
+    void OnRemoveAdsButtonClick();
+    void OnRestorePurchaseButtonClick();
+    void OnLeaderboardButtonClick();
+    void OnShareButtonClick();
+    /// Coins for a rewarded video; the ads are not there yet, so it only logs.
+    void HandleShowResult();
+
+    /// Follows the score and the high score every frame while shown.
+    void Update() override;
+};
+
+}  // namespace bs

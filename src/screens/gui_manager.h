@@ -1,0 +1,47 @@
+#pragma once
+// Holds the screens and shows or hides them by switching their objects on and off.
+#include "platform/scene.h"
+
+namespace bs {
+
+class GameOverGUI;
+class MainMenuGUI;
+class OneMoreChanceGUI;
+class PauseGUI;
+class TutorialGUI;
+
+class GUIManager : public Component {
+    BS_COMPONENT(GUIManager, Component)
+public:
+    static inline GUIManager* instance = nullptr;
+
+    Ref<TutorialGUI> tutorialGUI;
+    Ref<PauseGUI> pauseGUI;
+    /// The shop screen; may be null until the shop exists.
+    Ref<GameObject> shopGUI;
+    Ref<GameOverGUI> gameOverGUI;
+    Ref<MainMenuGUI> mainMenuGUI;
+    Ref<OneMoreChanceGUI> oneMoreChanceGUI;
+
+    static void Describe(TypeBuilder<GUIManager>& t);
+
+    /// Enters the `menu` state, then shows the main menu.
+    void ShowMainMenuGUI();
+    void ShowGameOverGUI();
+    void HideGameOverGUI();
+    void ShowOneMoreChanceGUI();
+    void HideOneMoreChanceGUI();
+    void ShowTutorialGUI();
+    void HideTutorialGUI();
+    void ShowPauseGUI();
+    void HidePauseGUI();
+    /// Opens the shop, leaving the game state alone. Does nothing while the shop is missing.
+    void ShowShopGUI();
+    /// Whether ShowShopGUI would show anything; callers keep their screen up when it would not.
+    bool shopAvailable() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace bs

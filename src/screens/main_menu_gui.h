@@ -1,0 +1,26 @@
+#pragma once
+// The main menu's button handlers.
+#include "platform/scene.h"
+
+namespace bs {
+
+class MainMenuGUI : public Component {
+    BS_COMPONENT(MainMenuGUI, Component)
+public:
+    static inline MainMenuGUI* instance = nullptr;
+
+    static void Describe(TypeBuilder<MainMenuGUI>& t);
+
+    /// Starts a game, then hides the menu.
+    void OnPlayButtonClick();
+    /// Hides the menu and opens the shop (the menu stays while there is no shop).
+    void OnShopButtonClick();
+    /// Coins for a rewarded video; the ads are not there yet, so it only logs.
+    void OnShowRewardClick();
+    void OnRateButtonClick();
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace bs
