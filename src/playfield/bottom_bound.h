@@ -1,0 +1,22 @@
+#pragma once
+// The bottom wall: holds the per-volley flag of the first returned ball.
+#include "platform/scene.h"
+
+namespace bs {
+
+class BottomBound : public Component {
+    BS_COMPONENT(BottomBound, Component)
+public:
+    static inline BottomBound* instance = nullptr;
+
+    /// True once the first ball of this volley came back and the launcher moves to it;
+    /// written by the ball logic only.
+    bool firstBallReturnedToPointer = false;
+
+    static void Describe(TypeBuilder<BottomBound>& t);
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace bs

@@ -1,0 +1,43 @@
+#pragma once
+// A numbered brick: loses a life per ball contact, fades towards the last-life colour, bursts at 0.
+#include "platform/scene.h"
+
+namespace bs {
+
+class RowObject;
+class SpriteRenderer;
+class TextMesh;
+
+class Brick : public Component {
+    BS_COMPONENT(Brick, Component)
+public:
+    /// Its colour is the brick's colour.
+    Ref<SpriteRenderer> spriteRenderer;
+    /// Child text showing `life`.
+    Ref<TextMesh> lifeText;
+    /// Remaining hits; the current score when the brick starts.
+    int life = 0;
+    Ref<RowObject> rowObject;
+
+    static void Describe(TypeBuilder<Brick>& t);
+
+    /// One life off: bursts at 0, otherwise fades the colour and rewrites the number.
+    void TakeDamage();
+    /// Colour between the two reference colours for (life - 1) / score.
+    Color getTargetColorBasedOnLife() const;
+    void SetColorBasedOnLife();
+    void UpdateLifeText();
+    /// Fades the sprite to the colour for the current life in 0.1 s.
+    Routine DamageColorEffect();
+    /// Burst effect and removal from the row, after the frame's end and the next physics step.
+    Routine DestroyObject();
+    /// A random quarter turn, with the number kept upright.
+    void setHalfBrickRotation();
+    /// Turns the brick by 90 × quarterTurns degrees and sets the number upright.
+    void ApplyQuarterTurn(int quarterTurns);
+
+    void Start() override;
+    void OnCollisionEnter2D(const Collision2D& collision) override;
+};
+
+}  // namespace bs

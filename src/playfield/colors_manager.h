@@ -1,0 +1,23 @@
+#pragma once
+// The two reference colours of the brick colour scale.
+#include "platform/scene.h"
+
+namespace bs {
+
+class ColorsManager : public Component {
+    BS_COMPONENT(ColorsManager, Component)
+public:
+    static inline ColorsManager* instance = nullptr;
+
+    /// Colour of new bricks, the top of the scale.
+    Color brickColorOnMaxLife;
+    /// Colour of a brick with one life left, the bottom of the scale.
+    Color brickColorOnMinLife;
+
+    static void Describe(TypeBuilder<ColorsManager>& t);
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace bs

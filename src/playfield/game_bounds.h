@@ -1,0 +1,33 @@
+#pragma once
+// The four walls of the play area and the inner corner and width derived from them.
+#include "platform/scene.h"
+
+namespace bs {
+
+class GameBounds : public Component {
+    BS_COMPONENT(GameBounds, Component)
+public:
+    static inline GameBounds* instance = nullptr;
+
+    /// Each wall carries a BoxCollider2D; their parent is tagged "GameBounds".
+    Ref<GameObject> leftBound;
+    Ref<GameObject> rightBound;
+    Ref<GameObject> uppderBound;
+    Ref<GameObject> bottomBound;
+
+    static void Describe(TypeBuilder<GameBounds>& t);
+
+    /// Inner top-left corner of the play area, world units.
+    Vector2 topLeftCorner() const;
+    /// Inner width between the side walls, world units.
+    float GetWidth() const;
+    /// World bounds of each wall's box collider (empty bounds when it has none).
+    Bounds leftBoundSize() const;
+    Bounds rightBoundSize() const;
+    Bounds upperBoundSize() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace bs

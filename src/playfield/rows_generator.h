@@ -1,0 +1,72 @@
+#pragma once
+// Creates the rows: one new row at the top per turn, and single bounce pickups on request.
+#include "platform/scene.h"
+
+namespace bs {
+
+class Row;
+
+class RowsGenerator : public Component {
+    BS_COMPONENT(RowsGenerator, Component)
+public:
+    /// The kind of a cell as drawn by the generator.
+    enum class RowObjectType {
+        empty = 0,
+        brick = 1,
+        halfBrick = 2,
+        plusBonus = 3,
+        horizontalBouns = 4,
+        verticalBonus = 5,
+        bounceBonus = 6,
+        coinBonus = 7,
+    };
+
+    static inline RowsGenerator* instance = nullptr;
+
+    int numberOfBrickPerRow = 7;
+    /// Gap between cells, between the outer cells and the walls, and below the top wall.
+    float spaceBetweenEachBrick = 0.05f;
+    /// Local scale of every created brick and pickup; measured once when created.
+    Vector2 calculatedBrickScale;
+
+    /// Exclusive upper bound of the per-cell draw.
+    int totalprob = 100;
+    /// Cumulative band limits: a draw above a limit (and not above the next) picks that kind.
+    int brickSpawnProbability = 35;
+    int plusBonusSpawnProbability = 79;
+    int coinBonusSpawnProbability = 97;
+    /// Not consulted: a cell is empty when the draw is at or below brickSpawnProbability.
+    int emptySpawnProbability = 0;
+
+    static void Describe(TypeBuilder<RowsGenerator>& t);
+
+    /// Side of one square cell, recomputed from the walls on every call.
+    float brickSideSize() const;
+    /// Creation scale that makes the "Brick" template's sprite exactly one cell wide.
+    Vector2 CalculateBrickScaleBasedOnNumberOfBricksPerRow();
+    /// World x of the centre of column `column` (0 is the leftmost).
+    float ColumnCenterX(int column) const;
+    /// World y of the centre of a newly generated row.
+    float NewRowCenterY() const;
+
+    /// A new row at the top, filled cell by cell; the caller registers it with the manager.
+    Row* GenerateRow();
+    /// One draw of the shared generator, mapped by ObjectTypeForDraw.
+    RowObjectType GetObjectTypeToSpawn();
+    /// The kind a draw of `r` gives, tested coin, +1, brick in that order.
+    RowObjectType ObjectTypeForDraw(int r) const;
+    /// Template created for a kind, or null when the cell stays empty.
+    static const char* TemplateNameFor(RowObjectType type);
+    /// A one-object row holding a bounce pickup at world (0, y), appended to the manager's rows.
+    void SpawnBounceBonusAtCenterX(float y);
+    /// True when a draw in 0..99 is below brickSpawnProbability.
+    bool HaveToSpawnBrick();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    GameObject& CreateRowObject(const char* templateName, Row& row, Vector3 worldPosition);
+};
+
+}  // namespace bs

@@ -1,0 +1,43 @@
+#pragma once
+// The list of rows in play and the turn cycle: new row, descent, score.
+#include <vector>
+
+#include "platform/scene.h"
+
+namespace bs {
+
+class Row;
+
+class RowsManager : public Component {
+    BS_COMPONENT(RowsManager, Component)
+public:
+    static inline RowsManager* instance = nullptr;
+
+    /// Rows in creation order; entry 0 is the oldest still present.
+    std::vector<Ref<Row>> rows;
+    /// True while TranslateRowsDown runs; a status flag only.
+    bool isScrollingRows = false;
+
+    static void Describe(TypeBuilder<RowsManager>& t);
+
+    /// Generates a row and appends it to `rows`.
+    void CreateNewRow();
+    /// The endless turn routine.
+    Routine CheckIfHaveToSpawnNewRow();
+    /// Moves every row down one grid step.
+    Routine TranslateRowsDown();
+    /// Removes the oldest row at once; nothing when there are no rows.
+    void DestroyFirstRow();
+    /// Stops every routine, removes all rows and restarts the turn routine.
+    void Reset();
+    /// Sets every brick's colour from its life at once.
+    void RefreshBrickColors();
+    /// The rows still alive, oldest first (for state dumps).
+    std::vector<Row*> liveRows() const;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+};
+
+}  // namespace bs
