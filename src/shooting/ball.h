@@ -1,0 +1,50 @@
+#pragma once
+// One ball, from launch to its return to the launcher.
+#include <string>
+
+#include "platform/physics2d.h"
+#include "platform/scene.h"
+
+namespace bs {
+
+class Ball : public Component {
+    BS_COMPONENT(Ball, Component)
+public:
+    /// Found on the ball or below it when created; null when the ball has none.
+    Ref<Rigidbody2D> rigidBody;
+    /// Magnitude of the launch force, newtons.
+    float velocity = 400;
+    /// World units per second while flying back to the launcher.
+    float pointerReturnVelocity = 8;
+    Ref<Collider2D> childCollider;
+    /// Consecutive wall-only contacts since the last contact with anything else.
+    int boundOnlyHits = 0;
+    bool collidedWithSomething = false;
+    /// The skin applied; compared with the shop's choice once the shop exists.
+    std::string currentBallSpriteName;
+    /// Handed over to a return routine.
+    bool returningToPointer = false;
+
+    /// Pushes the ball once along `shootDirection` applied to up (0, 1).
+    void Shoot(Quaternion shootDirection);
+    /// A collision contact of the ball's collider, forwarded by its listener.
+    void OnChildCollisionEnter2D(const Collision2D& coll);
+    /// Watches, at the end of every frame, for the ball dropping below the launcher.
+    Routine HandleReturnToPointer();
+    /// Flies the ball to the launcher and removes it there.
+    Routine moveToPointer();
+    /// Removes the ball's object at the next flush.
+    void DestroyBall();
+    /// The body's world position (the ball's own without a body).
+    Vector3 position() const;
+
+    static void Describe(TypeBuilder<Ball>& t);
+    void Awake() override;
+    void Start() override;
+
+private:
+    void SetPosition(Vector3 p);
+    void Stop();
+};
+
+}  // namespace bs

@@ -1,0 +1,24 @@
+#pragma once
+// The launcher's body: follows the launcher sideways and shows or hides the launcher ball.
+#include "platform/scene.h"
+
+namespace bs {
+
+class Character : public Component {
+    BS_COMPONENT(Character, Component)
+public:
+    static inline Character* instance = nullptr;
+
+    /// Its position when created; y and z stay.
+    Vector3 originalPosition;
+
+    void HideBallSprite();
+    void ShowBallSprite();
+
+    static void Describe(TypeBuilder<Character>& t);
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+};
+
+}  // namespace bs

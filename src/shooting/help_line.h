@@ -1,0 +1,31 @@
+#pragma once
+// The aim guide: its length follows the drag and it fades out as the score grows.
+#include "platform/drawing.h"
+#include "platform/scene.h"
+
+namespace bs {
+
+class HelpLine : public Component {
+    BS_COMPONENT(HelpLine, Component)
+public:
+    static inline HelpLine* instance = nullptr;
+
+    /// Scale per pixel of drag distance.
+    float pointerScaleRatio = 0.1f;
+    Ref<SpriteRenderer> spriteRenderer;
+    Color helpLineBaseColor;
+    Color helpLineHiddenAlphaColor;
+
+    /// The base colour faded by score / hideHelpLineAfterXScore.
+    Color helpLineColor();
+
+    static void Describe(TypeBuilder<HelpLine>& t);
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool warnedMissing_ = false;
+};
+
+}  // namespace bs

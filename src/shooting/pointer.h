@@ -1,0 +1,32 @@
+#pragma once
+// The launcher: turns with the finger while aiming and slides to the first returned ball.
+#include "platform/scene.h"
+
+namespace bs {
+
+class Ball;
+
+class Pointer : public Component {
+    BS_COMPONENT(Pointer, Component)
+public:
+    static inline Pointer* instance = nullptr;
+
+    /// Degrees of turn per pixel of horizontal finger movement.
+    float rotationSensibility = 0.3f;
+    /// Upper bound on sin(a/2) of a candidate angle a.
+    float rotationLimit = 0.65f;
+    /// The rotation after the last frame of dragging; the volley's direction.
+    Quaternion lastRotation;
+    /// World units per second of the slide to the first returned ball.
+    float moveToPointerVelocity = 10;
+
+    /// Slides the launcher sideways to `ball`, then shows the launcher ball and removes `ball`.
+    Routine MoveToBall(Ball* ball);
+
+    static void Describe(TypeBuilder<Pointer>& t);
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+};
+
+}  // namespace bs

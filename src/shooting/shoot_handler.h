@@ -1,0 +1,35 @@
+#pragma once
+// Fires the volley when the finger lifts on a valid aim.
+#include "platform/scene.h"
+
+namespace bs {
+
+class ShootHandler : public Component {
+    BS_COMPONENT(ShootHandler, Component)
+public:
+    static inline ShootHandler* instance = nullptr;
+
+    /// Balls of the running volley not yet fired; may end below 0 when a volley grows.
+    int ballsToShoot = 0;
+    /// Balls per volley; +1 per extra-ball pickup, 1 after a reset.
+    int ammos = 1;
+    /// Seconds of scaled time between two balls of a volley.
+    float shootRatio = 0.1f;
+    bool isShooting = false;
+
+    /// The volley routine; ends at once when a volley is already running.
+    Routine ShootBalls();
+    /// Stops the volley: no further ball is fired, ammos back to 1.
+    void Reset();
+
+    static void Describe(TypeBuilder<ShootHandler>& t);
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    bool warnedMissing_ = false;
+};
+
+}  // namespace bs

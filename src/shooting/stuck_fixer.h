@@ -1,0 +1,23 @@
+#pragma once
+// Rescues a ball caught bouncing between the walls with a bounce pickup at its height.
+#include "platform/scene.h"
+
+namespace bs {
+
+class StuckFixer : public Component {
+    BS_COMPONENT(StuckFixer, Component)
+public:
+    static inline StuckFixer* instance = nullptr;
+
+    /// Wall-only contacts in a row that call for a rescue.
+    int maxOnlyBoundHits = 15;
+
+    /// A bounce pickup at world x 0 and height `y`; every ball's wall count starts again.
+    void CreateBouncerAtCenterScreen(float y);
+
+    static void Describe(TypeBuilder<StuckFixer>& t);
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+}  // namespace bs
