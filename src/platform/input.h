@@ -9,6 +9,15 @@ namespace bs {
 
 /// The input state of the current frame, as InputModule gathered it at the frame's start.
 /// Without an engine or an input module everything reads false and positions read (0, 0).
+///
+/// Scripted input (--input FILE, read by InputScript) has exactly the effect of window events:
+///     [{"frame": 10, "type": "down", "x": 270, "y": 300},
+///      {"frame": 12, "type": "move", "x": 260, "y": 200},
+///      {"frame": 20, "type": "up", "x": 260, "y": 200},
+///      {"frame": 30, "type": "key", "key": "k"}]
+/// `frame` is Engine::frameCount() (the first frame is 1); x, y are logical pixels with the
+/// origin at the BOTTOM-left, like mousePosition(); types down, move, up (the primary
+/// pointer), key (down and up within the frame), keydown, keyup; key names as KeyName gives.
 class Input {
 public:
     /// True in the frame the button went down. Button 0 is the primary pointer: the left mouse
@@ -23,7 +32,7 @@ public:
     static Vector2 mousePosition();
     /// When off, only the first finger is tracked; others are ignored until they lift.
     static bool multiTouchEnabled();
-    /// Does nothing without an input module.
+    /// Fingers already down stay tracked. Does nothing without an input module.
     static void setMultiTouchEnabled(bool enabled);
     /// Fingers currently down and tracked.
     static int touchCount();

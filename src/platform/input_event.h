@@ -35,9 +35,12 @@ enum class PointerSource {
 /// One event, already in the engine's coordinates: logical screen pixels (540 × 960 by
 /// default) with the origin at the bottom-left corner and y growing upwards.
 struct InputEvent {
+    /// Pointer down / move / up, key down / up, or the window closing.
     enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit };
 
+    /// What happened.
     Kind kind = Kind::PointerMove;
+    /// Mouse or finger, for pointer events.
     PointerSource source = PointerSource::Mouse;
     /// Mouse button or finger id (see PointerSource); unused for keys and quit.
     long long id = 0;
@@ -62,7 +65,9 @@ struct InputEvent {
     static InputEvent Finger(Kind kind, long long fingerId, Vector2 position) {
         return {kind, PointerSource::Touch, fingerId, position, Key::None};
     }
+    /// A key going down (repeats of a held key are not events).
     static InputEvent KeyDown(Key key) { return {Kind::KeyDown, PointerSource::Mouse, 0, {}, key}; }
+    /// A key going up.
     static InputEvent KeyUp(Key key) { return {Kind::KeyUp, PointerSource::Mouse, 0, {}, key}; }
     /// The window was closed.
     static InputEvent Quit() { return {Kind::Quit, PointerSource::Mouse, 0, {}, Key::None}; }

@@ -18,6 +18,7 @@ public:
     /// Mouse buttons tracked (left, right, middle).
     static constexpr int kButtonCount = 3;
 
+    /// Starts with nothing held, multi-touch on, a 540 × 960 logical screen.
     InputModule();
     ~InputModule() override;
 
@@ -42,24 +43,33 @@ public:
     Vector2 WindowToLogical(float normX, float normY) const;
     /// Logical screen size in pixels (540 × 960 by default); its height flips y to bottom-left.
     void setLogicalSize(int width, int height);
+    /// Logical screen width, pixels.
     int logicalWidth() const { return logicalWidth_; }
+    /// Logical screen height, pixels.
     int logicalHeight() const { return logicalHeight_; }
 
     /// When off, only the first finger counts; fingers touching while it is down are ignored
     /// until they lift. On by default.
     bool multiTouchEnabled() const { return multiTouch_; }
+    /// Takes effect for fingers touching from now on.
     void setMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
 
-    /// Button 0 is the left mouse button or the primary finger; 1 right, 2 middle.
+    /// Went down in this frame. Button 0 is the left mouse button or the primary finger;
+    /// 1 right, 2 middle; others read false.
     bool buttonDown(int button) const { return Valid(button) && buttons_[Index(button)].down; }
+    /// Held after this frame's events.
     bool buttonHeld(int button) const { return Valid(button) && buttons_[Index(button)].held; }
+    /// Went up in this frame.
     bool buttonUp(int button) const { return Valid(button) && buttons_[Index(button)].up; }
     /// Last pointer position, logical pixels, origin bottom-left.
     Vector2 pointerPosition() const { return pointer_; }
     /// Fingers down and tracked.
     int touchCount() const { return static_cast<int>(fingers_.size()); }
+    /// Went down in this frame.
     bool keyDown(Key key) const { return ValidKey(key) && keys_[KeyIndex(key)].down; }
+    /// Held after this frame's events.
     bool keyHeld(Key key) const { return ValidKey(key) && keys_[KeyIndex(key)].held; }
+    /// Went up in this frame.
     bool keyUp(Key key) const { return ValidKey(key) && keys_[KeyIndex(key)].up; }
 
 private:

@@ -23,8 +23,11 @@ namespace bs {
 /// a key within the frame, "keydown" / "keyup" do one half; key names are KeyName's.
 class InputScript {
 public:
+    /// One event and the frame it applies at.
     struct Entry {
+        /// Engine::frameCount() value; entries of frames already run apply at the next frame.
         unsigned long long frame = 0;
+        /// Positions in logical pixels, origin bottom-left.
         InputEvent event;
     };
 
@@ -37,6 +40,7 @@ public:
 
     /// Events in application order ("key" entries become a KeyDown and a KeyUp).
     const std::vector<Entry>& entries() const { return entries_; }
+    /// True when there are no events.
     bool empty() const { return entries_.empty(); }
 
 private:
