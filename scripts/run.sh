@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Release game into build/ and runs it in a window; arguments go to the game.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+"$root/scripts/install-deps.sh" >/dev/null
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$root/build" --target brickshot --parallel "$(nproc)"
+
+# The working folder stays the caller's, so relative paths in the arguments mean what they say.
+exec "$root/build/brickshot" "$@"
