@@ -1,0 +1,42 @@
+#pragma once
+// The game's JSON: nlohmann/json with members kept in the order they were written.
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bs {
+
+/// A JSON value whose objects keep insertion order (scene files, dumps, host SDK objects).
+using Json = nlohmann::ordered_json;
+
+/// One-line text; invalid UTF-8 in strings is replaced by U+FFFD instead of throwing.
+inline std::string ToCompactText(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+/// Text indented by two spaces, for files people read (dumps); same UTF-8 rule as ToCompactText.
+inline std::string ToPrettyText(const Json& value) {
+    return value.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+/// Parses strict JSON (no comments, no trailing text); on failure returns nullopt and, when
+/// `error` is given, stores a message with the line and column.
+inline std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr) {
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        if (error) {
+            // Drop the "[json.exception.parse_error.101] " prefix; the rest names the place.
+            std::string_view message = e.what();
+            if (auto close = message.find("] "); message.starts_with('[') && close != std::string_view::npos) {
+                message.remove_prefix(close + 2);
+            }
+            *error = message;
+        }
+        return std::nullopt;
+    }
+}
+
+}  // namespace bs

@@ -1,0 +1,32 @@
+#include "platform/json.h"
+
+#include <gtest/gtest.h>
+
+namespace bs {
+namespace {
+
+TEST(Json, MembersKeepTheirWrittenOrder) {
+    const std::string text = R"({"zeta":1,"alpha":[true,null,2.5],"mid":{"b":"x","a":"y"}})";
+    auto parsed = ParseJson(text);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(ToCompactText(*parsed), text);
+    EXPECT_EQ(ToPrettyText(Json{{"b", 1}, {"a", 2}}), "{\n  \"b\": 1,\n  \"a\": 2\n}");
+}
+
+TEST(Json, BadTextIsReportedWithItsPlace) {
+    for (const char* text : {"", "{", "{\"a\":1,}", "[1] 2", "// note\n{}", "{\"a\":\"\xff\"}"}) {
+        std::string error;
+        EXPECT_EQ(ParseJson(text, &error), std::nullopt) << text;
+        EXPECT_NE(error.find("line"), std::string::npos) << error;
+        EXPECT_FALSE(error.starts_with("[json.exception")) << error;
+        EXPECT_EQ(ParseJson(text), std::nullopt);  // no error wanted, still no throw
+    }
+}
+
+TEST(Json, InvalidUtf8IsReplacedWhenWritten) {
+    Json value = {{"name", std::string("ab\xff")}};
+    EXPECT_EQ(ToCompactText(value), "{\"name\":\"ab\xEF\xBF\xBD\"}");
+}
+
+}  // namespace
+}  // namespace bs
