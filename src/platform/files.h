@@ -1,0 +1,26 @@
+#pragma once
+// Whole-file reads and writes, and the user's data folder where saves live.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bs::Files {
+
+/// The folder for saves: the one given to SetDataFolder, else $XDG_DATA_HOME/brickshot, else
+/// $HOME/.local/share/brickshot. Not created here; see CreateFolder.
+std::filesystem::path DataFolder();
+/// Overrides the data folder (--data-dir); an empty path restores the default.
+void SetDataFolder(const std::filesystem::path& folder);
+
+/// The file's bytes, or nullopt when it is missing or cannot be read (not logged).
+std::optional<std::string> ReadAll(const std::filesystem::path& file);
+/// Replaces the file's content atomically (a temporary file beside it, then a rename), creating
+/// its folders; logs the OS error and returns false on failure, leaving any old content intact.
+bool WriteAll(const std::filesystem::path& file, std::string_view content);
+/// Creates the folder and its parents; true when it exists afterwards. Logs the OS error.
+bool CreateFolder(const std::filesystem::path& folder);
+/// True when something exists at the path; false also when it cannot be checked.
+bool Exists(const std::filesystem::path& path);
+
+}  // namespace bs::Files

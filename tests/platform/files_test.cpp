@@ -1,0 +1,117 @@
+#include "platform/files.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iterator>
+#include <optional>
+
+namespace bs {
+namespace {
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+protected:
+    test::TempFolder folder_;
+};
+
+TEST_F(FilesTest, WrittenBytesReadBackUnchanged) {
+    std::string binary = std::string("a\0b\xff\r\n", 6);
+    std::string large(3 * 1024 * 1024 + 17, 'x');
+    for (const std::string& content : {std::string(), std::string("plain text"), binary, large}) {
+        fs::path file = folder_ / "a" / "b" / "c.dat";
+        ASSERT_TRUE(Files::WriteAll(file, content));
+        EXPECT_EQ(Files::ReadAll(file), content);
+    }
+    // Only the file itself is left; the temporary it was written through is gone.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "a" / "b"), fs::directory_iterator()), 1);
+}
+
+TEST_F(FilesTest, WriteReplacesLongerContent) {
+    fs::path file = folder_ / "save.json";
+    ASSERT_TRUE(Files::WriteAll(file, "a much longer first content"));
+    ASSERT_TRUE(Files::WriteAll(file, "short"));
+    EXPECT_EQ(Files::ReadAll(file), "short");
+}
+
+TEST_F(FilesTest, ReadingWhatIsNotAFileGivesNothing) {
+    EXPECT_EQ(Files::ReadAll(folder_ / "missing.txt"), std::nullopt);
+    EXPECT_EQ(Files::ReadAll(folder_.path()), std::nullopt);
+}
+
+TEST_F(FilesTest, FailedWriteReportsAndKeepsTheOldFile) {
+    fs::path blocker = folder_ / "blocker";
+    ASSERT_TRUE(Files::WriteAll(blocker, "old"));
+    fs::create_directories(folder_ / "taken");
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Files::WriteAll(blocker / "child.txt", "x"));  // a file stands where a folder must
+    EXPECT_FALSE(Files::WriteAll(folder_ / "taken", "x"));      // a folder stands where the file goes
+    std::string log = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(log.find("blocker"), std::string::npos) << log;
+    EXPECT_NE(log.find("taken"), std::string::npos) << log;
+    EXPECT_EQ(Files::ReadAll(blocker), "old");
+    EXPECT_TRUE(fs::is_directory(folder_ / "taken"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 2);
+}
+
+TEST_F(FilesTest, CreateFolderMakesEveryLevel) {
+    fs::path nested = folder_ / "one" / "two" / "three";
+    EXPECT_FALSE(Files::Exists(nested));
+    EXPECT_TRUE(Files::CreateFolder(nested));
+    EXPECT_TRUE(Files::CreateFolder(nested));  // already there
+    EXPECT_TRUE(Files::Exists(nested));
+    EXPECT_TRUE(fs::is_directory(nested));
+
+    ASSERT_TRUE(Files::WriteAll(folder_ / "plain", ""));
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(Files::CreateFolder(folder_ / "plain"));
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("plain"), std::string::npos);
+}
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct DataFolderCase {
+    const char* xdgDataHome;
+    const char* home;
+    const char* expected;
+};
+
+TEST(FilesDataFolder, FollowsTheXdgRulesUnlessOverridden) {
+    const DataFolderCase cases[] = {
+        {"/xdg/data", "/home/player", "/xdg/data/brickshot"},
+        {nullptr, "/home/player", "/home/player/.local/share/brickshot"},
+        {"", "/home/player", "/home/player/.local/share/brickshot"},
+        {"relative/data", "/home/player", "/home/player/.local/share/brickshot"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
+        ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(Files::DataFolder(), fs::path(c.expected)) << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
+
+        Files::SetDataFolder("/chosen/on/the/command/line");
+        EXPECT_EQ(Files::DataFolder(), fs::path("/chosen/on/the/command/line"));
+        Files::SetDataFolder({});
+        EXPECT_EQ(Files::DataFolder(), fs::path(c.expected));
+    }
+}
+
+}  // namespace
+}  // namespace bs
