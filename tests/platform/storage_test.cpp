@@ -1,0 +1,246 @@
+#include "platform/storage.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+namespace bs {
+namespace {
+namespace fs = std::filesystem;
+
+class StorageTest : public ::testing::Test {
+protected:
+    test::TempFolder folder_;
+    // Nested, so opening also has to create the folders.
+    fs::path file_ = folder_ / "saves" / "store.sqlite3";
+
+    static void WriteBytes(const fs::path& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+    static std::string ReadBytes(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return std::move(bytes).str();
+    }
+    std::vector<fs::path> FilesNamed(std::string_view prefix) const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(file_.parent_path())) {
+            if (entry.path().filename().string().starts_with(prefix)) found.push_back(entry.path());
+        }
+        return found;
+    }
+};
+
+TEST_F(StorageTest, ValuesOfBothKindsRoundTrip) {
+    auto store = Storage::Open(file_);
+    store->SetInt("coins", 42);
+    store->SetInt("lowest", INT_MIN);
+    store->SetInt("highest", INT_MAX);
+    store->SetString("name", "玩家一号");
+    store->SetString("empty", std::string_view{});
+    store->SetString("bytes", std::string("a\0b", 3));
+
+    EXPECT_EQ(store->GetInt("coins", 0), 42);
+    EXPECT_EQ(store->GetInt("lowest", 0), INT_MIN);
+    EXPECT_EQ(store->GetInt("highest", 0), INT_MAX);
+    EXPECT_EQ(store->GetString("name", ""), "玩家一号");
+    EXPECT_TRUE(store->HasKey("empty"));
+    EXPECT_EQ(store->GetString("empty", "default"), "");
+    EXPECT_EQ(store->GetString("bytes", ""), std::string("a\0b", 3));
+}
+
+TEST_F(StorageTest, MissingOrOtherKindGivesTheDefault) {
+    auto store = Storage::Open(file_);
+    store->SetInt("number", 7);
+    store->SetString("text", "7");
+
+    EXPECT_FALSE(store->HasKey("missing"));
+    EXPECT_EQ(store->GetInt("missing", -3), -3);
+    EXPECT_EQ(store->GetString("missing", "none"), "none");
+    EXPECT_EQ(store->GetString("number", "none"), "none");
+    EXPECT_EQ(store->GetInt("text", -3), -3);
+}
+
+TEST_F(StorageTest, SettingAnotherKindReplacesTheValue) {
+    auto store = Storage::Open(file_);
+    store->SetInt("level", 3);
+    store->SetString("level", "three");
+    EXPECT_EQ(store->GetInt("level", -1), -1);
+    EXPECT_EQ(store->GetString("level", ""), "three");
+
+    store->SetInt("level", 4);
+    EXPECT_EQ(store->GetInt("level", -1), 4);
+    EXPECT_EQ(store->GetString("level", "none"), "none");
+}
+
+TEST_F(StorageTest, DeleteRemovesOnlyThatKey) {
+    auto store = Storage::Open(file_);
+    store->SetInt("a", 1);
+    store->SetString("b", "2");
+    store->DeleteKey("a");
+    store->DeleteKey("never-set");
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetInt("a", 0), 0);
+    EXPECT_EQ(store->GetString("b", ""), "2");
+}
+
+TEST_F(StorageTest, ReopeningKeepsEveryValue) {
+    {
+        auto store = Storage::Open(file_);
+        store->SetString("name", "ball");
+        store->SetInt("best", 120);
+        store->SetInt("gone", 1);
+        store->DeleteKey("gone");
+    }
+    // A healthy store leaves no log or index behind once closed.
+    EXPECT_EQ(FilesNamed("store.sqlite3"), std::vector<fs::path>{file_});
+    auto store = Storage::Open(file_);
+    EXPECT_EQ(store->File(), file_);
+    EXPECT_EQ(ToCompactText(store->AllAsJson()), R"({"best":120,"name":"ball"})");
+}
+
+TEST_F(StorageTest, EachSetIsCommittedAtOnceInWalMode) {
+    auto store = Storage::Open(file_);
+    store->SetInt("coins", 5);
+
+    // A second connection sees only what has been committed.
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file_.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto queryText = [reader](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        std::string text;
+        if (sqlite3_prepare_v2(reader, sql, -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
+        sqlite3_finalize(statement);
+        return text;
+    };
+    EXPECT_EQ(queryText("PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(queryText("SELECT int_value FROM kv WHERE key = 'coins'"), "5");
+    sqlite3_close(reader);
+}
+
+TEST_F(StorageTest, KeysAndValuesAreStoredLiterally) {
+    const std::vector<std::string> keys = {
+        "it's", R"(say "hi")", "'); DROP TABLE kv; --", "x' OR '1'='1", "%", "_", "?1", "",
+    };
+    auto store = Storage::Open(file_);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_FALSE(store->HasKey(keys[i])) << keys[i];
+        store->SetString(keys[i], keys[i] + "'; --");
+        store->SetInt(keys[i] + "#", static_cast<int>(i));
+    }
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(store->GetString(keys[i], "missing"), keys[i] + "'; --") << keys[i];
+        EXPECT_EQ(store->GetInt(keys[i] + "#", -1), static_cast<int>(i)) << keys[i];
+    }
+    EXPECT_EQ(store->AllAsJson().size(), 2 * keys.size());
+}
+
+struct Damage {
+    const char* name;
+    // Turns a healthy store file into a damaged one.
+    void (*apply)(const fs::path& file);
+    // Part of SQLite's own words that the warning must carry.
+    const char* reason;
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+void WriteGarbage(const fs::path& file) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "these are not the bytes of a database\n";
+}
+void OverwriteAPage(const fs::path& file) {
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(4096);
+    std::string junk(512, '\xA5');
+    io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+void ReplaceWithForeignDatabase(const fs::path& file) {
+    fs::remove(file);
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE kv(k TEXT, v BLOB)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+class StorageDamageTest : public StorageTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(StorageDamageTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore) {
+    {
+        auto store = Storage::Open(file_);
+        for (int i = 0; i < 100; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+    }
+    GetParam().apply(file_);
+    fs::path wal = file_.string() + "-wal";
+    WriteBytes(wal, "stale log");
+    const std::string damagedBytes = ReadBytes(file_);
+
+    ::testing::internal::CaptureStderr();
+    auto store = Storage::Open(file_);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(log.find(file_.string()), std::string::npos) << log;
+    EXPECT_NE(log.find(GetParam().reason), std::string::npos) << log;
+    EXPECT_EQ(store->File(), file_);
+    EXPECT_EQ(store->AllAsJson(), Json::object());
+
+    // The main file, its log and (when SQLite made one) the log's index, all under one name.
+    auto aside = FilesNamed("store.sqlite3.damaged-");
+    std::sort(aside.begin(), aside.end());
+    ASSERT_GE(aside.size(), 2u);
+    EXPECT_EQ(ReadBytes(aside[0]), damagedBytes);
+    EXPECT_EQ(aside[1], aside[0].string() + "-shm");
+    EXPECT_EQ(aside.back(), aside[0].string() + "-wal");
+    EXPECT_EQ(ReadBytes(aside.back()), "stale log");
+
+    // The replacement is a working store that persists.
+    store->SetInt("fresh", 1);
+    store.reset();
+    EXPECT_EQ(Storage::Open(file_)->GetInt("fresh", 0), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StorageDamageTest,
+                         ::testing::Values(Damage{"NotADatabase", WriteGarbage, "file is not a database"},
+                                           Damage{"OverwrittenPage", OverwriteAPage, "integrity check"},
+                                           Damage{"ForeignTable", ReplaceWithForeignDatabase, "no such column"}),
+                         [](const auto& kind) { return std::string(kind.param.name); });
+
+TEST_F(StorageTest, MemoryStoreWritesNoFile) {
+    fs::path before = fs::current_path();
+    fs::current_path(file_.parent_path().parent_path());
+    auto store = Storage::Open(":memory:");
+    store->SetString("k", "v");
+    EXPECT_EQ(store->GetString("k", ""), "v");
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::current_path()), fs::directory_iterator()), 0);
+    fs::current_path(before);
+}
+
+TEST_F(StorageTest, UnusableLocationFallsBackToMemory) {
+    // A file where the folder should be: neither root nor anyone else can create the store.
+    fs::create_directories(file_.parent_path());
+    WriteBytes(file_.parent_path() / "blocker", "");
+    ::testing::internal::CaptureStderr();
+    auto store = Storage::Open(file_.parent_path() / "blocker" / "store.sqlite3");
+    const std::string log = ::testing::internal::GetCapturedStderr();
+
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(store->File().empty());
+    EXPECT_NE(log.find("blocker"), std::string::npos) << log;
+    store->SetInt("coins", 3);
+    EXPECT_EQ(store->GetInt("coins", 0), 3);
+}
+
+}  // namespace
+}  // namespace bs
