@@ -12,8 +12,6 @@ public:
     /// Seconds to swell, and again to shrink back.
     static constexpr float kHalfPeriod = 0.1f;
 
-    static void Describe(TypeBuilder<PlusBonusEffect>& t);
-
     void Start() override;
 
 private:

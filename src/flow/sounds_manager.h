@@ -33,6 +33,9 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    void PlayField(const Ref<AudioSource>& source, const char* field);
 };
 
 }  // namespace bs

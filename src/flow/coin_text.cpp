@@ -1,0 +1,21 @@
+#include "flow/coin_text.h"
+
+#include <string>
+
+#include "flow/score_handler.h"
+#include "platform/ui.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(CoinText)
+
+void CoinText::Awake() {
+    coinText = GetComponent<Text>();
+    if (!coinText) Log::Warning("CoinText on \"" + gameObject().path() + "\": no Text on its object");
+}
+
+void CoinText::Update() {
+    if (coinText && ScoreHandler::instance) coinText->text = std::to_string(ScoreHandler::instance->specialPoints);
+}
+
+}  // namespace bs

@@ -1,0 +1,86 @@
+#include "flow/game_manager.h"
+
+#include "feedback/graphic_effects_container.h"
+#include "flow/score_handler.h"
+#include "flow/sounds_manager.h"
+#include "playfield/rows_manager.h"
+#include "screens/gui_manager.h"
+#include "screens/tutorial_gui.h"
+#include "shooting/balls_container.h"
+#include "shooting/main_ball.h"
+#include "shooting/shoot_handler.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(GameManager)
+
+void GameManager::Describe(TypeBuilder<GameManager>& t) {
+    t.Field("hideHelpLineAfterXScore", &GameManager::hideHelpLineAfterXScore,
+            [](int v) { return v > 0 ? std::string() : std::string("must be greater than 0"); })
+        // Serialised so that state dumps show them; scenes leave them at their defaults.
+        .Field("gameState", &GameManager::gameState,
+               [](GameState s) {
+                   int v = static_cast<int>(s);
+                   return v >= 0 && v <= 3 ? std::string() : std::string("must be 0 (menu) .. 3 (shop)");
+               })
+        .Field("oneMoreChanceUsed", &GameManager::oneMoreChanceUsed)
+        .Method("StartGame", &GameManager::StartGame)
+        .Method("ResetGame", &GameManager::ResetGame)
+        .Method("GameOver", &GameManager::GameOver)
+        .Order(-300);
+}
+
+void GameManager::Awake() {
+    Application::setTargetFrameRate(60);
+    instance = this;
+    if (hideHelpLineAfterXScore <= 0)
+        Log::Warning("GameManager: hideHelpLineAfterXScore is not set (must be greater than 0)");
+}
+
+void GameManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::StartGame() {
+    ResetGame();
+    if (GUIManager::instance && GUIManager::instance->tutorialGUI)
+        GUIManager::instance->tutorialGUI->ShowIfNeverAppeared();
+    else
+        Log::Warning("GameManager.StartGame: no tutorial screen to show");
+    gameState = GameState::game;
+}
+
+namespace {
+// A missing manager is a scene fault: say so and carry on with the rest of the reset.
+void Missing(const char* what) { Log::Warning(std::string("GameManager.ResetGame: no ") + what + " in the scene"); }
+}  // namespace
+
+void GameManager::ResetGame() {
+    oneMoreChanceUsed = false;
+    if (ScoreHandler::instance) ScoreHandler::instance->reset();
+    else Missing("ScoreHandler");
+    if (RowsManager::instance) RowsManager::instance->Reset();
+    else Missing("RowsManager");
+    if (ShootHandler::instance) ShootHandler::instance->Reset();
+    else Missing("ShootHandler");
+    if (BallsContainer::instance) BallsContainer::instance->Reset();
+    else Missing("BallsContainer");
+    if (GraphicEffectsContainer::instance) GraphicEffectsContainer::instance->Reset();
+    else Missing("GraphicEffectsContainer");
+    if (MainBall::instance) MainBall::instance->Reset();
+    else Missing("MainBall");
+}
+
+void GameManager::GameOver() {
+    gameState = GameState::gameover;
+    if (SoundsManager::instance) SoundsManager::instance->PlayGameOverAudio();
+    else Log::Warning("GameManager.GameOver: no SoundsManager in the scene");
+    if (!GUIManager::instance) {
+        Log::Warning("GameManager.GameOver: no GUIManager in the scene");
+        return;
+    }
+    if (oneMoreChanceUsed) GUIManager::instance->ShowGameOverGUI();
+    else GUIManager::instance->ShowOneMoreChanceGUI();
+}
+
+}  // namespace bs

@@ -1,0 +1,21 @@
+#include "flow/high_score_text.h"
+
+#include <string>
+
+#include "flow/score_handler.h"
+#include "platform/ui.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(HighScoreText)
+
+void HighScoreText::Awake() {
+    highScoreText = GetComponent<Text>();
+    if (!highScoreText) Log::Warning("HighScoreText on \"" + gameObject().path() + "\": no Text on its object");
+}
+
+void HighScoreText::Update() {
+    if (highScoreText && ScoreHandler::instance) highScoreText->text = std::to_string(ScoreHandler::instance->highScore);
+}
+
+}  // namespace bs

@@ -1,0 +1,87 @@
+#include "screens/gui_manager.h"
+
+#include "flow/game_manager.h"
+#include "screens/game_over_gui.h"
+#include "screens/main_menu_gui.h"
+#include "screens/one_more_chance_gui.h"
+#include "screens/pause_gui.h"
+#include "screens/tutorial_gui.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(GUIManager)
+
+namespace {
+// Switches a screen's object; an unset screen is a scene fault worth a line, not a crash.
+template <class Screen>
+void SetShown(const Ref<Screen>& screen, const char* field, bool shown) {
+    if (!screen) {
+        Log::Warning(std::string("GUIManager: ") + field + " is not set");
+        return;
+    }
+    screen->gameObject().SetActive(shown);
+}
+}  // namespace
+
+void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
+    t.Field("tutorialGUI", &GUIManager::tutorialGUI)
+        .Field("pauseGUI", &GUIManager::pauseGUI)
+        .Field("shopGUI", &GUIManager::shopGUI)
+        .Field("gameOverGUI", &GUIManager::gameOverGUI)
+        .Field("mainMenuGUI", &GUIManager::mainMenuGUI)
+        .Field("oneMoreChanceGUI", &GUIManager::oneMoreChanceGUI)
+        .Method("ShowMainMenuGUI", &GUIManager::ShowMainMenuGUI)
+        .Method("ShowGameOverGUI", &GUIManager::ShowGameOverGUI)
+        .Method("HideGameOverGUI", &GUIManager::HideGameOverGUI)
+        .Method("ShowOneMoreChanceGUI", &GUIManager::ShowOneMoreChanceGUI)
+        .Method("HideOneMoreChanceGUI", &GUIManager::HideOneMoreChanceGUI)
+        .Method("ShowTutorialGUI", &GUIManager::ShowTutorialGUI)
+        .Method("HideTutorialGUI", &GUIManager::HideTutorialGUI)
+        .Method("ShowPauseGUI", &GUIManager::ShowPauseGUI)
+        .Method("HidePauseGUI", &GUIManager::HidePauseGUI)
+        .Method("ShowShopGUI", &GUIManager::ShowShopGUI)
+        .Order(-300);
+}
+
+void GUIManager::Awake() { instance = this; }
+
+void GUIManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void GUIManager::ShowMainMenuGUI() {
+    if (GameManager::instance) GameManager::instance->gameState = GameState::menu;
+    else Log::Warning("GUIManager.ShowMainMenuGUI: no GameManager in the scene");
+    SetShown(mainMenuGUI, "mainMenuGUI", true);
+}
+
+void GUIManager::ShowGameOverGUI() { SetShown(gameOverGUI, "gameOverGUI", true); }
+void GUIManager::HideGameOverGUI() { SetShown(gameOverGUI, "gameOverGUI", false); }
+void GUIManager::ShowOneMoreChanceGUI() { SetShown(oneMoreChanceGUI, "oneMoreChanceGUI", true); }
+void GUIManager::HideOneMoreChanceGUI() { SetShown(oneMoreChanceGUI, "oneMoreChanceGUI", false); }
+
+void GUIManager::ShowTutorialGUI() {
+    if (tutorialGUI) tutorialGUI->Activate();
+    else Log::Warning("GUIManager: tutorialGUI is not set");
+}
+
+void GUIManager::HideTutorialGUI() {
+    if (tutorialGUI) tutorialGUI->Deactivate();
+    else Log::Warning("GUIManager: tutorialGUI is not set");
+}
+
+void GUIManager::ShowPauseGUI() {
+    if (pauseGUI) pauseGUI->Activate();
+    else Log::Warning("GUIManager: pauseGUI is not set");
+}
+
+void GUIManager::HidePauseGUI() {
+    if (pauseGUI) pauseGUI->Deactivate();
+    else Log::Warning("GUIManager: pauseGUI is not set");
+}
+
+void GUIManager::ShowShopGUI() { Log::Info("GUIManager.ShowShopGUI: shop not available yet"); }
+
+bool GUIManager::shopAvailable() const { return false; }
+
+}  // namespace bs

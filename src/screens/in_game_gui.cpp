@@ -1,0 +1,32 @@
+#include "screens/in_game_gui.h"
+
+#include "screens/gui_manager.h"
+#include "screens/pause_gui.h"
+#include "screens/tutorial_gui.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(InGameGUI)
+
+void InGameGUI::Describe(TypeBuilder<InGameGUI>& t) {
+    t.Method("OnPauseButtonClick", &InGameGUI::OnPauseButtonClick)
+        .Method("OnTutorialButtonClick", &InGameGUI::OnTutorialButtonClick);
+}
+
+void InGameGUI::Awake() { instance = this; }
+
+void InGameGUI::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void InGameGUI::OnPauseButtonClick() {
+    if (GUIManager::instance && GUIManager::instance->pauseGUI) GUIManager::instance->pauseGUI->Activate();
+    else Log::Warning("InGameGUI.OnPauseButtonClick: no pause screen in the scene");
+}
+
+void InGameGUI::OnTutorialButtonClick() {
+    if (GUIManager::instance && GUIManager::instance->tutorialGUI) GUIManager::instance->tutorialGUI->Activate();
+    else Log::Warning("InGameGUI.OnTutorialButtonClick: no tutorial screen in the scene");
+}
+
+}  // namespace bs

@@ -1,0 +1,42 @@
+#include "screens/pause_gui.h"
+
+#include "platform/ui.h"
+#include "screens/gui_manager.h"
+#include "screens/sound_toggle.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(PauseGUI)
+
+void PauseGUI::Describe(TypeBuilder<PauseGUI>& t) {
+    t.Field("soundButton", &PauseGUI::soundButton)
+        .Field("soundEnabledImage", &PauseGUI::soundEnabledImage, &Image::CheckSprite)
+        .Field("soundDisabledImage", &PauseGUI::soundDisabledImage, &Image::CheckSprite)
+        .Method("Activate", &PauseGUI::Activate)
+        .Method("Deactivate", &PauseGUI::Deactivate)
+        .Method("OnCloseButtonClick", &PauseGUI::OnCloseButtonClick)
+        .Method("onHomeButtonClick", &PauseGUI::onHomeButtonClick)
+        .Method("OnSoundButtonClick", &PauseGUI::OnSoundButtonClick);
+}
+
+void PauseGUI::Activate() {
+    Time::setTimeScale(0);
+    gameObject().SetActive(true);
+}
+
+void PauseGUI::Deactivate() {
+    Time::setTimeScale(1);
+    gameObject().SetActive(false);
+}
+
+void PauseGUI::OnCloseButtonClick() { Deactivate(); }
+
+void PauseGUI::onHomeButtonClick() {
+    if (GUIManager::instance) GUIManager::instance->ShowMainMenuGUI();
+    else Log::Warning("PauseGUI.onHomeButtonClick: no GUIManager in the scene");
+    Deactivate();
+}
+
+void PauseGUI::OnSoundButtonClick() { SoundToggle::Toggle(soundButton.get(), soundEnabledImage, soundDisabledImage); }
+
+}  // namespace bs

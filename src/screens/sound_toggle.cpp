@@ -1,0 +1,18 @@
+#include "screens/sound_toggle.h"
+
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace bs {
+
+void SoundToggle::Toggle(Button* soundButton, const std::string& soundEnabledImage,
+                         const std::string& soundDisabledImage) {
+    bool turnOn = AudioListener::volume() == 0.0f;
+    Image* image = soundButton ? dynamic_cast<Image*>(soundButton->tintedGraphic()) : nullptr;
+    if (image) image->sprite = turnOn ? soundEnabledImage : soundDisabledImage;
+    else Log::Warning("sound button has no image to show the sound setting on");
+    AudioListener::setVolume(turnOn ? 1.0f : 0.0f);
+}
+
+}  // namespace bs

@@ -1,0 +1,58 @@
+#include "screens/tutorial_gui.h"
+
+#include "platform/storage.h"
+#include "platform/ui.h"
+#include "screens/gui_manager.h"
+#include "screens/sound_toggle.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(TutorialGUI)
+
+void TutorialGUI::Describe(TypeBuilder<TutorialGUI>& t) {
+    t.Field("soundButton", &TutorialGUI::soundButton)
+        .Field("soundEnabledImage", &TutorialGUI::soundEnabledImage, &Image::CheckSprite)
+        .Field("soundDisabledImage", &TutorialGUI::soundDisabledImage, &Image::CheckSprite)
+        .Field("tutorialShownDisksString", &TutorialGUI::tutorialShownDisksString,
+               [](const std::string& key) { return key.empty() ? "store key must not be empty" : ""; })
+        .Method("Activate", &TutorialGUI::Activate)
+        .Method("Deactivate", &TutorialGUI::Deactivate)
+        .Method("ShowIfNeverAppeared", &TutorialGUI::ShowIfNeverAppeared)
+        .Method("OnCloseButtonClick", &TutorialGUI::OnCloseButtonClick)
+        .Method("onHomeButtonClick", &TutorialGUI::onHomeButtonClick)
+        .Method("OnSoundButtonClick", &TutorialGUI::OnSoundButtonClick);
+}
+
+void TutorialGUI::Activate() {
+    // Stored on opening: a player who quits while reading it will not see it forced again.
+    Engine::instance().storage().SetInt(tutorialShownDisksString, 1);
+    Time::setTimeScale(0);
+    gameObject().SetActive(true);
+}
+
+void TutorialGUI::Deactivate() {
+    Time::setTimeScale(1);
+    gameObject().SetActive(false);
+}
+
+bool TutorialGUI::tutorialShown() const {
+    return Engine::instance().storage().GetInt(tutorialShownDisksString, 0) != 0;
+}
+
+void TutorialGUI::ShowIfNeverAppeared() {
+    if (!tutorialShown()) Activate();
+}
+
+void TutorialGUI::OnCloseButtonClick() { Deactivate(); }
+
+void TutorialGUI::onHomeButtonClick() {
+    if (GUIManager::instance) GUIManager::instance->ShowMainMenuGUI();
+    else Log::Warning("TutorialGUI.onHomeButtonClick: no GUIManager in the scene");
+    Deactivate();
+}
+
+void TutorialGUI::OnSoundButtonClick() {
+    SoundToggle::Toggle(soundButton.get(), soundEnabledImage, soundDisabledImage);
+}
+
+}  // namespace bs
