@@ -32,6 +32,9 @@ public:
     void Awake() override;
     void Update() override;
     void OnDestroy() override;
+
+private:
+    RoutineHandle hideEffect_;
 };
 
 }  // namespace bs

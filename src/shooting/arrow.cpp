@@ -1,0 +1,62 @@
+#include "shooting/arrow.h"
+
+#include "shooting/drag_handler.h"
+#include "shooting/scale_step.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(Arrow)
+
+void Arrow::Describe(TypeBuilder<Arrow>& t) {
+    t.Field("showVelocity", &Arrow::showVelocity)
+        .Field("dragSensibility", &Arrow::dragSensibility)
+        .Field("isShowing", &Arrow::isShowing)
+        .Order(-30);
+}
+
+void Arrow::Awake() {
+    instance = this;
+    maxScale = transform().localScale().xy();
+    transform().setLocalScale({0, 0, 0});
+}
+
+void Arrow::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Arrow::Update() {
+    DragHandler* drag = DragHandler::instance;
+    if (!drag || !drag->isDragging) {
+        isShowing = false;
+        transform().setLocalScale({0, 0, 0});
+        return;
+    }
+    if (drag->IsValidAim(dragSensibility)) Show();
+    else Hide();
+}
+
+void Arrow::Show() {
+    if (isShowing) return;
+    StopAllRoutines();
+    isShowing = true;
+    StartRoutine(startShowAnimation());
+}
+
+void Arrow::Hide() {
+    if (!isShowing) return;
+    isShowing = false;
+    StopAllRoutines();
+    StartRoutine(startHideAnimation());
+}
+
+Routine Arrow::startShowAnimation() {
+    do co_await WaitForEndOfFrame{};
+    while (!StepScaleTowards(transform(), maxScale, showVelocity));
+}
+
+Routine Arrow::startHideAnimation() {
+    do co_await WaitForEndOfFrame{};
+    while (!StepScaleTowards(transform(), {0, 0}, showVelocity));
+}
+
+}  // namespace bs

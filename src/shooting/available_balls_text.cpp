@@ -1,0 +1,65 @@
+#include "shooting/available_balls_text.h"
+
+#include <string>
+
+#include "shooting/balls_container.h"
+#include "shooting/scale_step.h"
+#include "shooting/shoot_handler.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(AvailableBallsText)
+
+void AvailableBallsText::Describe(TypeBuilder<AvailableBallsText>& t) {
+    t.Field("animationVelocity", &AvailableBallsText::animationVelocity)
+        .Field("isHidden", &AvailableBallsText::isHidden)
+        .Field("textToShow", &AvailableBallsText::textToShow);
+}
+
+void AvailableBallsText::Awake() {
+    instance = this;
+    text = GetComponent<TextMesh>();
+    if (!text) Log::Warning("AvailableBallsText: no TextMesh on \"" + gameObject().path() + "\"");
+    originalScale = transform().localScale().xy();
+}
+
+void AvailableBallsText::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void AvailableBallsText::Update() {
+    ShootHandler* shoot = ShootHandler::instance;
+    if (!shoot) return;
+    if (shoot->isShooting) {
+        textToShow = std::to_string(shoot->ballsToShoot);
+        if (!isHidden && shoot->ballsToShoot == 0) Hide();
+    } else if (!isHidden) {
+        textToShow = std::to_string(shoot->ammos);
+    }
+    if (text) text->text = "x" + textToShow;
+}
+
+void AvailableBallsText::Hide() {
+    hideEffect_ = StartRoutine(HideEffect());
+    StartRoutine(ShowEffect());
+}
+
+void AvailableBallsText::Show() { StartRoutine(ShowEffect()); }
+
+Routine AvailableBallsText::HideEffect() {
+    isHidden = true;
+    Vector2 target{originalScale.x, 0};
+    do co_await WaitForEndOfFrame{};
+    while (!StepScaleTowards(transform(), target, animationVelocity));
+}
+
+Routine AvailableBallsText::ShowEffect() {
+    do co_await WaitForEndOfFrame{};
+    while (BallsContainer::instance && BallsContainer::instance->childCount() > 0);
+    isHidden = false;
+    // A squash still running would pull against the regrowth step for step, forever.
+    StopRoutine(hideEffect_);
+    while (!StepScaleTowards(transform(), originalScale, animationVelocity)) co_await WaitForEndOfFrame{};
+}
+
+}  // namespace bs

@@ -1,0 +1,110 @@
+#include "shooting/ball.h"
+
+#include "playfield/bottom_bound.h"
+#include "shooting/pointer.h"
+#include "shooting/shoot_handler.h"
+#include "shooting/stuck_fixer.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(Ball)
+
+void Ball::Describe(TypeBuilder<Ball>& t) {
+    t.Field("velocity", &Ball::velocity)
+        .Field("pointerReturnVelocity", &Ball::pointerReturnVelocity)
+        .Field("boundOnlyHits", &Ball::boundOnlyHits)
+        .Field("collidedWithSomething", &Ball::collidedWithSomething)
+        .Field("currentBallSpriteName", &Ball::currentBallSpriteName)
+        .Field("returningToPointer", &Ball::returningToPointer);
+}
+
+void Ball::Awake() {
+    rigidBody = GetComponentInChildren<Rigidbody2D>(true);
+    childCollider = GetComponentInChildren<Collider2D>(true);
+    if (!rigidBody) Log::Warning("Ball: no Rigidbody2D on \"" + gameObject().path() + "\" or below it");
+    // A copy starts fresh whatever the launcher ball holds.
+    boundOnlyHits = 0;
+    collidedWithSomething = false;
+    returningToPointer = false;
+}
+
+void Ball::Start() {
+    GameObject* parent = gameObject().parent();
+    if (!parent || parent->name != "MainBall") StartRoutine(HandleReturnToPointer());
+}
+
+Vector3 Ball::position() const {
+    return rigidBody ? rigidBody->transform().position() : transform().position();
+}
+
+void Ball::SetPosition(Vector3 p) {
+    if (rigidBody) rigidBody->transform().setPosition(p);
+    else transform().setPosition(p);
+}
+
+void Ball::Stop() {
+    if (rigidBody) rigidBody->setVelocity({0, 0});
+}
+
+void Ball::Shoot(Quaternion shootDirection) {
+    Vector2 d = shootDirection * Vector2{0, 1};
+    if (rigidBody) rigidBody->AddForce(d * velocity);
+}
+
+void Ball::OnChildCollisionEnter2D(const Collision2D& coll) {
+    collidedWithSomething = true;
+    GameObject* parent = coll.gameObject ? coll.gameObject->parent() : nullptr;
+    if (parent && parent->CompareTag("GameBounds")) {
+        boundOnlyHits += 1;
+        if (StuckFixer::instance && boundOnlyHits >= StuckFixer::instance->maxOnlyBoundHits)
+            StuckFixer::instance->CreateBouncerAtCenterScreen(position().y);
+    } else {
+        boundOnlyHits = 0;
+    }
+}
+
+Routine Ball::HandleReturnToPointer() {
+    while (true) {
+        co_await WaitForEndOfFrame{};
+        if (returningToPointer) continue;
+        if (!Pointer::instance || !ShootHandler::instance || !BottomBound::instance) continue;
+        if (!(position().y < Pointer::instance->transform().position().y)) continue;
+        bool shooting = ShootHandler::instance->isShooting;
+        bool& firstReturned = BottomBound::instance->firstBallReturnedToPointer;
+        // Once the volley is over an untouched ball comes back like any other, or the turn
+        // could never end.
+        bool mayReturn = collidedWithSomething || !shooting;
+        if (firstReturned || shooting) {
+            if (mayReturn) {
+                returningToPointer = true;
+                StartRoutine(moveToPointer());
+            }
+        } else {
+            Stop();
+            if (mayReturn) {
+                returningToPointer = true;
+                Pointer::instance->StartRoutine(Pointer::instance->MoveToBall(this));
+                firstReturned = true;
+            }
+        }
+    }
+}
+
+Routine Ball::moveToPointer() {
+    Stop();
+    while (Pointer::instance) {
+        Vector3 target = Pointer::instance->transform().position();
+        Vector3 here = position();
+        if (Vector2{here.x, here.y} == Vector2{target.x, target.y}) {
+            DestroyBall();
+            co_return;
+        }
+        Vector2 next = Vector2::MoveTowards(here.xy(), target.xy(), pointerReturnVelocity * Time::deltaTime());
+        SetPosition({next.x, next.y, 0});
+        co_await WaitForEndOfFrame{};
+    }
+}
+
+void Ball::DestroyBall() { Destroy(&gameObject()); }
+
+}  // namespace bs

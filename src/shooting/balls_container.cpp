@@ -1,0 +1,40 @@
+#include "shooting/balls_container.h"
+
+#include <vector>
+
+#include "playfield/bottom_bound.h"
+#include "shooting/character.h"
+#include "shooting/main_ball.h"
+#include "shooting/shoot_handler.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(BallsContainer)
+
+void BallsContainer::Describe(TypeBuilder<BallsContainer>&) {}
+
+void BallsContainer::Awake() { instance = this; }
+
+void BallsContainer::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int BallsContainer::childCount() const { return transform().childCount(); }
+
+void BallsContainer::Reset() {
+    std::vector<GameObject*> balls;
+    for (const auto& child : gameObject().children()) balls.push_back(child.get());
+    for (GameObject* ball : balls) Destroy(ball);
+}
+
+void BallsContainer::Update() {
+    if (childCount() > 0) return;
+    if (BottomBound::instance) BottomBound::instance->firstBallReturnedToPointer = false;
+    // When every ball came home without a first ball (all flew back during the volley), no
+    // slide shows the launcher ball again: an empty turn shows it here.
+    bool shooting = ShootHandler::instance && ShootHandler::instance->isShooting;
+    if (!shooting && MainBall::instance && !MainBall::instance->gameObject().activeSelf() && Character::instance)
+        Character::instance->ShowBallSprite();
+}
+
+}  // namespace bs

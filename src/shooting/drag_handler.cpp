@@ -1,0 +1,75 @@
+#include "shooting/drag_handler.h"
+
+#include "flow/game_manager.h"
+#include "platform/input.h"
+#include "shooting/balls_container.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(DragHandler)
+
+void DragHandler::Describe(TypeBuilder<DragHandler>& t) {
+    // State only, serialised so that dumps show the drag.
+    t.Field("isDragging", &DragHandler::isDragging)
+        .Field("startTouchPoint", &DragHandler::startTouchPoint)
+        .Field("currentTouchPoint", &DragHandler::currentTouchPoint)
+        .Field("lastFrameTouchPoint", &DragHandler::lastFrameTouchPoint)
+        .Order(-60);
+}
+
+void DragHandler::Awake() {
+    instance = this;
+    Input::setMultiTouchEnabled(false);
+}
+
+void DragHandler::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void DragHandler::Update() {
+    GameManager* game = GameManager::instance;
+    if (!game) {
+        if (!warnedNoGameManager_) Log::Warning("DragHandler: no GameManager in the scene, touch input ignored");
+        warnedNoGameManager_ = true;
+        return;
+    }
+    if (game->gameState != GameState::game) return;
+    if (BallsContainer::instance && BallsContainer::instance->childCount() > 0) {
+        isDragging = false;
+        return;
+    }
+    HandleInput();
+}
+
+void DragHandler::HandleInput() {
+    if (Input::GetMouseButtonDown(0)) {
+        isDragging = true;
+        startTouchPoint = currentTouchPoint = lastFrameTouchPoint = Input::mousePosition();
+    }
+    if (Input::GetMouseButtonUp(0)) {
+        isDragging = false;
+        startTouchPoint = {};
+    }
+    if (isDragging) {
+        lastFrameTouchPoint = currentTouchPoint;
+        currentTouchPoint = Input::mousePosition();
+    } else {
+        currentTouchPoint = lastFrameTouchPoint = {};
+    }
+}
+
+float DragHandler::DistanceBetweenStartTouchPointAndCurrentTouchPoint() const {
+    return Vector2::Distance(startTouchPoint, currentTouchPoint);
+}
+
+bool DragHandler::isDraggingDown() const { return startTouchPoint.y > currentTouchPoint.y; }
+
+float DragHandler::DistanceBetweenLastFrameAndNewFrameMousePositionOnXAxis() const {
+    return lastFrameTouchPoint.x - currentTouchPoint.x;
+}
+
+bool DragHandler::IsValidAim(float threshold) const {
+    return isDragging && isDraggingDown() && DistanceBetweenStartTouchPointAndCurrentTouchPoint() > threshold;
+}
+
+}  // namespace bs

@@ -1,0 +1,56 @@
+#include "shooting/help_line.h"
+
+#include <algorithm>
+
+#include "flow/game_manager.h"
+#include "flow/score_handler.h"
+#include "shooting/drag_handler.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(HelpLine)
+
+void HelpLine::Describe(TypeBuilder<HelpLine>& t) {
+    t.Field("pointerScaleRatio", &HelpLine::pointerScaleRatio).Order(-10);
+}
+
+void HelpLine::Awake() {
+    instance = this;
+    spriteRenderer = GetComponentInChildren<SpriteRenderer>(true);
+    if (spriteRenderer) helpLineBaseColor = spriteRenderer->color;
+    else Log::Warning("HelpLine: no SpriteRenderer on \"" + gameObject().path() + "\" or below it");
+    helpLineHiddenAlphaColor = helpLineBaseColor;
+    helpLineHiddenAlphaColor.a = 0;
+}
+
+void HelpLine::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+Color HelpLine::helpLineColor() {
+    float t = 0;
+    if (ScoreHandler::instance && GameManager::instance) {
+        int limit = GameManager::instance->hideHelpLineAfterXScore;
+        // A limit of 0 or less reads as "already reached" instead of dividing by it.
+        t = limit > 0 ? static_cast<float>(ScoreHandler::instance->score) / static_cast<float>(limit) : 1.0f;
+    } else if (!warnedMissing_) {
+        Log::Warning("HelpLine: no ScoreHandler or GameManager, the help line does not fade");
+        warnedMissing_ = true;
+    }
+    return Color::Lerp(helpLineBaseColor, helpLineHiddenAlphaColor, std::clamp(t, 0.0f, 1.0f));
+}
+
+void HelpLine::Update() {
+    if (spriteRenderer) spriteRenderer->color = helpLineColor();
+    DragHandler* drag = DragHandler::instance;
+    if (!drag || !drag->isDragging) {
+        transform().setLocalScale({0, 0, 0});
+        return;
+    }
+    if (drag->isDraggingDown()) {
+        float s = drag->DistanceBetweenStartTouchPointAndCurrentTouchPoint() * pointerScaleRatio;
+        transform().setLocalScale({s, s, 0});
+    }
+}
+
+}  // namespace bs

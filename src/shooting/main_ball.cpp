@@ -1,0 +1,24 @@
+#include "shooting/main_ball.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(MainBall)
+
+void MainBall::Describe(TypeBuilder<MainBall>&) {}
+
+void MainBall::Awake() { instance = this; }
+
+void MainBall::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void MainBall::Reset() { gameObject().SetActive(true); }
+
+GameObject* MainBall::launcherBall() const {
+    // By child name, not GameObject::Find: the holder is inactive between volleys.
+    for (const auto& child : gameObject().children())
+        if (child->name == "Ball" && !child->destroyRequested()) return child.get();
+    return nullptr;
+}
+
+}  // namespace bs

@@ -1,0 +1,75 @@
+#include "shooting/pointer.h"
+
+#include <cmath>
+
+#include "playfield/bottom_bound.h"
+#include "shooting/ball.h"
+#include "shooting/character.h"
+#include "shooting/drag_handler.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(Pointer)
+
+namespace {
+
+float Normalised(float degrees) {
+    float a = std::fmod(degrees, 360.0f);
+    return a < 0 ? a + 360.0f : a;
+}
+
+}  // namespace
+
+void Pointer::Describe(TypeBuilder<Pointer>& t) {
+    t.Field("rotationSensibility", &Pointer::rotationSensibility)
+        .Field("rotationLimit", &Pointer::rotationLimit)
+        .Field("moveToPointerVelocity", &Pointer::moveToPointerVelocity)
+        .Order(-40);
+}
+
+void Pointer::Awake() { instance = this; }
+
+void Pointer::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Pointer::Update() {
+    DragHandler* drag = DragHandler::instance;
+    if (!drag || !drag->isDragging) {
+        transform().setRotation(0);
+        return;
+    }
+    float delta = drag->DistanceBetweenLastFrameAndNewFrameMousePositionOnXAxis() * rotationSensibility;
+    float current = Normalised(transform().rotation());
+    // The candidate is tested in [0, 360) like the current angle: a jump past 0 in one frame
+    // would otherwise read a negative sine and swing the launcher beyond the limit.
+    float candidate = Normalised(current - delta);
+    if (std::sin(candidate * kDegToRad * 0.5f) < rotationLimit) transform().setRotation(candidate);
+    lastRotation = transform().rotationQuaternion();
+}
+
+Routine Pointer::MoveToBall(Ball* target) {
+    Ref<Ball> ball = target;
+    // Under a moved or scaled parent the world x read back may miss the target by a rounding
+    // step, so a step that landed on it counts as arrived.
+    bool landed = false;
+    float landedX = 0;
+    while (ball) {
+        Vector3 here = transform().position();
+        float ballX = ball->position().x;
+        if (here.x == ballX || (landed && landedX == ballX)) {
+            if (Character::instance) Character::instance->ShowBallSprite();
+            else Log::Warning("Pointer: no Character in the scene, the launcher ball stays hidden");
+            if (BottomBound::instance) BottomBound::instance->firstBallReturnedToPointer = true;
+            ball->DestroyBall();
+            co_return;
+        }
+        Vector2 next = Vector2::MoveTowards(here.xy(), {ballX, here.y}, moveToPointerVelocity * Time::deltaTime());
+        transform().setPosition({next.x, next.y, 0});
+        landed = next.x == ballX;
+        landedX = ballX;
+        co_await WaitForEndOfFrame{};
+    }
+}
+
+}  // namespace bs

@@ -1,0 +1,76 @@
+#include "shooting/touch_point.h"
+
+#include "platform/drawing.h"
+#include "shooting/drag_handler.h"
+#include "shooting/scale_step.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(TouchPoint)
+
+void TouchPoint::Describe(TypeBuilder<TouchPoint>& t) {
+    t.Field("spawnVelocity", &TouchPoint::spawnVelocity)
+        .Field("dragSensibility", &TouchPoint::dragSensibility)
+        .Field("isShowing", &TouchPoint::isShowing)
+        .Field("canSetNewTouchPoint", &TouchPoint::canSetNewTouchPoint)
+        .Order(-20);
+}
+
+void TouchPoint::Awake() {
+    instance = this;
+    originalScale = transform().localScale().xy();
+    originalPosition = transform().position();
+    transform().setLocalScale({0, 0, 0});
+}
+
+void TouchPoint::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void TouchPoint::Update() {
+    DragHandler* drag = DragHandler::instance;
+    if (!drag || !drag->isDragging) {
+        isShowing = false;
+        canSetNewTouchPoint = true;
+        transform().setLocalScale({0, 0, 0});
+        return;
+    }
+    bool valid = drag->IsValidAim(dragSensibility);
+    if (valid && !isShowing) Show();
+    else if (!valid && isShowing) Hide();
+}
+
+void TouchPoint::Show() {
+    StopAllRoutines();
+    isShowing = true;
+    if (canSetNewTouchPoint) {
+        Camera* camera = Camera::main();
+        if (camera && DragHandler::instance) {
+            Vector2 touch = DragHandler::instance->currentTouchPoint;
+            Vector3 world = camera->ScreenToWorldPoint({touch.x, touch.y, 0});
+            transform().setPosition({world.x, world.y, originalPosition.z});
+        } else {
+            Log::Warning("TouchPoint: no camera to place the marker under the finger");
+        }
+    }
+    canSetNewTouchPoint = false;
+    StartRoutine(ShowAnimation());
+}
+
+void TouchPoint::Hide() {
+    isShowing = false;
+    StopAllRoutines();
+    StartRoutine(HideAnimation());
+}
+
+Routine TouchPoint::ShowAnimation() {
+    do co_await WaitForEndOfFrame{};
+    while (!StepScaleTowards(transform(), originalScale, spawnVelocity));
+}
+
+Routine TouchPoint::HideAnimation() {
+    do co_await WaitForEndOfFrame{};
+    while (!StepScaleTowards(transform(), {0, 0}, spawnVelocity));
+}
+
+}  // namespace bs
