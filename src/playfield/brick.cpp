@@ -1,0 +1,107 @@
+#include "playfield/brick.h"
+
+#include <algorithm>
+#include <string>
+
+#include "flow/score_handler.h"
+#include "flow/sounds_manager.h"
+#include "platform/drawing.h"
+#include "platform/physics2d.h"
+#include "platform/random.h"
+#include "playfield/ball_contact.h"
+#include "playfield/colors_manager.h"
+#include "playfield/row_object.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(Brick)
+
+namespace {
+int CurrentScore() { return ScoreHandler::instance ? ScoreHandler::instance->score : 0; }
+}  // namespace
+
+void Brick::Describe(TypeBuilder<Brick>& t) {
+    t.Field("spriteRenderer", &Brick::spriteRenderer).Field("lifeText", &Brick::lifeText).Field("life", &Brick::life);
+}
+
+void Brick::Start() {
+    rowObject = GetComponent<RowObject>();
+    if (!ScoreHandler::instance) Log::Warning("Brick: no ScoreHandler; the brick starts with life 0");
+    life = CurrentScore();
+    UpdateLifeText();
+    if (spriteRenderer && ColorsManager::instance) spriteRenderer->color = ColorsManager::instance->brickColorOnMaxLife;
+    else if (!ColorsManager::instance) Log::Warning("Brick: no ColorsManager; the brick keeps its template colour");
+    setHalfBrickRotation();
+}
+
+void Brick::OnCollisionEnter2D(const Collision2D& collision) {
+    if (!IsBallPart(collision.gameObject)) return;
+    TakeDamage();
+    if (SoundsManager::instance) SoundsManager::instance->PlayBrickHitAudio();
+}
+
+void Brick::TakeDamage() {
+    life -= 1;
+    if (life <= 0) {
+        // The number keeps its last value while the burst is prepared.
+        StartRoutine(DestroyObject());
+        return;
+    }
+    StartRoutine(DamageColorEffect());
+    UpdateLifeText();
+}
+
+Color Brick::getTargetColorBasedOnLife() const {
+    const ColorsManager* colors = ColorsManager::instance;
+    if (!colors) return spriteRenderer ? spriteRenderer->color : Color{};
+    int score = CurrentScore();
+    // Bricks exist only from score 1 on; a zero score would make the ratio meaningless.
+    if (score <= 0) return colors->brickColorOnMaxLife;
+    float s = static_cast<float>(score);
+    float t = static_cast<float>(life) / s - 1.0f / s;
+    return Color::Lerp(colors->brickColorOnMinLife, colors->brickColorOnMaxLife, t);
+}
+
+void Brick::SetColorBasedOnLife() {
+    if (spriteRenderer) spriteRenderer->color = getTargetColorBasedOnLife();
+}
+
+void Brick::UpdateLifeText() {
+    if (lifeText) lifeText->text = std::to_string(life);
+}
+
+Routine Brick::DamageColorEffect() {
+    const Color target = getTargetColorBasedOnLife();
+    const float transitionTime = 0.1f;
+    float lerper = 0;
+    do {
+        lerper += Time::deltaTime() / transitionTime;
+        if (spriteRenderer) {
+            Color current = spriteRenderer->color;
+            spriteRenderer->color = current + (target - current) * std::min(lerper, 1.0f);
+        }
+        co_await WaitForEndOfFrame{};
+    } while (lerper < 1);
+}
+
+Routine Brick::DestroyObject() {
+    co_await WaitForEndOfFrame{};
+    co_await WaitForFixedUpdate{};
+    Instantiate(Templates::Load("hitParticle"), transform().position(), 0);
+    if (!rowObject) rowObject = GetComponent<RowObject>();
+    if (rowObject) {
+        rowObject->DestroySelf();
+    } else {
+        Log::Warning("Brick \"" + gameObject().path() + "\" has no RowObject; removing it anyway");
+        Destroy(&gameObject());
+    }
+}
+
+void Brick::setHalfBrickRotation() { ApplyQuarterTurn(Random::Shared().Range(0, 4)); }
+
+void Brick::ApplyQuarterTurn(int quarterTurns) {
+    transform().setLocalRotation(transform().localRotation() + 90.0f * static_cast<float>(quarterTurns));
+    if (lifeText) lifeText->transform().setRotation(0);
+}
+
+}  // namespace bs

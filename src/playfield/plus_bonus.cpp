@@ -1,0 +1,28 @@
+#include "playfield/plus_bonus.h"
+
+#include "flow/sounds_manager.h"
+#include "platform/physics2d.h"
+#include "playfield/ball_contact.h"
+#include "playfield/row_object.h"
+#include "shooting/shoot_handler.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(PlusBonus)
+
+void PlusBonus::Describe(TypeBuilder<PlusBonus>&) {}
+
+void PlusBonus::Start() { rowObject = GetComponent<RowObject>(); }
+
+void PlusBonus::OnTriggerEnter2D(Collider2D& other) {
+    if (!IsBallPart(&other.gameObject())) return;
+    if (ShootHandler::instance) ShootHandler::instance->ammos += 1;
+    else Log::Warning("PlusBonus: no ShootHandler; the extra ball is lost");
+    Instantiate(Templates::Load("BallPlus1"), transform().position(), 0);
+    if (!rowObject) rowObject = GetComponent<RowObject>();
+    if (rowObject) rowObject->DestroySelf();
+    else Destroy(&gameObject());
+    if (SoundsManager::instance) SoundsManager::instance->PlayPlusOneAudio();
+}
+
+}  // namespace bs

@@ -1,0 +1,149 @@
+#include "playfield/rows_generator.h"
+
+#include <string>
+
+#include "platform/drawing.h"
+#include "platform/random.h"
+#include "playfield/brick.h"
+#include "playfield/game_bounds.h"
+#include "playfield/row.h"
+#include "playfield/row_object.h"
+#include "playfield/rows_manager.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(RowsGenerator)
+
+namespace {
+[[noreturn]] void TemplateLacks(const std::string& name, const std::string& what) {
+    throw DataError::At(Assets::Path("templates/" + name + ".json").string(), name, "components", what);
+}
+
+template <class T>
+T& RequireOn(GameObject& obj, const std::string& templateName) {
+    T* c = obj.GetComponent<T>();
+    if (!c) TemplateLacks(templateName, "needs a " + T::StaticType().name + " component");
+    return *c;
+}
+
+Row& InstantiateRowUnder(Transform& generator) {
+    GameObject& obj = Instantiate(Templates::Load("Row"));
+    Row& row = RequireOn<Row>(obj, "Row");
+    obj.transform.SetParent(&generator, true);
+    return row;
+}
+}  // namespace
+
+void RowsGenerator::Describe(TypeBuilder<RowsGenerator>& t) {
+    t.Field("numberOfBrickPerRow", &RowsGenerator::numberOfBrickPerRow)
+        .Field("spaceBetweenEachBrick", &RowsGenerator::spaceBetweenEachBrick)
+        .Field("totalprob", &RowsGenerator::totalprob)
+        .Field("brickSpawnProbability", &RowsGenerator::brickSpawnProbability)
+        .Field("plusBonusSpawnProbability", &RowsGenerator::plusBonusSpawnProbability)
+        .Field("coinBonusSpawnProbability", &RowsGenerator::coinBonusSpawnProbability)
+        .Field("emptySpawnProbability", &RowsGenerator::emptySpawnProbability)
+        .Order(-190);
+}
+
+void RowsGenerator::Awake() {
+    instance = this;
+    if (!GameBounds::instance)
+        Log::Warning("RowsGenerator: no GameBounds in the scene (it must be created first); rows cannot be placed");
+    calculatedBrickScale = CalculateBrickScaleBasedOnNumberOfBricksPerRow();
+}
+
+void RowsGenerator::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+float RowsGenerator::brickSideSize() const {
+    const GameBounds* bounds = GameBounds::instance;
+    if (!bounds) return 0;
+    float n = static_cast<float>(numberOfBrickPerRow);
+    return (bounds->GetWidth() - spaceBetweenEachBrick * (n + 1.0f)) / n;
+}
+
+float RowsGenerator::ColumnCenterX(int column) const {
+    Vector2 corner = GameBounds::instance ? GameBounds::instance->topLeftCorner() : Vector2{};
+    float side = brickSideSize();
+    return spaceBetweenEachBrick + (corner.x + 0.5f * side) + (side + spaceBetweenEachBrick) * static_cast<float>(column);
+}
+
+float RowsGenerator::NewRowCenterY() const {
+    Vector2 corner = GameBounds::instance ? GameBounds::instance->topLeftCorner() : Vector2{};
+    return corner.y - 0.5f * brickSideSize() - spaceBetweenEachBrick;
+}
+
+Vector2 RowsGenerator::CalculateBrickScaleBasedOnNumberOfBricksPerRow() {
+    GameObject& probe = Instantiate(Templates::Load("Brick"));
+    probe.transform.setPosition({10000, 10000, 10000});
+    // A measuring copy only: it must neither start nor collide while it waits for the flush.
+    probe.SetActive(false);
+    Destroy(&probe);
+    Brick& brick = RequireOn<Brick>(probe, "Brick");
+    if (!brick.spriteRenderer) TemplateLacks("Brick", "the Brick's spriteRenderer is not set");
+    float side = brickSideSize();
+    float sx = probe.transform.localScale().x;
+    float w = brick.spriteRenderer->bounds().size.x;
+    if (!(w > 0)) TemplateLacks("Brick", "the Brick's sprite has no width");
+    float s = side * sx / w;
+    return {s, s};
+}
+
+RowsGenerator::RowObjectType RowsGenerator::ObjectTypeForDraw(int r) const {
+    if (r > coinBonusSpawnProbability) return RowObjectType::coinBonus;
+    if (r > plusBonusSpawnProbability) return RowObjectType::plusBonus;
+    if (r > brickSpawnProbability) return RowObjectType::brick;
+    return RowObjectType::empty;
+}
+
+RowsGenerator::RowObjectType RowsGenerator::GetObjectTypeToSpawn() {
+    return ObjectTypeForDraw(Random::Shared().Range(0, totalprob));
+}
+
+bool RowsGenerator::HaveToSpawnBrick() { return Random::Shared().Range(0, 100) < brickSpawnProbability; }
+
+const char* RowsGenerator::TemplateNameFor(RowObjectType type) {
+    switch (type) {
+        case RowObjectType::brick: return "Brick";
+        case RowObjectType::plusBonus: return "PlusBonus";
+        case RowObjectType::horizontalBouns: return "HorizontalBonus";
+        case RowObjectType::verticalBonus: return "VerticalBonus";
+        case RowObjectType::bounceBonus: return "BounceBonus";
+        case RowObjectType::coinBonus: return "Coin";
+        case RowObjectType::empty:
+        case RowObjectType::halfBrick: return nullptr;
+    }
+    return nullptr;
+}
+
+GameObject& RowsGenerator::CreateRowObject(const char* templateName, Row& row, Vector3 worldPosition) {
+    GameObject& obj = Instantiate(Templates::Load(templateName));
+    RowObject& rowObject = RequireOn<RowObject>(obj, templateName);
+    obj.transform.setLocalScale({calculatedBrickScale.x, calculatedBrickScale.y, 0});
+    obj.transform.setPosition(worldPosition);
+    row.rowObjects.emplace_back(&rowObject);
+    obj.transform.SetParent(&row.transform(), true);
+    return obj;
+}
+
+Row* RowsGenerator::GenerateRow() {
+    Row& row = InstantiateRowUnder(transform());
+    Vector3 p = row.transform().position();
+    row.transform().setPosition({p.x, NewRowCenterY(), p.z});
+    for (int i = 0; i < numberOfBrickPerRow; ++i) {
+        const char* name = TemplateNameFor(GetObjectTypeToSpawn());
+        if (!name) continue;
+        CreateRowObject(name, row, {ColumnCenterX(i), row.transform().position().y, 0});
+    }
+    return &row;
+}
+
+void RowsGenerator::SpawnBounceBonusAtCenterX(float y) {
+    Row& row = InstantiateRowUnder(transform());
+    CreateRowObject("BounceBonus", row, {0, y, 0});
+    if (RowsManager::instance) RowsManager::instance->rows.emplace_back(&row);
+    else Log::Warning("RowsGenerator: no RowsManager; the bounce pickup's row will not descend");
+}
+
+}  // namespace bs

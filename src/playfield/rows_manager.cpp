@@ -1,0 +1,103 @@
+#include "playfield/rows_manager.h"
+
+#include <algorithm>
+
+#include "flow/game_manager.h"
+#include "flow/score_handler.h"
+#include "playfield/brick.h"
+#include "playfield/row.h"
+#include "playfield/row_object.h"
+#include "playfield/rows_generator.h"
+#include "shooting/balls_container.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(RowsManager)
+
+namespace {
+bool GameIsOn() { return GameManager::instance && GameManager::instance->gameState == GameState::game; }
+int BallsInPlay() { return BallsContainer::instance ? BallsContainer::instance->childCount() : 0; }
+}  // namespace
+
+void RowsManager::Describe(TypeBuilder<RowsManager>&) {}
+
+void RowsManager::Awake() { instance = this; }
+
+void RowsManager::Start() {
+    if (!GameManager::instance) Log::Warning("RowsManager: no GameManager; no row will ever be created");
+    if (!BallsContainer::instance) Log::Warning("RowsManager: no BallsContainer; turns cannot follow the volleys");
+    StartRoutine(CheckIfHaveToSpawnNewRow());
+}
+
+void RowsManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void RowsManager::CreateNewRow() {
+    if (!RowsGenerator::instance) {
+        Log::Warning("RowsManager: no RowsGenerator; no row created");
+        return;
+    }
+    rows.emplace_back(RowsGenerator::instance->GenerateRow());
+}
+
+Routine RowsManager::CheckIfHaveToSpawnNewRow() {
+    for (;;) {
+        while (!GameIsOn()) co_await WaitForEndOfFrame{};
+        while (BallsInPlay() > 0) co_await WaitForEndOfFrame{};
+        CreateNewRow();
+        StartRoutine(TranslateRowsDown());
+        if (ScoreHandler::instance) ScoreHandler::instance->increaseScore(1);
+        else Log::Warning("RowsManager: no ScoreHandler; the new row's bricks keep life 0");
+        // At least one frame, then until a volley has put balls in play.
+        int n = 0;
+        do {
+            n = BallsInPlay();
+            co_await WaitForEndOfFrame{};
+        } while (n == 0);
+    }
+}
+
+Routine RowsManager::TranslateRowsDown() {
+    isScrollingRows = true;
+    std::vector<Ref<Row>> copy = rows;
+    for (const Ref<Row>& row : copy)
+        if (row) StartRoutine(row->MoveDown());
+    // All rows move the same distance at the same speed: the newest one stands for all.
+    while (!rows.empty() && rows.back() && rows.back()->isScrollingDown) co_await WaitForEndOfFrame{};
+    isScrollingRows = false;
+    co_await WaitForNextFrame{};
+}
+
+void RowsManager::DestroyFirstRow() {
+    rows.erase(std::remove(rows.begin(), rows.end(), Ref<Row>()), rows.end());
+    if (rows.empty()) return;
+    Row* first = rows.front().get();
+    first->DestroyThisRow();
+}
+
+void RowsManager::Reset() {
+    StopAllRoutines();
+    isScrollingRows = false;
+    std::vector<Ref<Row>> copy = rows;
+    for (const Ref<Row>& row : copy)
+        if (row) row->DestroyThisRow();
+    rows.clear();
+    StartRoutine(CheckIfHaveToSpawnNewRow());
+}
+
+void RowsManager::RefreshBrickColors() {
+    for (Row* row : liveRows())
+        for (const Ref<RowObject>& obj : row->rowObjects)
+            if (obj && obj->objectType == RowObject::ObjectType::BRICK && obj->brickComponent)
+                obj->brickComponent->SetColorBasedOnLife();
+}
+
+std::vector<Row*> RowsManager::liveRows() const {
+    std::vector<Row*> out;
+    for (const Ref<Row>& row : rows)
+        if (row) out.push_back(row.get());
+    return out;
+}
+
+}  // namespace bs
