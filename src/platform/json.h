@@ -1,6 +1,11 @@
 #pragma once
 // The game's JSON: nlohmann/json with members kept in the order they were written.
+// GCC's -Wnull-dereference flags nlohmann's own accessors once they are inlined into callers
+// (a value's pointer checked through its type tag); silenced for the library's lines only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnull-dereference"
 #include <nlohmann/json.hpp>
+#pragma GCC diagnostic pop
 
 #include <optional>
 #include <string>
