@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/json.h"
 
 #include "platform/component.h"
 #include "platform/data_error.h"
@@ -241,6 +241,17 @@ template <> struct FieldCodec<Vector3> {
     }
     static Json Write(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
     static Vector3 Copy(Vector3 v, const CopyContext&) { return v; }
+};
+
+/// Rectangles are [x, y, width, height].
+template <> struct FieldCodec<Rect> {
+    static void Read(Rect& v, const Json& j, LoadContext& ctx) {
+        float a[4];
+        ReadNumberArray(j, ctx, a, 4, 4, "[x, y, width, height]");
+        v = {a[0], a[1], a[2], a[3]};
+    }
+    static Json Write(Rect v) { return Json::array({v.x, v.y, v.width, v.height}); }
+    static Rect Copy(Rect v, const CopyContext&) { return v; }
 };
 
 /// Colours are [r, g, b] or [r, g, b, a] with channels 0..1, or "#rrggbb" / "#rrggbbaa".
