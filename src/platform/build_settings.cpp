@@ -22,7 +22,6 @@ int BuildSettings::LayerIndex(std::string_view layerName) const {
 }
 
 BuildSettings BuildSettings::Load(const std::filesystem::path& file) {
-    using Json = nlohmann::ordered_json;
     const std::string f = file.string();
     Json doc = ObjectBuilder::ReadJsonFile(file);
     if (!doc.is_object()) throw DataError::At(f, "", "", "expected an object");

@@ -19,7 +19,6 @@
 
 namespace bs {
 
-using Json = nlohmann::ordered_json;
 
 /// Where a value is being read from, for error messages and for resolving object paths.
 class LoadContext {

@@ -10,7 +10,6 @@
 namespace bs {
 namespace {
 
-using Json = nlohmann::ordered_json;
 
 const char* const kObjectKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
                                    "components", "children"};

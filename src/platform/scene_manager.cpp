@@ -10,7 +10,6 @@
 
 namespace bs {
 
-using Json = nlohmann::ordered_json;
 
 GameObject* Scene::FindRoot(std::string_view rootName) const {
     for (const auto& r : roots_)
