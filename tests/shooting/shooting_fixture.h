@@ -1,0 +1,67 @@
+#pragma once
+// The aiming and shooting scene (tests/fixtures/shooting) with input and physics, one per test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "flow/game_manager.h"
+#include "flow/score_handler.h"
+#include "platform/input.h"
+#include "platform/physics2d.h"
+#include "platform/scene.h"
+#include "playfield/bottom_bound.h"
+#include "shooting/arrow.h"
+#include "shooting/available_balls_text.h"
+#include "shooting/ball.h"
+#include "shooting/balls_container.h"
+#include "shooting/character.h"
+#include "shooting/drag_handler.h"
+#include "shooting/help_line.h"
+#include "shooting/main_ball.h"
+#include "shooting/pointer.h"
+#include "shooting/shoot_handler.h"
+#include "shooting/stuck_fixer.h"
+#include "shooting/touch_point.h"
+
+namespace bs::test {
+
+class ShootingTest : public ::testing::Test {
+protected:
+    ShootingTest();
+    ~ShootingTest() override;
+
+    void Frame() { engine->Frame(1.0 / 60.0); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // Pointer events, applied at the start of the next frame.
+    void Down(Vector2 p) { input->Inject(InputEvent::MouseDown(p)); }
+    void Move(Vector2 p) { input->Inject(InputEvent::MouseMove(p)); }
+    void Up(Vector2 p) { input->Inject(InputEvent::MouseUp(p)); }
+    /// Finger down at `from`, one frame, moved to `to`, one frame: the aim stands, not released.
+    void Drag(Vector2 from, Vector2 to);
+    /// A valid downward aim released: the volley starts in the frame this runs last.
+    void AimAndRelease(Vector2 from = {270, 600}, Vector2 to = {270, 500});
+    /// Runs frames until the volley has ended (at most `limit`).
+    void FinishVolley(int limit = 600);
+
+    std::vector<Ball*> BallsInPlay() const;
+    /// Puts a ball at a world point with no speed, as if it had come there by itself.
+    static void PlaceBall(Ball& ball, Vector2 at, bool touched);
+    bool LauncherBallShown() const { return MainBall::instance->gameObject().activeSelf(); }
+    Vector3 LauncherPosition() const { return Pointer::instance->transform().position(); }
+
+    static std::filesystem::path FixtureRoot() {
+        return std::filesystem::path(BRICKSHOT_TEST_DIR) / "fixtures" / "shooting";
+    }
+
+    std::filesystem::path previousRoot;
+    std::unique_ptr<Engine> engine;
+    InputModule* input = nullptr;
+    GameManager* game = nullptr;
+    DragHandler* drag = nullptr;
+    ShootHandler* shoot = nullptr;
+};
+
+}  // namespace bs::test
