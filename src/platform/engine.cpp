@@ -28,7 +28,13 @@ Engine::~Engine() {
         while (!s->roots_.empty()) DestroyImmediate(*s->roots_.back());
     scenes_.reset();
     templates_.reset();
-    modules_.clear();
+    // One at a time, in the order added: a module's destructor then finds only the modules
+    // still alive (the UI unregisters from a renderer only while it exists).
+    while (!modules_.empty()) {
+        std::unique_ptr<EngineModule> m = std::move(modules_.front());
+        modules_.erase(modules_.begin());
+        m.reset();
+    }
     storage_.reset();
     current_ = nullptr;
 }
