@@ -1,0 +1,41 @@
+#include "platform/ui/image.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/build_settings.h"
+#include "platform/render_surface.h"
+#include "platform/ui/ui_system.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(Image)
+
+std::string Image::CheckSprite(const std::string& spritePath) {
+    if (spritePath.empty()) return {};
+    std::error_code ec;
+    std::filesystem::path file = Assets::Path(spritePath);
+    if (std::filesystem::is_regular_file(file, ec)) return {};
+    return "no sprite file \"" + file.string() + "\"" + (ec ? " (" + ec.message() + ")" : std::string());
+}
+
+Rect Image::FitAspect(const Rect& area, Vector2 spriteSize) {
+    if (spriteSize.x <= 0 || spriteSize.y <= 0 || area.width <= 0 || area.height <= 0) return area;
+    float s = std::min(area.width / spriteSize.x, area.height / spriteSize.y);
+    float w = spriteSize.x * s, h = spriteSize.y * s;
+    return {area.x + (area.width - w) * 0.5f, area.y + (area.height - h) * 0.5f, w, h};
+}
+
+void Image::DrawInto(RenderSurface& surface, const Rect& surfaceRect, float rotationDegrees, float /*scale*/,
+                     Color drawColor) const {
+    if (sprite.empty()) {
+        surface.FillRect(surfaceRect, drawColor);
+        return;
+    }
+    Rect r = surfaceRect;
+    if (preserveAspect)
+        if (UISystem* ui = UISystem::instance()) r = FitAspect(surfaceRect, ui->SpriteSize(sprite));
+    surface.DrawSprite(sprite, r, rotationDegrees, drawColor);
+}
+
+}  // namespace bs

@@ -1,0 +1,39 @@
+#pragma once
+// A UTF-8 text label in a UI rectangle.
+#include "platform/render_surface.h"
+#include "platform/ui/graphic.h"
+
+namespace bs {
+
+/// Draws UTF-8 text (Chinese included) placed in its rectangle by `alignment`.
+class Text : public Graphic {
+    BS_COMPONENT(Text, Graphic)
+public:
+    /// The text, UTF-8.
+    std::string text;
+    /// Glyph height in reference pixels; scaled like the rectangle.
+    float fontSize = 32;
+    /// Placement inside the rectangle (an int in data: 0 UpperLeft .. 8 LowerRight).
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool bold = false;
+
+    static void Describe(TypeBuilder<Text>& t) {
+        t.Field("text", &Text::text)
+            .Field("fontSize", &Text::fontSize,
+                   [](float s) { return s > 0 ? std::string() : std::string("font size must be positive"); })
+            .Field("alignment", &Text::alignment,
+                   [](TextAnchor a) {
+                       int v = static_cast<int>(a);
+                       return v >= 0 && v <= static_cast<int>(TextAnchor::LowerRight)
+                                  ? std::string()
+                                  : std::string("alignment must be 0 (UpperLeft) .. 8 (LowerRight)");
+                   })
+            .Field("bold", &Text::bold);
+    }
+
+    void setText(std::string value) { text = std::move(value); }
+    void DrawInto(RenderSurface& surface, const Rect& surfaceRect, float rotationDegrees, float scale,
+                  Color drawColor) const override;
+};
+
+}  // namespace bs
