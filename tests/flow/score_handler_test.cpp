@@ -1,0 +1,172 @@
+// Scores and player records: what is loaded, what is stored and when, and the displays.
+#include "flow_scene_test.h"
+
+#include "flow/coin_text.h"
+#include "flow/high_score_text.h"
+#include "flow/score_handler.h"
+#include "flow/score_text.h"
+#include "platform/ui.h"
+
+namespace bs::test {
+namespace {
+
+// Marks a store value so that a test can tell "stored again" from "left alone".
+constexpr int kUntouched = -12345;
+
+class ScoreHandlerTest : public FlowSceneTest {
+protected:
+    ScoreHandler& scores() { return *ScoreHandler::instance; }
+};
+
+TEST_F(ScoreHandlerTest, FreshStoreStartsEveryRecordAtZero) {
+    Load();
+    EXPECT_EQ(scores().score, 0);
+    EXPECT_EQ(scores().highScore, 0);
+    EXPECT_EQ(scores().lifetimeScore, 0);
+    EXPECT_EQ(scores().specialPoints, 0);
+    EXPECT_EQ(scores().numberOfGames, 0);
+}
+
+TEST_F(ScoreHandlerTest, RecordsAreLoadedFromTheStoreWhenCreated) {
+    store().SetInt("HIGHSCORE", 12);
+    store().SetInt("LIFETIMESCORE", 340);
+    store().SetInt("SPECIALPOINTS", 55);
+    store().SetInt("NUMBEROFGAMES", 3);
+    Load();
+    EXPECT_EQ(scores().score, 0);
+    EXPECT_EQ(scores().highScore, 12);
+    EXPECT_EQ(scores().lifetimeScore, 340);
+    EXPECT_EQ(scores().specialPoints, 55);
+    EXPECT_EQ(scores().numberOfGames, 3);
+}
+
+TEST_F(ScoreHandlerTest, HighScoreIsStoredOnlyWhenBeaten) {
+    struct Case {
+        const char* name;
+        int highScore, scoreBefore;
+        int expectedHighScore;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"below the record", 5, 2, 5, false},
+        {"equal to the record", 5, 4, 5, false},
+        {"one above the record", 5, 5, 6, true},
+        {"first point ever", 0, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewEngine();
+        store().SetInt("HIGHSCORE", c.highScore);
+        Load();
+        scores().score = c.scoreBefore;
+        store().SetInt("HIGHSCORE", kUntouched);
+        scores().increaseScore(1);
+        EXPECT_EQ(scores().score, c.scoreBefore + 1);
+        EXPECT_EQ(scores().highScore, c.expectedHighScore);
+        EXPECT_EQ(store().GetInt("HIGHSCORE", 0), c.stored ? c.expectedHighScore : kUntouched);
+    }
+}
+
+TEST_F(ScoreHandlerTest, EveryPointIsAddedToTheStoredLifetimeScore) {
+    store().SetInt("LIFETIMESCORE", 100);
+    Load();
+    scores().increaseScore(1);
+    scores().increaseScore(1);
+    EXPECT_EQ(scores().lifetimeScore, 102);
+    EXPECT_EQ(store().GetInt("LIFETIMESCORE", 0), 102);
+    scores().reset();
+    scores().increaseScore(1);
+    EXPECT_EQ(scores().score, 1);
+    EXPECT_EQ(store().GetInt("LIFETIMESCORE", 0), 103) << "a new game keeps adding to the lifetime score";
+}
+
+TEST_F(ScoreHandlerTest, CoinChangesAndWhichOfThemAreStored) {
+    struct Case {
+        const char* name;
+        void (*change)(ScoreHandler&);
+        int expectedBalance;
+        int expectedStored;
+    };
+    const Case cases[] = {
+        {"pickup", [](ScoreHandler& s) { s.increaseSpecialPoints(1); }, 11, 11},
+        {"purchase", [](ScoreHandler& s) { s.removeSpecialPoints(4); }, 6, 10},
+        {"purchase beyond the balance", [](ScoreHandler& s) { s.removeSpecialPoints(15); }, -5, 10},
+        {"purchase, then a pickup", [](ScoreHandler& s) { s.removeSpecialPoints(4); s.increaseSpecialPoints(1); }, 7, 7},
+        {"unstored reward, then an explicit save",
+         [](ScoreHandler& s) { s.specialPoints += 100; s.saveSpecialPointsToDisks(); }, 110, 110},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewEngine();
+        store().SetInt("SPECIALPOINTS", 10);
+        Load();
+        c.change(scores());
+        EXPECT_EQ(scores().specialPoints, c.expectedBalance);
+        EXPECT_EQ(store().GetInt("SPECIALPOINTS", 0), c.expectedStored);
+    }
+}
+
+TEST_F(ScoreHandlerTest, ResetZeroesOnlyTheCurrentScore) {
+    Load();
+    scores().increaseScore(4);
+    scores().increaseSpecialPoints(2);
+    scores().reset();
+    EXPECT_EQ(scores().score, 0);
+    EXPECT_EQ(scores().highScore, 4);
+    EXPECT_EQ(scores().lifetimeScore, 4);
+    EXPECT_EQ(scores().specialPoints, 2);
+}
+
+TEST_F(ScoreHandlerTest, NumberOfGamesIsCountedAndStored) {
+    store().SetInt("NUMBEROFGAMES", 2);
+    Load();
+    scores().incrementNumberOfGames();
+    EXPECT_EQ(scores().numberOfGames, 3);
+    EXPECT_EQ(store().GetInt("NUMBEROFGAMES", 0), 3);
+}
+
+TEST_F(ScoreHandlerTest, RenamedKeyMovesTheRecordAndLeavesTheOldKey) {
+    store().SetInt("HIGHSCORE", 9);
+    Load();
+    scores().highScoreDisksName = "BEST";
+    scores().loadHighScoreFromPrefs();
+    EXPECT_EQ(scores().highScore, 0);
+    scores().increaseScore(1);
+    EXPECT_EQ(store().GetInt("BEST", 0), 1);
+    EXPECT_EQ(store().GetInt("HIGHSCORE", 0), 9);
+}
+
+// Displays: the value in decimal from the next frame on.
+TEST_F(ScoreHandlerTest, DisplaysShowTheirValueEveryFrame) {
+    Load();
+    GameObject& hud = GameObject::Create("Hud");
+    Text& score = GameObject::Create("Score", &hud).AddComponent<Text>();
+    score.gameObject().AddComponent<ScoreText>();
+    Text& high = GameObject::Create("High", &hud).AddComponent<Text>();
+    high.gameObject().AddComponent<HighScoreText>();
+    Text& coins = GameObject::Create("Coins", &hud).AddComponent<Text>();
+    coins.gameObject().AddComponent<CoinText>();
+
+    Frames(1);
+    EXPECT_EQ(score.text, "0");
+    EXPECT_EQ(high.text, "0");
+    EXPECT_EQ(coins.text, "0");
+
+    scores().increaseScore(12);
+    scores().removeSpecialPoints(3);
+    EXPECT_EQ(high.text, "0") << "displays change with the frame, not with the value";
+    Frames(1);
+    EXPECT_EQ(score.text, "12");
+    EXPECT_EQ(high.text, "12");
+    EXPECT_EQ(coins.text, "-3");
+}
+
+TEST_F(ScoreHandlerTest, DisplayWithoutALabelDoesNothing) {
+    Load();
+    ScoreText& display = GameObject::Create("Score").AddComponent<ScoreText>();
+    EXPECT_FALSE(display.scoreText);
+    Frames(2);
+}
+
+}  // namespace
+}  // namespace bs::test
