@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include "shooting/shooting_fixture.h"
 
@@ -221,7 +222,11 @@ TEST_P(LauncherJumpTest, OneFrameJumpStaysWithinTheLimit) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LauncherJumpTest,
                          ::testing::Values(JumpCase{200, 60}, JumpCase{-200, -60}, JumpCase{400, 0},
-                                           JumpCase{-400, 0}));
+                                           JumpCase{-400, 0}),
+                         [](const auto& p) {
+                             return std::string(p.param.pixels > 0 ? "Right" : "Left") +
+                                    std::to_string(static_cast<int>(std::abs(p.param.pixels)));
+                         });
 
 // The help line fades with the score: base alpha 0.8 at 0, half at half the threshold (10).
 struct FadeCase {
@@ -242,7 +247,8 @@ TEST_P(HelpLineFadeTest, AlphaFollowsTheScore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scores, HelpLineFadeTest,
-                         ::testing::Values(FadeCase{0, 0.8f}, FadeCase{5, 0.4f}, FadeCase{10, 0}, FadeCase{25, 0}));
+                         ::testing::Values(FadeCase{0, 0.8f}, FadeCase{5, 0.4f}, FadeCase{10, 0}, FadeCase{25, 0}),
+                         [](const auto& p) { return "Score" + std::to_string(p.param.score); });
 
 }  // namespace
 }  // namespace bs::test
