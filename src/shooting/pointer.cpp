@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flow/game_manager.h"
 #include "playfield/bottom_bound.h"
 #include "shooting/ball.h"
 #include "shooting/character.h"
@@ -39,6 +40,9 @@ void Pointer::Update() {
         transform().setRotation(0);
         return;
     }
+    // Outside the game state the drag's points are frozen; turning by their last difference in
+    // every frame would wind the launcher up to its limit behind the screens.
+    if (GameManager::instance && GameManager::instance->gameState != GameState::game) return;
     float delta = drag->DistanceBetweenLastFrameAndNewFrameMousePositionOnXAxis() * rotationSensibility;
     float current = Normalised(transform().rotation());
     // The candidate is tested in [0, 360) like the current angle: a jump past 0 in one frame

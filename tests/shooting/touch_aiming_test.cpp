@@ -64,6 +64,15 @@ TEST_F(AimingTest, OutsideTheGameStateTheDragFieldsStandStill) {
     EXPECT_EQ(drag->startTouchPoint, (Vector2{270, 600}));
 }
 
+TEST_F(AimingTest, LauncherHoldsItsAngleWhileTheDragIsFrozenOutsideTheGame) {
+    Drag({270, 600}, {290, 550});
+    const float angle = LauncherAngle();
+    ASSERT_NEAR(angle, 6, 1e-3f);
+    game->gameState = GameState::gameover;
+    Frames(30);
+    EXPECT_NEAR(LauncherAngle(), angle, 1e-3f);
+}
+
 TEST_F(AimingTest, BallsInPlayBlockTheDragAndAHeldFingerDoesNotRestartIt) {
     Drag({270, 600}, {270, 500});
     Instantiate(*MainBall::instance->launcherBall(), {0, 0, 0}, 0, &BallsContainer::instance->transform());
