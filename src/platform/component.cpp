@@ -17,6 +17,9 @@ const ComponentType& Component::type() const { return StaticType(); }
 Component::~Component() {
     // Frames of routines must never outlive their owner.
     if (!routines_.empty() && Engine::current()) StopAllRoutines();
+    // A routine that destroyed its own owner is still on the stack and finishes later: it
+    // must not reach back into this component then.
+    for (auto& s : routines_) s->owner = nullptr;
 }
 
 Transform& Component::transform() const { return owner_->transform; }
