@@ -1,0 +1,68 @@
+#pragma once
+// A bot that plays through the real screens like a person: it clicks the buttons' screen
+// rectangles and drags to aim, all by injecting pointer events into the input module.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/input_event.h"
+#include "platform/random.h"
+
+namespace bs {
+
+class Button;
+class GameObject;
+
+/// How the bot plays.
+struct AutoplaySettings {
+    /// Seeds the bot's own aim choices (the game's generator is left alone).
+    uint64_t seed = 0;
+    /// Games to finish (game-over screen reached) before it asks the program to quit.
+    int games = 1;
+    /// When above 0, the balls per volley are set to this before every shot (benchmarks).
+    int ammos = 0;
+    /// Frames it waits after a click before it acts again, so screens are seen as a person would.
+    int clickPause = 6;
+};
+
+/// Watches the game after each frame and queues the pointer events of its next move for the
+/// following frames. Main menu: play; tutorial: close; continue offer: decline; game over:
+/// count the game, then play again (or quit after `games`); in play with no ball out: a drag
+/// down and sideways to a random aim, then release. Does nothing harmful without the game scene
+/// or an input module (it logs once and waits).
+class Autoplay : public EngineModule {
+public:
+    explicit Autoplay(AutoplaySettings settings);
+
+    /// The bot of the running engine, or null.
+    static Autoplay* instance();
+
+    /// After the frame: feeds the next planned events, or looks at the screens and plans.
+    void EndFrame() override;
+
+    /// Game-over screens reached so far.
+    int gamesPlayed() const { return gamesPlayed_; }
+    /// Volleys it has fired (releases on a valid aim).
+    int shotsFired() const { return shots_; }
+
+private:
+    void Plan();
+    bool ClickBinding(GameObject* screen, const std::string& method);
+    void PlanClick(Button& button);
+    void PlanDrag();
+    void Queue(int framesFromNow, InputEvent event);
+
+    AutoplaySettings settings_;
+    Random random_;
+    // Events by frame, the front entry for the next frame.
+    std::deque<std::vector<InputEvent>> plan_;
+    int idleFrames_ = 0;
+    int gamesPlayed_ = 0;
+    int shots_ = 0;
+    bool gameOverSeen_ = false;
+    bool warned_ = false;
+};
+
+}  // namespace bs
