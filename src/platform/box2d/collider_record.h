@@ -1,0 +1,56 @@
+#pragma once
+// What the physics world keeps for one enabled collider.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/box2d/fixture_shape.h"
+#include "platform/box2d/placement_chain.h"
+#include "platform/physics2d.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace bs::box2d {
+
+struct BodyRecord;
+
+/// One collider, its fixture and the inputs that fixture was built from.
+struct ColliderRecord {
+    /// The serialised fields that shape a fixture, copied to notice changes made by code.
+    struct Fields {
+        bool isTrigger = false;
+        float offsetX = 0, offsetY = 0, friction = 0, bounciness = 0, sizeX = 0, sizeY = 0, radius = 0;
+        int layer = 0;
+        bool operator==(const Fields&) const = default;
+    };
+
+    Collider2D* collider = nullptr;
+    /// Exactly one of these is set: the collider seen as its concrete shape.
+    const BoxCollider2D* box = nullptr;
+    const CircleCollider2D* circle = nullptr;
+    /// Never reused, so pairs remembered across steps cannot mistake a new collider for an old one.
+    uint32_t id = 0;
+    /// Position in PhysicsWorld's list (swap-removal).
+    size_t index = 0;
+    /// The body holding the fixture; null when the collider has its own static body.
+    BodyRecord* attached = nullptr;
+    b2Body* ownBody = nullptr;
+    b2Fixture* fixture = nullptr;
+    /// The chain from the collider's object up to the body's object (or to the root).
+    PlacementChain chain;
+    /// The attached body's scaleVersion the fixture was built for.
+    unsigned bodyScaleVersion = 0;
+    /// The nearest body must be looked up again (a body above it came or went).
+    bool needsResolve = true;
+    /// `shape` describes the fixture as it exists now (or its absence when degenerate).
+    bool built = false;
+    FixtureShape shape;
+    Fields fields;
+
+    /// The collider's fields as they are now.
+    Fields ReadFields() const;
+    /// The Box2D body the fixture goes on.
+    b2Body* Body() const;
+};
+
+}  // namespace bs::box2d

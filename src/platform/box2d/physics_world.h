@@ -1,0 +1,82 @@
+#pragma once
+// The Box2D world behind Physics2D: bodies and fixtures for the enabled components, the step.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/box2d/contact_queue.h"
+#include "platform/box2d/layer_matrix.h"
+#include "platform/box2d/trigger_overlaps.h"
+#include "platform/math.h"
+
+class b2Contact;
+class b2ContactListener;
+class b2World;
+
+namespace bs {
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+struct BuildSettings;
+}  // namespace bs
+
+namespace bs::box2d {
+
+struct BodyRecord;
+struct ColliderRecord;
+
+/// Owns the b2World and a record per enabled Rigidbody2D and collider. Bodies are made at once
+/// when enabled (velocity and position work straight away); fixtures are made, moved and remade
+/// in the sync before each step, so a tree that is built, placed and re-parented in one frame
+/// costs one fixture per collider.
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(const BuildSettings& build);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Sync, Box2D step of `dt` seconds, pull, trigger pairs, delivery.
+    void Step(float dt);
+
+    /// Makes the body of a Rigidbody2D that became enabled; colliders below it re-attach.
+    void AddBody(Rigidbody2D& rigidbody);
+    /// Removes its body; its colliders move to the next body up (or their own) before the next step.
+    void RemoveBody(Rigidbody2D& rigidbody);
+    /// Registers an enabled collider; throws DataError when its object's layer is out of range.
+    void AddCollider(Collider2D& collider);
+    /// Removes its fixture and forgets its pending contacts.
+    void RemoveCollider(Collider2D& collider);
+
+    Vector2 gravity() const;
+    void setGravity(Vector2 g);
+    const LayerMatrix& layers() const { return layers_; }
+    int bodyCount() const;
+
+    /// Called by the contact listener inside b2World::Step: records, never calls out.
+    void RecordBeginContact(b2Contact& contact);
+
+private:
+    void SyncBody(BodyRecord& record, float dt);
+    void SyncCollider(ColliderRecord& record);
+    void Resolve(ColliderRecord& record);
+    void Rebuild(ColliderRecord& record);
+    void ReleaseFixture(ColliderRecord& record);
+    void ApplyMass(BodyRecord& record);
+    void Pull(BodyRecord& record);
+    void RefreshTriggerSources();
+    BodyRecord* NearestBody(const GameObject& object) const;
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<b2ContactListener> listener_;
+    LayerMatrix layers_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    ContactQueue contacts_;
+    TriggerOverlaps overlaps_;
+    std::vector<ColliderRecord*> triggerSources_;  // trigger fixtures on non-dynamic bodies
+    bool sourcesDirty_ = false;
+    uint32_t nextColliderId_ = 1;
+};
+
+}  // namespace bs::box2d

@@ -1,0 +1,44 @@
+#pragma once
+// The local placements along an object's parent chain, to notice cheaply that it moved.
+#include <vector>
+
+#include "platform/math.h"
+
+namespace bs {
+class GameObject;
+}
+
+namespace bs::box2d {
+
+/// World position, z rotation and lossy scale of an object.
+struct Placement {
+    Vector2 position;
+    /// Degrees counter-clockwise.
+    float rotation = 0;
+    Vector2 scale{1, 1};
+    /// The world placement of `object`, composed from the root down the way Transform does it.
+    static Placement Of(const GameObject& object);
+};
+
+/// A copy of the parent links and local placements from one object up to `stop` (excluded;
+/// null: up to the root). Comparing it with the live objects costs no trigonometry, so every
+/// body and collider can be checked on every step.
+class PlacementChain {
+public:
+    /// Records the chain as it is now.
+    void Capture(const GameObject& from, const GameObject* stop);
+    /// True when a parent link or a local position, rotation or scale differs from the record.
+    bool Changed(const GameObject& from, const GameObject* stop) const;
+    /// Re-reads the first object only, after the physics layer wrote its transform itself.
+    void RecaptureFirst(const GameObject& from);
+
+private:
+    struct Level {
+        const GameObject* object;
+        float x, y, rotation, scaleX, scaleY;
+    };
+    static Level Read(const GameObject& object);
+    std::vector<Level> levels_;
+};
+
+}  // namespace bs::box2d
