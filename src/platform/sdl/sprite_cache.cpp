@@ -1,0 +1,217 @@
+#include "platform/sdl/sprite_cache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/build_settings.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/sdl/texture_draw.h"
+
+namespace bs {
+
+namespace {
+
+constexpr float kSlack = 1.12f;
+
+bool Fits(int have, int want) { return have >= want && static_cast<float>(have) <= std::ceil(static_cast<float>(want) * kSlack); }
+
+bool IsSvg(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string ext = name.substr(name.size() - 4);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".svg";
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, std::string* error) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    if (!texture) {
+        *error = std::string("cannot make a texture: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0 ||
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear) != 0) {
+        *error = std::string("cannot set up the texture: ") + SDL_GetError();
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    return texture;
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, uint32_t textureFormat, bool bakeTints)
+    : renderer_(renderer), format_(textureFormat), bakeTints_(bakeTints) {}
+
+SpriteCache::~SpriteCache() {
+    for (auto& [name, s] : sprites_) {
+        Release(s.image);
+        for (Raster& r : s.sizes) Release(r);
+    }
+}
+
+void SpriteCache::Release(Raster& r) {
+    for (Tint& t : r.tints) SDL_DestroyTexture(t.texture);
+    if (r.texture) SDL_DestroyTexture(r.texture);
+    if (r.pixels) SDL_FreeSurface(r.pixels);
+    r = Raster{};
+}
+
+bool SpriteCache::Upload(SDL_Surface* surface, Raster& out, std::string* error) {
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format_, 0);
+    SDL_FreeSurface(surface);
+    if (!converted) {
+        *error = std::string("cannot convert the image: ") + SDL_GetError();
+        return false;
+    }
+    out.texture = MakeTexture(renderer_, converted, error);
+    if (!out.texture) {
+        SDL_FreeSurface(converted);
+        return false;
+    }
+    if (bakeTints_) out.pixels = converted;
+    else SDL_FreeSurface(converted);
+    return true;
+}
+
+bool SpriteCache::Rasterise(Sprite& s, const std::string& name, int w, int h, Raster& out, std::string* error) {
+    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+    if (!rw) {
+        *error = std::string("cannot read the sprite bytes: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!surface) {
+        *error = "sprite \"" + name + "\" is no readable SVG: " + IMG_GetError();
+        return false;
+    }
+    ++rasterisations_;
+    out.w = w;
+    out.h = h;
+    return Upload(surface, out, error);
+}
+
+SpriteCache::Raster* SpriteCache::FindSize(Sprite& s, const std::string& name, int w, int h, std::string* error) {
+    // Beyond this a rasterisation costs more memory than sharpness is worth; it is stretched.
+    constexpr int kMaxExtent = 4096;
+    if (w > kMaxExtent || h > kMaxExtent) {
+        const float fit = static_cast<float>(kMaxExtent) / static_cast<float>(std::max(w, h));
+        w = std::max(1, static_cast<int>(static_cast<float>(w) * fit));
+        h = std::max(1, static_cast<int>(static_cast<float>(h) * fit));
+    }
+    if (s.last < s.sizes.size() && Fits(s.sizes[s.last].w, w) && Fits(s.sizes[s.last].h, h)) return &s.sizes[s.last];
+    bool growing = false;
+    for (size_t i = 0; i < s.sizes.size(); ++i) {
+        Raster& r = s.sizes[i];
+        if (Fits(r.w, w) && Fits(r.h, h)) {
+            s.last = i;
+            return &r;
+        }
+        if (r.w < w && static_cast<float>(r.w) * 1.5f >= static_cast<float>(w)) growing = true;
+    }
+    // Something drawn a little smaller before is probably growing (a pop-in): leave headroom
+    // so it is not rasterised again every frame. Steady sizes get exact, crisp rasterisations.
+    int rw = w, rh = h;
+    if (growing) {
+        rw = static_cast<int>(std::ceil(static_cast<float>(w) * kSlack));
+        rh = static_cast<int>(std::ceil(static_cast<float>(h) * kSlack));
+    }
+    Raster fresh;
+    if (!Rasterise(s, name, rw, rh, fresh, error)) return nullptr;
+    if (s.sizes.size() >= kMaxSizesPerSprite) {
+        auto oldest = std::min_element(s.sizes.begin(), s.sizes.end(),
+                                       [](const Raster& a, const Raster& b) { return a.lastUse < b.lastUse; });
+        Release(*oldest);
+        s.sizes.erase(oldest);
+    }
+    s.sizes.push_back(std::move(fresh));
+    s.last = s.sizes.size() - 1;
+    return &s.sizes.back();
+}
+
+SpriteTexture SpriteCache::Tinted(Raster& r, Color tint) {
+    const uint8_t tr = sdl::ChannelByte(tint.r), tg = sdl::ChannelByte(tint.g), tb = sdl::ChannelByte(tint.b);
+    const uint32_t rgb = (uint32_t{tr} << 16) | (uint32_t{tg} << 8) | tb;
+    if (!bakeTints_ || !r.pixels || rgb == 0xFFFFFFu) return {r.texture, false};
+    for (Tint& t : r.tints)
+        if (t.rgb == rgb) {
+            t.lastUse = clock_;
+            return {t.texture, true};
+        }
+    SDL_Surface* copy = SDL_DuplicateSurface(r.pixels);
+    if (!copy || SDL_LockSurface(copy) != 0) {
+        Log::Error(std::string("cannot tint a sprite, drawing it with a colour modulation: ") + SDL_GetError());
+        if (copy) SDL_FreeSurface(copy);
+        return {r.texture, false};
+    }
+    // The same arithmetic as SDL's colour modulation, done once instead of at every blit.
+    const SDL_PixelFormat& f = *copy->format;
+    const uint32_t keep = ~(f.Rmask | f.Gmask | f.Bmask);
+    for (int y = 0; y < copy->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(copy->pixels) + static_cast<ptrdiff_t>(y) * copy->pitch);
+        for (int x = 0; x < copy->w; ++x) {
+            const uint32_t p = row[x];
+            const uint32_t cr = ((p & f.Rmask) >> f.Rshift) * tr / 255;
+            const uint32_t cg = ((p & f.Gmask) >> f.Gshift) * tg / 255;
+            const uint32_t cb = ((p & f.Bmask) >> f.Bshift) * tb / 255;
+            row[x] = (p & keep) | (cr << f.Rshift) | (cg << f.Gshift) | (cb << f.Bshift);
+        }
+    }
+    SDL_UnlockSurface(copy);
+    std::string error;
+    SDL_Texture* texture = MakeTexture(renderer_, copy, &error);
+    SDL_FreeSurface(copy);
+    if (!texture) {
+        Log::Error("cannot tint a sprite, drawing it with a colour modulation: " + error);
+        return {r.texture, false};
+    }
+    if (r.tints.size() >= kMaxTintsPerSize) {
+        auto oldest = std::min_element(r.tints.begin(), r.tints.end(),
+                                       [](const Tint& a, const Tint& b) { return a.lastUse < b.lastUse; });
+        SDL_DestroyTexture(oldest->texture);
+        r.tints.erase(oldest);
+    }
+    r.tints.push_back({rgb, texture, clock_});
+    return {texture, true};
+}
+
+SpriteTexture SpriteCache::Get(const std::string& sprite, int w, int h, Color tint, std::string* error) {
+    ++clock_;
+    auto it = sprites_.find(sprite);
+    if (it == sprites_.end()) {
+        const std::filesystem::path file = Assets::Path(sprite);
+        std::optional<std::string> bytes = Files::ReadAll(file);
+        if (!bytes) {
+            *error = "no sprite file \"" + sprite + "\" (looked for " + file.string() + ")";
+            return {};
+        }
+        Sprite s;
+        s.svg = IsSvg(sprite);
+        if (s.svg) {
+            s.bytes = std::move(*bytes);
+        } else {
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+            SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+            if (!surface) {
+                *error = "sprite \"" + sprite + "\" is no readable image: " + IMG_GetError();
+                return {};
+            }
+            ++rasterisations_;
+            s.image.w = surface->w;
+            s.image.h = surface->h;
+            if (!Upload(surface, s.image, error)) return {};
+        }
+        it = sprites_.emplace(sprite, std::move(s)).first;
+    }
+    Sprite& s = it->second;
+    Raster* r = s.svg ? FindSize(s, sprite, w, h, error) : &s.image;
+    if (!r) return {};
+    r->lastUse = clock_;
+    return Tinted(*r, tint);
+}
+
+}  // namespace bs

@@ -1,0 +1,82 @@
+#pragma once
+// Sprite textures by asset and drawn size. SVGs are rasterised at the size they are drawn and
+// kept per size: a frame of 300 identical balls rasterises once. PNGs load once as they are.
+// For the software renderer tinted copies are kept too, because its blitter is several times
+// slower with a colour modulation than without one.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace bs {
+
+/// A texture to draw and whether the tint's colour is already in its pixels (then only the
+/// tint's alpha is left to apply).
+struct SpriteTexture {
+    SDL_Texture* texture = nullptr;
+    bool tinted = false;
+};
+
+class SpriteCache {
+public:
+    /// Rasterised sizes kept per sprite; the least recently used go first.
+    static constexpr size_t kMaxSizesPerSprite = 12;
+    /// Tinted copies kept per rasterised size.
+    static constexpr size_t kMaxTintsPerSize = 64;
+
+    /// `textureFormat` is the SDL pixel format of the target, so blits need no conversion;
+    /// `bakeTints` keeps tinted copies (for the software renderer).
+    SpriteCache(SDL_Renderer* renderer, uint32_t textureFormat, bool bakeTints);
+    ~SpriteCache();
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+
+    /// A texture of the sprite (an asset path) fit to be drawn at w × h pixels with `tint`:
+    /// an exact rasterisation, or one at most 12% larger. No texture, with the reason in
+    /// `error`, when the file is missing or does not decode.
+    SpriteTexture Get(const std::string& sprite, int w, int h, Color tint, std::string* error);
+    /// Rasterisations and loads done since creation (hits do not count).
+    uint64_t rasterisations() const { return rasterisations_; }
+
+private:
+    struct Tint {
+        uint32_t rgb;
+        SDL_Texture* texture;
+        uint64_t lastUse;
+    };
+    // One set of pixels: kept as a surface too when tinted copies are made from it.
+    struct Raster {
+        int w = 0, h = 0;
+        SDL_Surface* pixels = nullptr;
+        SDL_Texture* texture = nullptr;
+        std::vector<Tint> tints;
+        uint64_t lastUse = 0;
+    };
+    struct Sprite {
+        bool svg = false;
+        std::string bytes;     // SVG source, rasterised again per size
+        Raster image;          // a PNG (or other bitmap) as loaded
+        std::vector<Raster> sizes;
+        size_t last = 0;       // index of the size used last: the usual hit
+    };
+    bool Upload(SDL_Surface* surface, Raster& out, std::string* error);
+    bool Rasterise(Sprite& s, const std::string& name, int w, int h, Raster& out, std::string* error);
+    Raster* FindSize(Sprite& s, const std::string& name, int w, int h, std::string* error);
+    SpriteTexture Tinted(Raster& r, Color tint);
+    static void Release(Raster& r);
+
+    SDL_Renderer* renderer_;
+    uint32_t format_;
+    bool bakeTints_;
+    std::unordered_map<std::string, Sprite> sprites_;
+    uint64_t clock_ = 0;
+    uint64_t rasterisations_ = 0;
+};
+
+}  // namespace bs

@@ -1,0 +1,96 @@
+#include "platform/sdl/window_target.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/log.h"
+#include "platform/sdl/sdl_error.h"
+
+namespace bs {
+
+namespace {
+constexpr uint32_t kFormat = SDL_PIXELFORMAT_ARGB8888;
+
+[[noreturn]] void NoDisplay(const std::string& what) {
+    throw std::runtime_error("no display: " + sdl::ErrorText(what) + " (run with --headless to play without a window)");
+}
+}  // namespace
+
+WindowTarget::WindowTarget(int width, int height) : width_(width), height_(height) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) NoDisplay("SDL video could not start");
+    videoStarted_ = true;
+    try {
+        // Open at the logical size, shrunk to fit a smaller screen.
+        int ww = width, wh = height;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            const float fit = std::min({1.0f, 0.95f * static_cast<float>(usable.w) / static_cast<float>(width),
+                                        0.95f * static_cast<float>(usable.h) / static_cast<float>(height)});
+            ww = std::max(1, static_cast<int>(static_cast<float>(width) * fit));
+            wh = std::max(1, static_cast<int>(static_cast<float>(height) * fit));
+        }
+        window_ = SDL_CreateWindow("brickshot", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) NoDisplay("the window could not open");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            Log::Warning(sdl::ErrorText("no accelerated renderer, drawing in software"));
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (!renderer_) sdl::ThrowError("cannot make a renderer for the window");
+        }
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0) Log::Info(std::string("renderer: ") + info.name);
+        if (SDL_RenderSetLogicalSize(renderer_, width, height) != 0) sdl::ThrowError("cannot letterbox the window");
+        frame_ = SDL_CreateTexture(renderer_, kFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!frame_) sdl::ThrowError("cannot make the off-screen frame");
+        if (SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear) != 0) sdl::ThrowError("cannot set the frame's scaling");
+        BindFrame();
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+WindowTarget::~WindowTarget() { Release(); }
+
+void WindowTarget::Release() {
+    if (frame_) SDL_DestroyTexture(frame_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    frame_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    videoStarted_ = false;
+}
+
+uint32_t WindowTarget::textureFormat() const { return kFormat; }
+
+void WindowTarget::BindFrame() {
+    if (SDL_SetRenderTarget(renderer_, frame_) != 0) sdl::ReportDrawFailure("SDL_SetRenderTarget");
+}
+
+void WindowTarget::Present() {
+    // Black bars around the letterboxed frame.
+    if (SDL_SetRenderTarget(renderer_, nullptr) != 0 || SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) != 0 ||
+        SDL_RenderClear(renderer_) != 0 || SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) != 0)
+        sdl::ReportDrawFailure("presenting the frame");
+    SDL_RenderPresent(renderer_);
+}
+
+Vector2 WindowTarget::WindowToLogical(float x, float y) const {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
+        sdl::ReportDrawFailure("SDL_GetRendererOutputSize");
+        return {x * static_cast<float>(width_), y * static_cast<float>(height_)};
+    }
+    const auto fw = static_cast<float>(ow), fh = static_cast<float>(oh);
+    const auto lw = static_cast<float>(width_), lh = static_cast<float>(height_);
+    const float scale = std::min(fw / lw, fh / lh);
+    const float barX = (fw - lw * scale) * 0.5f, barY = (fh - lh * scale) * 0.5f;
+    return {(x * fw - barX) / scale, (y * fh - barY) / scale};
+}
+
+}  // namespace bs
