@@ -8,6 +8,7 @@
 #include "app/modules.h"
 #include "app/options.h"
 #include "app/state_dump.h"
+#include "platform/drawing.h"
 #include "platform/files.h"
 #include "platform/random.h"
 #include "platform/scene.h"
@@ -61,6 +62,15 @@ int Run(const Options& options) {
     }
 
     int status = 0;
+    if (!options.screenshotFile.empty()) {
+        std::string error;
+        Renderer* renderer = Renderer::instance();
+        if (!renderer || !renderer->SaveScreenshot(options.screenshotFile, &error)) {
+            Log::Error("cannot write the screenshot " + options.screenshotFile + ": " +
+                       (renderer ? error : std::string("no renderer")));
+            status = 1;
+        }
+    }
     if (!options.dumpFile.empty()) {
         if (!Files::WriteAll(options.dumpFile, ToPrettyText(DumpEngineState()) + "\n")) status = 1;
     }

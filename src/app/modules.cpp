@@ -1,9 +1,37 @@
 #include "app/modules.h"
 
+#include <cstdlib>
+
+#include "platform/audio_module.h"
+#include "platform/drawing.h"
 #include "platform/engine.h"
+#include "platform/input_module.h"
+#include "platform/input_script.h"
+#include "platform/physics2d.h"
+#include "platform/ui.h"
 
 namespace bs {
 
-void AddModules(Engine&, const Options&) {}
+void AddModules(Engine& engine, const Options& options) {
+    // A headless run never touches a sound card; SDL reads this when the mixer opens.
+    if (options.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    // Input first: the UI reads the pointer in its own BeginFrame, after this one's.
+    auto input = std::make_unique<InputModule>();
+    if (!options.inputFile.empty()) input->setScript(InputScript::Load(options.inputFile));
+    InputModule* in = input.get();
+    engine.AddModule(std::move(input));
+    engine.AddModule(std::make_unique<UISystem>());
+    engine.AddModule(std::make_unique<Physics2D>());
+    engine.AddModule(std::make_unique<AudioModule>());
+
+    std::unique_ptr<Renderer> renderer =
+        options.headless ? Renderer::CreateHeadless(RendererOptions{}) : Renderer::CreateWindowed(RendererOptions{});
+    Renderer* r = renderer.get();
+    in->setWindowToLogical([r](float x, float y) { return r->WindowToLogical(x, y); });
+    in->setLogicalSize(r->logicalWidth(), r->logicalHeight());
+    // Last, so it is torn down last: the UI unregisters from it on its way out.
+    engine.AddModule(std::move(renderer));
+}
 
 }  // namespace bs
