@@ -66,10 +66,11 @@ struct Collision2D {
 /// component is enabled (at the transform's world placement) and removed when it is disabled;
 /// velocity starts from zero again then. Fields may be changed at any time; they reach Box2D
 /// before the next step.
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
     BS_COMPONENT(Rigidbody2D, Component)
 public:
     Rigidbody2D() = default;
+    /// Removes the Box2D body if it still exists.
     ~Rigidbody2D() override;
 
     /// Dynamic, kinematic or static (data: 0, 1, 2).
@@ -94,6 +95,7 @@ public:
     void setVelocity(Vector2 v);
     /// Angular velocity, degrees/s counter-clockwise.
     float angularVelocity() const;
+    /// Sets the angular velocity, degrees/s counter-clockwise; ignored by static bodies.
     void setAngularVelocity(float degreesPerSecond);
     /// Adds a force in newtons at the centre of mass for the next physics step only; forces
     /// added before one step add up. F for one step of dt on mass m adds F·dt/m to the speed.
@@ -107,8 +109,11 @@ public:
     /// before the step.
     void MovePosition(Vector2 target);
 
+    /// Serialised fields; data is checked (bodyType 0..2, mass > 0, drags >= 0).
     static void Describe(TypeBuilder<Rigidbody2D>& t);
+    /// Makes the Box2D body at the transform's world placement; nothing without a Physics2D.
     void OnEnable() override;
+    /// Removes the Box2D body; velocity, pending force and move target are dropped.
     void OnDisable() override;
 
 private:
@@ -128,6 +133,7 @@ private:
 class Collider2D : public Component {
     BS_COMPONENT(Collider2D, Component)
 public:
+    /// Removes the fixture if it still exists.
     ~Collider2D() override;
 
     /// A trigger reports overlaps (OnTriggerEnter2D) and pushes nothing.
@@ -144,8 +150,12 @@ public:
     /// World axis-aligned bounds, lossy scale and rotation included, units.
     virtual Bounds bounds() const = 0;
 
+    /// Serialised fields; data is checked (friction >= 0, bounciness 0..1).
     static void Describe(TypeBuilder<Collider2D>& t);
+    /// Registers with the physics world; its fixture is made before the next step.
+    /// Throws DataError when the object's layer is outside 0..15.
     void OnEnable() override;
+    /// Removes the fixture; contacts of this step not yet delivered to it are dropped.
     void OnDisable() override;
 
 protected:
@@ -163,12 +173,15 @@ private:
 class BoxCollider2D final : public Collider2D {
     BS_COMPONENT(BoxCollider2D, Collider2D)
 public:
+    /// A 1 × 1 box.
     BoxCollider2D() : Collider2D(Shape::Box) {}
     /// Full width and height in the object's local units; below 0.005 units of world size on
     /// either axis the collider makes no fixture.
     Vector2 size{1, 1};
 
+    /// World AABB of the (possibly rotated) box.
     Bounds bounds() const override;
+    /// Serialised fields; data is checked (size >= 0).
     static void Describe(TypeBuilder<BoxCollider2D>& t);
 };
 
@@ -176,13 +189,16 @@ public:
 class CircleCollider2D final : public Collider2D {
     BS_COMPONENT(CircleCollider2D, Collider2D)
 public:
+    /// A circle of radius 0.5.
     CircleCollider2D() : Collider2D(Shape::Circle) {}
     /// Radius in local units; the world radius is radius × max(|scale.x|, |scale.y|).
     float radius = 0.5f;
 
     /// World radius, units.
     float worldRadius() const;
+    /// World AABB: a square of side 2 × worldRadius().
     Bounds bounds() const override;
+    /// Serialised fields; data is checked (radius >= 0).
     static void Describe(TypeBuilder<CircleCollider2D>& t);
 };
 
@@ -202,6 +218,7 @@ public:
     /// Reads gravity and the layer matrix from Engine::instance().build(); throws DataError on
     /// broken settings (more than 16 layers, unknown layer names, a malformed gravity).
     Physics2D();
+    /// Frees the Box2D world; components still registered are cut loose first.
     ~Physics2D() override;
     Physics2D(const Physics2D&) = delete;
     Physics2D& operator=(const Physics2D&) = delete;
@@ -216,6 +233,7 @@ public:
 
     /// World gravity, units/s².
     Vector2 gravity() const;
+    /// Changes gravity for the following steps, units/s².
     void setGravity(Vector2 g);
     /// True when colliders on these two layers (indices) make contacts.
     bool LayersCollide(int layerA, int layerB) const;
