@@ -20,4 +20,24 @@ cmake --build build-ci --parallel "$jobs"
 step "tests"
 ctest --test-dir build-ci --output-on-failure --parallel "$jobs"
 
+step "smoke: headless run with a dump"
+smoke="$(mktemp -d)"
+trap 'rm -rf "$smoke"' EXIT
+build-ci/brickshot --headless --frames 600 --data-dir "$smoke/data" --dump "$smoke/out.json"
+grep -q '"frameCount": 600' "$smoke/out.json"
+
+step "smoke: broken scene data stops with status 2 and names the field"
+printf '{"objects": [{"name": "Wall", "components": [{"type": "BoxCollider2D", "sise": [1, 1]}]}]}\n' > "$smoke/broken.json"
+status=0
+build-ci/brickshot --headless --scene "$smoke/broken.json" --data-dir "$smoke/data" 2> "$smoke/broken.log" || status=$?
+cat "$smoke/broken.log"
+[ "$status" -eq 2 ]
+grep -q 'broken.json' "$smoke/broken.log"
+grep -q 'field "sise"' "$smoke/broken.log"
+
+step "smoke: the demo scene in a real X window"
+xvfb-run -a -s "-screen 0 540x960x24" build-ci/brickshot --scene tests/fixtures/demo_scene.json \
+  --frames 120 --data-dir "$smoke/data" --screenshot "$smoke/window.png"
+[ -s "$smoke/window.png" ]
+
 step "all checks passed"
