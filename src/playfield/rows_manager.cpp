@@ -26,7 +26,7 @@ void RowsManager::Awake() { instance = this; }
 void RowsManager::Start() {
     if (!GameManager::instance) Log::Warning("RowsManager: no GameManager; no row will ever be created");
     if (!BallsContainer::instance) Log::Warning("RowsManager: no BallsContainer; turns cannot follow the volleys");
-    StartRoutine(CheckIfHaveToSpawnNewRow());
+    if (turnRoutine_.done()) turnRoutine_ = StartRoutine(CheckIfHaveToSpawnNewRow());
 }
 
 void RowsManager::OnDestroy() {
@@ -83,7 +83,7 @@ void RowsManager::Reset() {
     for (const Ref<Row>& row : copy)
         if (row) row->DestroyThisRow();
     rows.clear();
-    StartRoutine(CheckIfHaveToSpawnNewRow());
+    turnRoutine_ = StartRoutine(CheckIfHaveToSpawnNewRow());
 }
 
 void RowsManager::RefreshBrickColors() {

@@ -38,6 +38,10 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+
+private:
+    // One turn routine at a time: a Reset before the first frame has already started it.
+    RoutineHandle turnRoutine_;
 };
 
 }  // namespace bs

@@ -44,6 +44,14 @@ TEST_F(RowsManagerTest, FirstTurnMakesOneRowScoresOneAndDescendsOneStep) {
     EXPECT_EQ(score(), 1);
 }
 
+TEST_F(RowsManagerTest, ResetBeforeTheFirstFrameLeavesOneTurnRoutine) {
+    RowsManager::instance->Reset();
+    GameManager::instance->gameState = GameState::game;
+    Frames(1);
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(score(), 1);
+}
+
 TEST_F(RowsManagerTest, TurnWaitsForTheGameState) {
     Frames(30);
     EXPECT_TRUE(rows().empty());
