@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <thread>
 
+#include "app/autoplay.h"
+#include "app/game_dump.h"
 #include "app/modules.h"
 #include "app/options.h"
 #include "app/state_dump.h"
@@ -49,6 +51,10 @@ int Run(const Options& options) {
     Files::CreateFolder(Files::DataFolder());
     engine.SetStorage(Storage::Open(Files::DataFolder() / "store.sqlite3"));
     AddModules(engine, options);
+    if (options.autoplay) {
+        uint64_t seed = options.seed ? *options.seed : Random::Shared().CurrentSeed();
+        engine.AddModule(std::make_unique<Autoplay>(AutoplaySettings{seed, options.games}));
+    }
 
     if (!options.sceneFile.empty()) engine.scenes().LoadFile(options.sceneFile);
     else engine.scenes().LoadIndex(0);
@@ -72,7 +78,7 @@ int Run(const Options& options) {
         }
     }
     if (!options.dumpFile.empty()) {
-        if (!Files::WriteAll(options.dumpFile, ToPrettyText(DumpEngineState()) + "\n")) status = 1;
+        if (!Files::WriteAll(options.dumpFile, ToPrettyText(DumpGameState()) + "\n")) status = 1;
     }
     return status;
 }
