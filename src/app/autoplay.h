@@ -25,13 +25,18 @@ struct AutoplaySettings {
     int ammos = 0;
     /// Frames it waits after a click before it acts again, so screens are seen as a person would.
     int clickPause = 6;
+    /// Share of shots (0..1) aimed, among a few random aims, at the one whose straight path up
+    /// to the top wall and back crosses the fewest bricks and extra-ball pickups; the rest are
+    /// plain random. Such a weak player's games end in a dozen turns or so, which keeps long
+    /// unattended runs short.
+    float gapShots = 0.85f;
 };
 
 /// Watches the game after each frame and queues the pointer events of its next move for the
 /// following frames. Main menu: play; tutorial: close; continue offer: decline; game over:
 /// count the game, then play again (or quit after `games`); in play with no ball out: a drag
-/// down and sideways to a random aim, then release. Does nothing harmful without the game scene
-/// or an input module (it logs once and waits).
+/// down and sideways to an aim (see gapShots), then release. Does nothing harmful without the
+/// game scene or an input module (it says so once and waits).
 class Autoplay : public EngineModule {
 public:
     explicit Autoplay(AutoplaySettings settings);
@@ -52,6 +57,8 @@ private:
     bool ClickBinding(GameObject* screen, const std::string& method);
     void PlanClick(Button& button);
     void PlanDrag();
+    float PickAim();
+    static int BricksOnPath(float aimDegrees);
     void Queue(int framesFromNow, InputEvent event);
 
     AutoplaySettings settings_;
@@ -61,6 +68,7 @@ private:
     int idleFrames_ = 0;
     int gamesPlayed_ = 0;
     int shots_ = 0;
+    int framesWithoutGame_ = 0;
     bool gameOverSeen_ = false;
     bool warned_ = false;
 };

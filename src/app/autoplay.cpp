@@ -1,0 +1,224 @@
+#include "app/autoplay.h"
+
+#include <cmath>
+
+#include "flow/game_manager.h"
+#include "platform/input_module.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "playfield/game_bounds.h"
+#include "playfield/row.h"
+#include "playfield/row_object.h"
+#include "playfield/rows_generator.h"
+#include "playfield/rows_manager.h"
+#include "screens/game_over_gui.h"
+#include "screens/gui_manager.h"
+#include "screens/main_menu_gui.h"
+#include "screens/one_more_chance_gui.h"
+#include "screens/pause_gui.h"
+#include "screens/tutorial_gui.h"
+#include "shooting/balls_container.h"
+#include "shooting/pointer.h"
+#include "shooting/shoot_handler.h"
+
+namespace bs {
+namespace {
+
+// Aims stay inside the launcher's limit (about ±81°) with room to spare.
+constexpr float kMaxAimDegrees = 72;
+// Frames of finger movement between going down and lifting.
+constexpr int kDragMoves = 5;
+// Where the finger goes down: the middle of the board, clear of the HUD band.
+constexpr float kDragStartY = 520;
+// Frames without the game scene before the bot says so.
+constexpr int kPatienceFrames = 600;
+// Aims compared for a gap shot.
+constexpr int kGapCandidates = 16;
+// Step of the path walk and the ball's radius in it, world units.
+constexpr float kPathStep = 0.05f;
+constexpr float kBallRadius = 0.1f;
+
+template <class Screen> GameObject* ShownScreen(const Ref<Screen>& screen) {
+    return screen && screen->gameObject().activeInHierarchy() ? &screen->gameObject() : nullptr;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(AutoplaySettings settings) : settings_(settings), random_(settings.seed ^ 0x9e3779b97f4a7c15ull) {}
+
+Autoplay* Autoplay::instance() {
+    Engine* e = Engine::current();
+    return e ? e->module<Autoplay>() : nullptr;
+}
+
+void Autoplay::Queue(int framesFromNow, InputEvent event) {
+    while (static_cast<int>(plan_.size()) <= framesFromNow) plan_.emplace_back();
+    plan_[static_cast<size_t>(framesFromNow)].push_back(event);
+}
+
+void Autoplay::EndFrame() {
+    InputModule* input = Engine::instance().module<InputModule>();
+    if (!input) {
+        if (!warned_) Log::Warning("Autoplay: no input module, the bot cannot touch the screen");
+        warned_ = true;
+        return;
+    }
+    if (plan_.empty()) {
+        if (idleFrames_ > 0) {
+            --idleFrames_;
+            return;
+        }
+        Plan();
+        if (plan_.empty()) return;
+    }
+    // Queued now, applied at the start of the next frame.
+    for (const InputEvent& e : plan_.front()) input->Inject(e);
+    plan_.pop_front();
+}
+
+void Autoplay::Plan() {
+    GUIManager* gui = GUIManager::instance;
+    GameManager* game = GameManager::instance;
+    if (!gui || !game) {
+        // The start scene comes first; only a long wait means the game scene is missing.
+        if (++framesWithoutGame_ == kPatienceFrames)
+            Log::Warning("Autoplay: no GUIManager or GameManager in the scene, waiting");
+        return;
+    }
+    framesWithoutGame_ = 0;
+
+    GameObject* gameOver = ShownScreen(gui->gameOverGUI);
+    if (gameOver && !gameOverSeen_) {
+        ++gamesPlayed_;
+        Log::Info("Autoplay: game " + std::to_string(gamesPlayed_) + " over");
+        if (gamesPlayed_ >= settings_.games) {
+            Engine::instance().quitRequested = true;
+            return;
+        }
+    }
+    gameOverSeen_ = gameOver != nullptr;
+
+    // Screens in front first, topmost first.
+    if (GameObject* s = ShownScreen(gui->tutorialGUI)) {
+        ClickBinding(s, "TutorialGUI.OnCloseButtonClick");
+    } else if (GameObject* p = ShownScreen(gui->pauseGUI)) {
+        ClickBinding(p, "PauseGUI.OnCloseButtonClick");
+    } else if (GameObject* c = ShownScreen(gui->oneMoreChanceGUI)) {
+        ClickBinding(c, "OneMoreChanceGUI.OnGameOverButtonClick");
+    } else if (gameOver) {
+        ClickBinding(gameOver, "GameOverGUI.OnPlayButtonClick");
+    } else if (GameObject* m = ShownScreen(gui->mainMenuGUI)) {
+        ClickBinding(m, "MainMenuGUI.OnPlayButtonClick");
+    } else if (game->gameState == GameState::game && Time::timeScale() > 0 && BallsContainer::instance &&
+               BallsContainer::instance->childCount() == 0 && ShootHandler::instance &&
+               !ShootHandler::instance->isShooting) {
+        PlanDrag();
+    }
+}
+
+bool Autoplay::ClickBinding(GameObject* screen, const std::string& method) {
+    for (Button* b : screen->GetComponentsInChildren<Button>()) {
+        for (const MethodBinding& binding : b->onClick) {
+            if (binding.component + "." + binding.method != method) continue;
+            if (!b->IsInteractable()) continue;
+            PlanClick(*b);
+            return true;
+        }
+    }
+    Log::Warning("Autoplay: no button bound to " + method + " under \"" + screen->path() + "\"");
+    idleFrames_ = 60;
+    return false;
+}
+
+void Autoplay::PlanClick(Button& button) {
+    auto* rect = button.gameObject().GetComponent<RectTransform>();
+    if (!rect) {
+        Log::Warning("Autoplay: button \"" + button.gameObject().path() + "\" has no RectTransform");
+        idleFrames_ = 60;
+        return;
+    }
+    Rect r = rect->screenRect();
+    Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    if (UISystem* ui = UISystem::instance(); ui && ui->ButtonAt(centre) != &button)
+        Log::Warning("Autoplay: something covers \"" + button.gameObject().path() + "\"; clicking anyway");
+    // Down in one frame, up in the next, like a quick tap.
+    Queue(0, InputEvent::MouseDown(centre));
+    Queue(1, InputEvent::MouseUp(centre));
+    idleFrames_ = settings_.clickPause;
+}
+
+void Autoplay::PlanDrag() {
+    if (settings_.ammos > 0) ShootHandler::instance->ammos = settings_.ammos;
+    float sensitivity = Pointer::instance && Pointer::instance->rotationSensibility > 0
+                            ? Pointer::instance->rotationSensibility
+                            : 0.3f;
+    // A finger moving right turns the launcher counter-clockwise (balls go up and left).
+    float dx = PickAim() / sensitivity;
+    float dy = -random_.Range(90.0f, 200.0f);
+    Vector2 start{270 - dx * 0.5f, kDragStartY};
+    Queue(0, InputEvent::MouseDown(start));
+    for (int i = 1; i <= kDragMoves; ++i) {
+        float f = static_cast<float>(i) / kDragMoves;
+        Queue(i, InputEvent::MouseMove({start.x + dx * f, start.y + dy * f}));
+    }
+    Queue(kDragMoves + 1, InputEvent::MouseUp({start.x + dx, start.y + dy}));
+    ++shots_;
+    idleFrames_ = 2;
+}
+
+float Autoplay::PickAim() {
+    float aim = random_.Range(-kMaxAimDegrees, kMaxAimDegrees);
+    if (random_.Value() >= settings_.gapShots) return aim;
+    int best = BricksOnPath(aim);
+    for (int i = 1; i < kGapCandidates && best > 0; ++i) {
+        float candidate = random_.Range(-kMaxAimDegrees, kMaxAimDegrees);
+        int hits = BricksOnPath(candidate);
+        if (hits < best) {
+            best = hits;
+            aim = candidate;
+        }
+    }
+    return aim;
+}
+
+int Autoplay::BricksOnPath(float aimDegrees) {
+    GameBounds* bounds = GameBounds::instance;
+    RowsGenerator* generator = RowsGenerator::instance;
+    if (!bounds || !generator || !RowsManager::instance || !Pointer::instance) return 0;
+    // Extra balls count as obstacles too: a weak player who gathers them never loses.
+    std::vector<Vector2> bricks;
+    for (Row* row : RowsManager::instance->liveRows())
+        for (const Ref<RowObject>& o : row->rowObjects)
+            if (o && (o->objectType == RowObject::ObjectType::BRICK || o->objectType == RowObject::ObjectType::PLUS))
+                bricks.push_back(o->transform().position().xy());
+    float reach = generator->brickSideSize() * 0.5f + kBallRadius;
+    Vector2 corner = bounds->topLeftCorner();
+    float left = corner.x + kBallRadius, right = corner.x + bounds->GetWidth() - kBallRadius;
+    float radians = aimDegrees * kDegToRad;
+    Vector2 d{-std::sin(radians), std::cos(radians)};
+    Vector2 p = Pointer::instance->transform().position().xy();
+    std::vector<bool> crossed(bricks.size(), false);
+    int hits = 0;
+    // Up to the top wall and back down to the launcher's height, mirrored at the walls; a real
+    // ball would bounce off the first brick, so this only ranks aims.
+    float top = corner.y - kBallRadius, bottom = p.y;
+    for (int step = 0; step < 4000 && p.y >= bottom; ++step) {
+        p = p + d * kPathStep;
+        if (p.x < left || p.x > right) {
+            d.x = -d.x;
+            p.x = p.x < left ? 2 * left - p.x : 2 * right - p.x;
+        }
+        if (p.y > top) {
+            d.y = -d.y;
+            p.y = 2 * top - p.y;
+        }
+        for (size_t i = 0; i < bricks.size(); ++i) {
+            if (crossed[i] || std::abs(p.x - bricks[i].x) > reach || std::abs(p.y - bricks[i].y) > reach) continue;
+            crossed[i] = true;
+            ++hits;
+        }
+    }
+    return hits;
+}
+
+}  // namespace bs

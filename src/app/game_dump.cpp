@@ -1,0 +1,127 @@
+#include "app/game_dump.h"
+
+#include "app/autoplay.h"
+#include "app/state_dump.h"
+#include "flow/game_manager.h"
+#include "flow/score_handler.h"
+#include "platform/audio.h"
+#include "platform/scene.h"
+#include "platform/storage.h"
+#include "playfield/brick.h"
+#include "playfield/row.h"
+#include "playfield/row_object.h"
+#include "playfield/rows_manager.h"
+#include "screens/game_over_gui.h"
+#include "screens/gui_manager.h"
+#include "screens/in_game_gui.h"
+#include "screens/main_menu_gui.h"
+#include "screens/one_more_chance_gui.h"
+#include "screens/pause_gui.h"
+#include "screens/tutorial_gui.h"
+#include "shooting/balls_container.h"
+#include "shooting/pointer.h"
+#include "shooting/shoot_handler.h"
+
+namespace bs {
+namespace {
+
+const char* StateName(GameState s) {
+    switch (s) {
+        case GameState::menu: return "menu";
+        case GameState::game: return "game";
+        case GameState::gameover: return "gameover";
+        case GameState::shop: return "shop";
+    }
+    return "unknown";
+}
+
+const char* TypeName(RowObject::ObjectType t) {
+    switch (t) {
+        case RowObject::ObjectType::BRICK: return "BRICK";
+        case RowObject::ObjectType::PLUS: return "PLUS";
+        case RowObject::ObjectType::COIN: return "COIN";
+        case RowObject::ObjectType::HORIZONTALBONUS: return "HORIZONTALBONUS";
+        case RowObject::ObjectType::VERTICALBONUS: return "VERTICALBONUS";
+        case RowObject::ObjectType::BOUNCEBONUS: return "BOUNCEBONUS";
+        case RowObject::ObjectType::NONE: return "NONE";
+    }
+    return "NONE";
+}
+
+Json DumpRows() {
+    Json rows = Json::array();
+    if (!RowsManager::instance) return rows;
+    for (Row* row : RowsManager::instance->liveRows()) {
+        Json r;
+        r["y"] = row->transform().position().y;
+        Json objects = Json::array();
+        for (const Ref<RowObject>& ref : row->rowObjects) {
+            const RowObject* o = ref.get();
+            if (!o) continue;
+            Json oj;
+            oj["type"] = TypeName(o->objectType);
+            if (const Brick* b = o->brickComponent.get()) oj["life"] = b->life;
+            Vector3 p = o->transform().position();
+            oj["x"] = p.x;
+            oj["y"] = p.y;
+            objects.push_back(std::move(oj));
+        }
+        r["objects"] = std::move(objects);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+template <class Screen> void AddScreen(Json& screens, const Screen* screen) {
+    if (screen) screens[screen->gameObject().name] = screen->gameObject().activeInHierarchy();
+}
+
+Json DumpScreens() {
+    Json screens = Json::object();
+    AddScreen(screens, InGameGUI::instance);
+    if (GUIManager* gui = GUIManager::instance) {
+        AddScreen(screens, gui->mainMenuGUI.get());
+        AddScreen(screens, gui->pauseGUI.get());
+        AddScreen(screens, gui->tutorialGUI.get());
+        AddScreen(screens, gui->gameOverGUI.get());
+        AddScreen(screens, gui->oneMoreChanceGUI.get());
+    }
+    return screens;
+}
+
+}  // namespace
+
+Json DumpGameState() {
+    GameManager* game = GameManager::instance;
+    if (!game) return DumpEngineState();
+    Engine& engine = Engine::instance();
+
+    Json j;
+    j["gameState"] = StateName(game->gameState);
+    j["oneMoreChanceUsed"] = game->oneMoreChanceUsed;
+    if (ScoreHandler* s = ScoreHandler::instance) {
+        j["score"] = s->score;
+        j["highScore"] = s->highScore;
+        j["lifetimeScore"] = s->lifetimeScore;
+        j["specialPoints"] = s->specialPoints;
+    }
+    if (ShootHandler* shooter = ShootHandler::instance) j["ammos"] = shooter->ammos;
+    j["ballsInPlay"] = BallsContainer::instance ? BallsContainer::instance->childCount() : 0;
+    if (Pointer* launcher = Pointer::instance) {
+        Vector3 p = launcher->transform().position();
+        j["launcher"] = {{"x", p.x}, {"y", p.y}};
+    }
+    j["rows"] = DumpRows();
+    j["screens"] = DumpScreens();
+    j["timeScale"] = engine.timeScale;
+    j["listenerVolume"] = AudioListener::volume();
+    j["frameCount"] = engine.frameCount();
+    if (Autoplay* bot = Autoplay::instance()) {
+        j["gamesPlayed"] = bot->gamesPlayed();
+        j["shotsFired"] = bot->shotsFired();
+    }
+    j["store"] = engine.storage().AllAsJson();
+    return j;
+}
+
+}  // namespace bs
