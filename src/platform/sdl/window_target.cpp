@@ -22,6 +22,14 @@ WindowTarget::WindowTarget(int width, int height) : width_(width), height_(heigh
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) NoDisplay("SDL video could not start");
     videoStarted_ = true;
     try {
+        // With no display SDL falls back to drivers that show nothing; only take them when asked.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+        bool invisible = driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+        if (invisible && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+            SDL_SetError("only SDL's \"%s\" video driver is available", driver);
+            NoDisplay("no screen to open a window on");
+        }
         // Open at the logical size, shrunk to fit a smaller screen.
         int ww = width, wh = height;
         SDL_Rect usable;
