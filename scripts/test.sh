@@ -40,4 +40,12 @@ xvfb-run -a -s "-screen 0 540x960x24" build-ci/brickshot --scene tests/fixtures/
   --frames 120 --data-dir "$smoke/data" --screenshot "$smoke/window.png"
 [ -s "$smoke/window.png" ]
 
+step "smoke: without a display the program says so and suggests --headless"
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER build-ci/brickshot --frames 1 --data-dir "$smoke/data" \
+  2> "$smoke/nodisplay.log" || status=$?
+grep -v '^ALSA' "$smoke/nodisplay.log" || true
+[ "$status" -ne 0 ]
+grep -q -- '--headless' "$smoke/nodisplay.log"
+
 step "all checks passed"
