@@ -13,6 +13,7 @@
 #include "playfield/rows_manager.h"
 #include "screens/game_over_gui.h"
 #include "screens/gui_manager.h"
+#include "screens/in_game_gui.h"
 #include "screens/main_menu_gui.h"
 #include "screens/one_more_chance_gui.h"
 #include "screens/pause_gui.h"
@@ -98,11 +99,29 @@ void Autoplay::Plan() {
     }
     gameOverSeen_ = gameOver != nullptr;
 
+    bool ballsOut = BallsContainer::instance && BallsContainer::instance->childCount() > 0;
+    if (game->gameState == GameState::game && ballsOut && Time::timeScale() > 0) {
+        // Counted in planning frames, which come once per frame while nothing else is queued.
+        if (++turnFrames_ > settings_.stuckTurnFrames && !abandoning_) {
+            Log::Warning("Autoplay: a turn has not ended after " + std::to_string(turnFrames_) +
+                         " frames (" + std::to_string(BallsContainer::instance->childCount()) +
+                         " balls out); leaving the game through the pause screen");
+            abandoning_ = true;
+            ++abandoned_;
+            if (InGameGUI::instance) ClickBinding(&InGameGUI::instance->gameObject(), "InGameGUI.OnPauseButtonClick");
+            return;
+        }
+    } else if (!ballsOut) {
+        turnFrames_ = 0;
+    }
+
     // Screens in front first, topmost first.
     if (GameObject* s = ShownScreen(gui->tutorialGUI)) {
         ClickBinding(s, "TutorialGUI.OnCloseButtonClick");
     } else if (GameObject* p = ShownScreen(gui->pauseGUI)) {
-        ClickBinding(p, "PauseGUI.OnCloseButtonClick");
+        ClickBinding(p, abandoning_ ? "PauseGUI.onHomeButtonClick" : "PauseGUI.OnCloseButtonClick");
+        abandoning_ = false;
+        turnFrames_ = 0;
     } else if (GameObject* c = ShownScreen(gui->oneMoreChanceGUI)) {
         ClickBinding(c, "OneMoreChanceGUI.OnGameOverButtonClick");
     } else if (gameOver) {

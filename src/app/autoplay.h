@@ -23,6 +23,8 @@ struct AutoplaySettings {
     int games = 1;
     /// When above 0, the balls per volley are set to this before every shot (benchmarks).
     int ammos = 0;
+    /// Frames a turn may take before the bot gives the game up as stuck (pause, then home).
+    int stuckTurnFrames = 3600;
     /// Frames it waits after a click before it acts again, so screens are seen as a person would.
     int clickPause = 6;
     /// Share of shots (0..1) aimed, among a few random aims, at the one whose straight path up
@@ -35,7 +37,8 @@ struct AutoplaySettings {
 /// Watches the game after each frame and queues the pointer events of its next move for the
 /// following frames. Main menu: play; tutorial: close; continue offer: decline; game over:
 /// count the game, then play again (or quit after `games`); in play with no ball out: a drag
-/// down and sideways to an aim (see gapShots), then release. Does nothing harmful without the
+/// down and sideways to an aim (see gapShots), then release. A turn whose balls never all come
+/// back is given up through the pause screen's home button. Does nothing harmful without the
 /// game scene or an input module (it says so once and waits).
 class Autoplay : public EngineModule {
 public:
@@ -51,6 +54,8 @@ public:
     int gamesPlayed() const { return gamesPlayed_; }
     /// Volleys it has fired (releases on a valid aim).
     int shotsFired() const { return shots_; }
+    /// Games left through the pause screen's home button because a turn never ended.
+    int gamesAbandoned() const { return abandoned_; }
 
 private:
     void Plan();
@@ -68,6 +73,9 @@ private:
     int idleFrames_ = 0;
     int gamesPlayed_ = 0;
     int shots_ = 0;
+    int abandoned_ = 0;
+    int turnFrames_ = 0;
+    bool abandoning_ = false;
     int framesWithoutGame_ = 0;
     bool gameOverSeen_ = false;
     bool warned_ = false;

@@ -119,6 +119,7 @@ Json DumpGameState() {
     if (Autoplay* bot = Autoplay::instance()) {
         j["gamesPlayed"] = bot->gamesPlayed();
         j["shotsFired"] = bot->shotsFired();
+        j["gamesAbandoned"] = bot->gamesAbandoned();
     }
     j["store"] = engine.storage().AllAsJson();
     return j;

@@ -1,0 +1,42 @@
+// The bot through the real screens: it must get from the start scene to a finished game.
+#include <gtest/gtest.h>
+
+#include "app/autoplay.h"
+#include "app/game_dump.h"
+#include "flow/game_manager.h"
+#include "flow/score_handler.h"
+#include "game/game_scene_test.h"
+#include "platform/storage.h"
+
+namespace bs::test {
+namespace {
+
+TEST_F(GameSceneTest, BotPlaysFromTheStartSceneToTheGameOver) {
+    NewEngine({}, false);
+    engine->AddModule(std::make_unique<Autoplay>(AutoplaySettings{.seed = 3, .games = 1}));
+    engine->scenes().LoadIndex(0);
+    ASSERT_TRUE(RunUntil([&] { return engine->quitRequested; }, 20000))
+        << "score " << ScoreHandler::instance->score << ", shots " << Autoplay::instance()->shotsFired();
+
+    Autoplay& bot = *Autoplay::instance();
+    EXPECT_EQ(bot.gamesPlayed(), 1);
+    EXPECT_GE(bot.shotsFired(), ScoreHandler::instance->score - 1);
+    EXPECT_EQ(GameManager::instance->gameState, GameState::gameover);
+    EXPECT_TRUE(GameManager::instance->oneMoreChanceUsed) << "the bot declines the continue";
+    EXPECT_TRUE(Shown("GameOver"));
+    EXPECT_EQ(engine->storage().GetInt("TUTORIALSHOWN", 0), 1) << "the first game opened the tutorial";
+    EXPECT_EQ(engine->storage().GetInt("HIGHSCORE", 0), ScoreHandler::instance->score);
+    EXPECT_EQ(DumpGameState()["gamesPlayed"], 1);
+}
+
+TEST_F(GameSceneTest, BotFiresTheVolleySizeItIsGiven) {
+    NewEngine({}, false);
+    engine->AddModule(std::make_unique<Autoplay>(AutoplaySettings{.seed = 4, .games = 1, .ammos = 12}));
+    engine->storage().SetInt("TUTORIALSHOWN", 1);
+    LoadGame();
+    ASSERT_TRUE(RunUntil([&] { return BallsInPlay() > 0; }, 600));
+    EXPECT_TRUE(RunUntil([&] { return BallsInPlay() == 12; }, 120));
+}
+
+}  // namespace
+}  // namespace bs::test

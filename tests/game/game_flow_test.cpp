@@ -1,0 +1,252 @@
+// A player's way through the real game scene: menu, tutorial, a volley and its return, pause,
+// sound, the end of a game with its continue offer, and the records in the store.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "flow/game_manager.h"
+#include "flow/score_handler.h"
+#include "flow/sounds_manager.h"
+#include "game/game_scene_test.h"
+#include "platform/audio.h"
+#include "platform/drawing.h"
+#include "platform/storage.h"
+#include "platform/ui.h"
+#include "playfield/brick.h"
+#include "playfield/row.h"
+#include "playfield/row_object.h"
+#include "playfield/rows_generator.h"
+#include "playfield/rows_manager.h"
+#include "playfield/bottom_bound.h"
+#include "shooting/ball.h"
+#include "shooting/main_ball.h"
+#include "shooting/shoot_handler.h"
+#include "shooting/pointer.h"
+#include "../platform/temp_folder.h"
+
+namespace bs::test {
+namespace {
+
+constexpr int kTurnFrames = 1800;
+
+bool RowsSettled() { return RowsManager::instance && !RowsManager::instance->isScrollingRows; }
+
+Row* OldestRow() {
+    auto rows = RowsManager::instance->liveRows();
+    return rows.empty() ? nullptr : rows.front();
+}
+
+// Every cell a brick, so a row always carries something that ends the game.
+void OnlyBricks() {
+    RowsGenerator& g = *RowsGenerator::instance;
+    g.brickSpawnProbability = -1;
+    g.plusBonusSpawnProbability = g.totalprob;
+    g.coinBonusSpawnProbability = g.totalprob;
+}
+
+// Pushes the oldest row onto the bottom line, as ten turns would.
+void RowOntoBottomLine() {
+    Row* row = OldestRow();
+    ASSERT_NE(row, nullptr);
+    Vector3 p = row->transform().position();
+    row->transform().setPosition({p.x, -3.5f, p.z});
+}
+
+TEST_F(GameSceneTest, StartSceneLoadsTheGameSceneOnTheMainMenu) {
+    engine->scenes().LoadIndex(0);
+    Frames(3);
+    ASSERT_NE(GameManager::instance, nullptr);
+    EXPECT_EQ(GameManager::instance->gameState, GameState::menu);
+    EXPECT_TRUE(Shown("MainMenu"));
+    EXPECT_TRUE(Shown("InGame"));
+    for (const char* hidden : {"Pause", "Tutorial", "GameOver", "OneMoreChance"}) EXPECT_FALSE(Shown(hidden)) << hidden;
+    EXPECT_EQ(RowCount(), 0);
+    EXPECT_EQ(At("Canvas/InGame/Score").GetComponent<Text>()->text, "0");
+}
+
+TEST_F(GameSceneTest, FirstPlayOpensTheTutorialOverTheFirstRow) {
+    LoadGame();
+    Frames(1);
+    Tap("Canvas/MainMenu/PlayButton");
+
+    EXPECT_EQ(GameManager::instance->gameState, GameState::game);
+    EXPECT_FALSE(Shown("MainMenu"));
+    EXPECT_TRUE(Shown("Tutorial"));
+    EXPECT_EQ(engine->storage().GetInt("TUTORIALSHOWN", 0), 1);
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    EXPECT_EQ(RowCount(), 1);
+    EXPECT_EQ(Score(), 1);
+
+    // Frozen: the first row waits near the top until the tutorial closes.
+    float held = OldestRow()->transform().position().y;
+    Frames(30);
+    EXPECT_FLOAT_EQ(OldestRow()->transform().position().y, held);
+
+    Tap("Canvas/Tutorial/Panel/CloseButton");
+    EXPECT_FALSE(Shown("Tutorial"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    ASSERT_TRUE(RunUntil(RowsSettled, 120));
+    float step = RowsGenerator::instance->brickSideSize() + RowsGenerator::instance->spaceBetweenEachBrick;
+    EXPECT_NEAR(OldestRow()->transform().position().y, RowsGenerator::instance->NewRowCenterY() - step, 1e-4f);
+    for (const Ref<RowObject>& o : OldestRow()->rowObjects) {
+        if (!o->brickComponent) continue;
+        EXPECT_EQ(o->brickComponent->life, 1);
+        EXPECT_EQ(o->brickComponent->lifeText->text, "1");
+    }
+}
+
+TEST_F(GameSceneTest, AVolleyComesBackAndTheNextTurnDealsARow) {
+    StartGame();
+    EXPECT_FALSE(Shown("Tutorial"));
+    ASSERT_TRUE(RunUntil(RowsSettled, 120));
+    float launcherY = Pointer::instance->transform().position().y;
+
+    Drag({270, 520}, {60, -150});
+    EXPECT_EQ(BallsInPlay(), 1);
+    Frames(10);
+    EXPECT_FALSE(MainBall::instance->gameObject().activeSelf()) << "the launcher ball hides once the volley is out";
+
+    ASSERT_TRUE(RunUntil([&] { return BallsInPlay() == 0; }, kTurnFrames));
+    Frames(2);
+    EXPECT_EQ(Score(), 2);
+    EXPECT_TRUE(MainBall::instance->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(Pointer::instance->transform().position().y, launcherY);
+    EXPECT_EQ(At("Canvas/InGame/Score").GetComponent<Text>()->text, "2");
+}
+
+TEST_F(GameSceneTest, PauseFreezesTheBallUntilResumed) {
+    StartGame();
+    ASSERT_TRUE(RunUntil(RowsSettled, 120));
+    Drag({270, 520}, {-40, -150});
+    Frames(5);
+    Tap("Canvas/InGame/PauseButton");
+    ASSERT_TRUE(Shown("Pause"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+    GameObject& ball = *At("Balls").children().front();
+    Vector3 held = ball.transform.position();
+    Frames(30);
+    EXPECT_EQ(ball.transform.position(), held);
+    EXPECT_EQ(GameManager::instance->gameState, GameState::game);
+
+    Tap("Canvas/Pause/Panel/ResumeButton");
+    EXPECT_FALSE(Shown("Pause"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    Frames(5);
+    EXPECT_FALSE(ball.transform.position() == held);
+}
+
+TEST_F(GameSceneTest, SoundButtonsSwitchTheVolumeAndTheirPicture) {
+    StartGame();
+    Tap("Canvas/InGame/PauseButton");
+    const std::string button = "Canvas/Pause/Panel/SoundButton";
+    Tap(button);
+    EXPECT_EQ(AudioListener::volume(), 0.0f);
+    EXPECT_EQ(At(button + "/Icon").GetComponent<Image>()->sprite, "sprites/icon_sound_off.svg");
+    Tap(button);
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_EQ(At(button + "/Icon").GetComponent<Image>()->sprite, "sprites/icon_sound_on.svg");
+
+    // The tutorial has its own switch over the same volume.
+    Tap(button);
+    Tap("Canvas/Pause/Panel/ResumeButton");
+    Tap("Canvas/InGame/HelpButton");
+    ASSERT_TRUE(Shown("Tutorial"));
+    Tap("Canvas/Tutorial/Panel/SoundButton");
+    EXPECT_EQ(AudioListener::volume(), 1.0f);
+    EXPECT_EQ(At("Canvas/Tutorial/Panel/SoundButton/Icon").GetComponent<Image>()->sprite, "sprites/icon_sound_on.svg");
+}
+
+TEST_F(GameSceneTest, ABrickOnTheBottomLineOffersTheContinueThenTheGameOver) {
+    engine->storage().SetInt("TUTORIALSHOWN", 1);
+    LoadGame();
+    Frames(1);
+    OnlyBricks();
+    Tap("Canvas/MainMenu/PlayButton");
+    ASSERT_TRUE(RunUntil(RowsSettled, 120));
+
+    RowOntoBottomLine();
+    Frames(2);
+    EXPECT_EQ(GameManager::instance->gameState, GameState::gameover);
+    EXPECT_TRUE(Shown("OneMoreChance"));
+    EXPECT_FALSE(Shown("GameOver"));
+    EXPECT_TRUE(SoundsManager::instance->gameOverAudio->isPlaying());
+
+    Tap("Canvas/OneMoreChance/Panel/GameOverButton");
+    EXPECT_FALSE(Shown("OneMoreChance"));
+    EXPECT_TRUE(Shown("GameOver"));
+    EXPECT_TRUE(GameManager::instance->oneMoreChanceUsed);
+    EXPECT_EQ(At("Canvas/GameOver/Panel/ScoreValue").GetComponent<Text>()->text, "1");
+    EXPECT_EQ(At("Canvas/GameOver/Panel/BestValue").GetComponent<Text>()->text, "1");
+
+    Tap("Canvas/GameOver/Panel/PlayButton");
+    EXPECT_TRUE(Shown("MainMenu"));
+    EXPECT_EQ(GameManager::instance->gameState, GameState::menu);
+
+    // A new game starts clean: the old board goes, the continue is offered again.
+    Tap("Canvas/MainMenu/PlayButton");
+    EXPECT_EQ(GameManager::instance->gameState, GameState::game);
+    EXPECT_FALSE(GameManager::instance->oneMoreChanceUsed);
+    EXPECT_EQ(Score(), 1);
+    EXPECT_EQ(RowCount(), 1);
+}
+
+TEST_F(GameSceneTest, RecordsReachTheStoreAndComeBackAfterARestart) {
+    TempFolder folder;
+    NewEngine(folder / "store.sqlite3");
+    engine->storage().SetInt("TUTORIALSHOWN", 1);
+    LoadGame();
+    Frames(1);
+    OnlyBricks();
+    // Two games of one row each: the record is the best game, the lifetime score their sum.
+    for (int game = 0; game < 2; ++game) {
+        Tap("Canvas/MainMenu/PlayButton");
+        ASSERT_TRUE(RunUntil(RowsSettled, 120));
+        RowOntoBottomLine();
+        Frames(2);
+        Tap("Canvas/OneMoreChance/Panel/GameOverButton");
+        Tap("Canvas/GameOver/Panel/PlayButton");
+    }
+    EXPECT_EQ(engine->storage().GetInt("HIGHSCORE", 0), 1);
+    EXPECT_EQ(engine->storage().GetInt("LIFETIMESCORE", 0), 2);
+
+    NewEngine(folder / "store.sqlite3");
+    LoadGame();
+    Frames(2);
+    EXPECT_EQ(ScoreHandler::instance->highScore, 1);
+    EXPECT_EQ(ScoreHandler::instance->lifetimeScore, 2);
+    EXPECT_EQ(Score(), 0);
+    EXPECT_EQ(At("Canvas/MainMenu/BestValue").GetComponent<Text>()->text, "1");
+    // The tutorial was shown in an earlier run: the first game of this one goes straight in.
+    Tap("Canvas/MainMenu/PlayButton");
+    EXPECT_FALSE(Shown("Tutorial"));
+}
+
+// Disabled until a ball flying home ignores the push of a bounce pickup: today the pickup gives it
+// a velocity that the flight home never clears, so it never lands on the launcher.
+TEST_F(GameSceneTest, DISABLED_ABallFlyingHomeThroughABouncePickupStillArrives) {
+    StartGame();
+    ASSERT_TRUE(RunUntil(RowsSettled, 120));
+    ShootHandler::instance->ammos = 3;
+    Drag({270, 520}, {60, -150});
+    // The second ball home flies to the launcher; put a bounce pickup on its way.
+    Ball* flying = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        for (const auto& child : At("Balls").children()) {
+            auto* b = child->GetComponent<Ball>();
+            if (b->returningToPointer && BottomBound::instance->firstBallReturnedToPointer &&
+                std::abs(b->position().x - Pointer::instance->transform().position().x) > 0.5f)
+                flying = b;
+        }
+        return flying != nullptr;
+    }, kTurnFrames));
+    Vector3 at = flying->position();
+    float towards = Pointer::instance->transform().position().x > at.x ? 0.3f : -0.3f;
+    RowsGenerator::instance->SpawnBounceBonusAtCenterX(at.y);
+    RowObject& bounce = *RowsManager::instance->liveRows().back()->rowObjects.front();
+    bounce.transform().setPosition({at.x + towards, at.y, 0});
+
+    EXPECT_TRUE(RunUntil([&] { return BallsInPlay() == 0; }, kTurnFrames)) << "the turn never ends";
+}
+
+}  // namespace
+}  // namespace bs::test

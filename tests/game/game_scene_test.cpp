@@ -1,0 +1,116 @@
+#include "game/game_scene_test.h"
+
+#include <stdexcept>
+
+#include "app/modules.h"
+#include "flow/score_handler.h"
+#include "platform/audio.h"
+#include "platform/input_module.h"
+#include "platform/physics2d.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+#include "platform/ui.h"
+#include "playfield/rows_manager.h"
+#include "shooting/balls_container.h"
+
+namespace bs::test {
+
+GameSceneTest::GameSceneTest() {
+    Log::SetMinimumLevel(LogLevel::error);
+    // The same rows every run.
+    Random::Shared().Seed(11);
+    NewEngine();
+}
+
+GameSceneTest::~GameSceneTest() {
+    engine.reset();
+    Log::SetMinimumLevel(LogLevel::info);
+}
+
+void GameSceneTest::NewEngine(const std::filesystem::path& storeFile, bool draw) {
+    engine.reset();
+    engine = std::make_unique<Engine>(BuildSettings::Load(Assets::Path("build.json")));
+    if (!storeFile.empty()) engine->SetStorage(Storage::Open(storeFile));
+    if (draw) {
+        Options options;
+        options.headless = true;
+        AddModules(*engine, options);
+        return;
+    }
+    engine->AddModule(std::make_unique<InputModule>());
+    engine->AddModule(std::make_unique<UISystem>());
+    engine->AddModule(std::make_unique<Physics2D>());
+    engine->AddModule(std::make_unique<AudioModule>(AudioSettings{.openDevice = false}));
+}
+
+void GameSceneTest::LoadGame() { engine->scenes().LoadIndex(1); }
+
+void GameSceneTest::Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60.0);
+}
+
+bool GameSceneTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done()) return true;
+        engine->Frame(1.0 / 60.0);
+    }
+    return done();
+}
+
+GameObject& GameSceneTest::At(const std::string& path) {
+    size_t slash = path.find('/');
+    std::string rootName = path.substr(0, slash);
+    for (Scene* scene : engine->scenes().loaded()) {
+        GameObject* root = scene->FindRoot(rootName);
+        if (!root) continue;
+        GameObject* o = slash == std::string::npos ? root : root->FindChild(path.substr(slash + 1));
+        if (o) return *o;
+    }
+    throw std::runtime_error("no object \"" + path + "\" in the game scene");
+}
+
+bool GameSceneTest::Shown(const std::string& screen) { return At("Canvas/" + screen).activeInHierarchy(); }
+
+void GameSceneTest::Tap(const std::string& path) {
+    auto* rect = At(path).GetComponent<RectTransform>();
+    if (!rect) throw std::runtime_error("\"" + path + "\" has no RectTransform");
+    Rect r = rect->screenRect();
+    Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    auto* input = engine->module<InputModule>();
+    input->Inject(InputEvent::MouseDown(centre));
+    Frames(1);
+    input->Inject(InputEvent::MouseUp(centre));
+    Frames(1);
+}
+
+void GameSceneTest::Drag(Vector2 from, Vector2 by) {
+    auto* input = engine->module<InputModule>();
+    input->Inject(InputEvent::MouseDown(from));
+    Frames(1);
+    constexpr int kMoves = 5;
+    for (int i = 1; i <= kMoves; ++i) {
+        input->Inject(InputEvent::MouseMove(from + by * (static_cast<float>(i) / kMoves)));
+        Frames(1);
+    }
+    input->Inject(InputEvent::MouseUp(from + by));
+    Frames(1);
+}
+
+void GameSceneTest::StartGame() {
+    engine->storage().SetInt("TUTORIALSHOWN", 1);
+    LoadGame();
+    Frames(1);
+    Tap("Canvas/MainMenu/PlayButton");
+}
+
+int GameSceneTest::Score() const { return ScoreHandler::instance ? ScoreHandler::instance->score : -1; }
+
+int GameSceneTest::RowCount() const {
+    return RowsManager::instance ? static_cast<int>(RowsManager::instance->liveRows().size()) : -1;
+}
+
+int GameSceneTest::BallsInPlay() const {
+    return BallsContainer::instance ? BallsContainer::instance->childCount() : -1;
+}
+
+}  // namespace bs::test

@@ -1,0 +1,48 @@
+#pragma once
+// The real game scene from assets/ with the real backends, headless: what a player sees and
+// touches, driven through injected pointer events.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/scene.h"
+
+namespace bs::test {
+
+class GameSceneTest : public ::testing::Test {
+protected:
+    GameSceneTest();
+    ~GameSceneTest() override;
+
+    /// A fresh engine with every backend (the old one goes first), headless; the store lives in
+    /// `storeFile`, or in memory when it is empty. Without `draw` there is no renderer, for
+    /// long runs where only the game's logic matters.
+    void NewEngine(const std::filesystem::path& storeFile = {}, bool draw = true);
+    /// Loads the game scene (build index 1).
+    void LoadGame();
+    void Frames(int n);
+    /// Runs frames until `done` holds; false when it still does not after `maxFrames`.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+
+    /// The object at "Root/Child/..." of the loaded scene, active or not; fails when missing.
+    GameObject& At(const std::string& path);
+    /// Whether the screen root "Canvas/<name>" is switched on.
+    bool Shown(const std::string& screen);
+    /// Presses and releases the pointer on the middle of the button at `path`, a frame each.
+    void Tap(const std::string& path);
+    /// Finger down at `from`, five frames of movement by `by` in all, up: pixels, origin bottom-left.
+    void Drag(Vector2 from, Vector2 by);
+    /// Marks the tutorial as seen, loads the scene and taps play; the first row is dealt.
+    void StartGame();
+
+    int Score() const;
+    int RowCount() const;
+    int BallsInPlay() const;
+
+    std::unique_ptr<Engine> engine;
+};
+
+}  // namespace bs::test
