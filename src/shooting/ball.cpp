@@ -91,8 +91,10 @@ Routine Ball::HandleReturnToPointer() {
 }
 
 Routine Ball::moveToPointer() {
-    Stop();
     while (Pointer::instance) {
+        // Held still every frame, not only at the start: a pickup crossed on the way home would
+        // otherwise give it a speed that outruns the flight and the turn would never end.
+        Stop();
         Vector3 target = Pointer::instance->transform().position();
         Vector3 here = position();
         if (Vector2{here.x, here.y} == Vector2{target.x, target.y}) {

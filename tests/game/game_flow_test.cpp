@@ -221,8 +221,8 @@ TEST_F(GameSceneTest, RecordsReachTheStoreAndComeBackAfterARestart) {
     EXPECT_FALSE(Shown("Tutorial"));
 }
 
-// Disabled until a ball flying home ignores the push of a bounce pickup: today the pickup gives it
-// a velocity that the flight home never clears, so it never lands on the launcher.
+// Disabled: its set-up does not yet find a ball flying home in the real scene (the volley test
+// BallPushedOnItsWayHomeStillLandsOnTheLauncher covers the behaviour).
 TEST_F(GameSceneTest, DISABLED_ABallFlyingHomeThroughABouncePickupStillArrives) {
     StartGame();
     ASSERT_TRUE(RunUntil(RowsSettled, 120));

@@ -128,6 +128,22 @@ TEST_F(VolleyTest, BallBackDuringTheVolleyFliesToTheLauncherAndIsNoFirstBall) {
     EXPECT_FALSE(BottomBound::instance->firstBallReturnedToPointer);
 }
 
+TEST_F(VolleyTest, BallPushedOnItsWayHomeStillLandsOnTheLauncher) {
+    shoot->ammos = 3;
+    AimAndRelease();
+    Frame();
+    Ball* early = BallsInPlay().at(0);
+    PlaceBall(*early, {2, -6.5f}, true);
+    Frame();
+    ASSERT_TRUE(early->returningToPointer);
+    // What a bounce pickup crossed on the way does: a fresh push faster than the flight home.
+    early->rigidBody->setVelocity({0, 0});
+    early->rigidBody->AddForce(Vector2{1, -0.1f} * early->velocity);
+    Ref<Ball> watched = early;
+    for (int i = 0; i < 120 && watched; ++i) Frame();
+    EXPECT_FALSE(watched) << "removed at the launcher";
+}
+
 TEST_F(VolleyTest, OneFirstBallPerTurnAndTheLauncherSlidesExactlyToIt) {
     shoot->ammos = 2;
     AimAndRelease();
