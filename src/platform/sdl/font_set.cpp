@@ -23,6 +23,10 @@ constexpr const char* kHowToFix =
 // fontconfig's best match for Chinese text; empty when it knows no font at all.
 std::string MatchCjkFont() {
     if (!FcInit()) return {};
+    // The library's caches are only needed for this one look-up; left alive they count as leaks.
+    struct Session {
+        ~Session() { FcFini(); }
+    } session;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei:lang=zh-cn"));
     if (!pattern) return {};
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
