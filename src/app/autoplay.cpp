@@ -188,28 +188,48 @@ void Autoplay::PlanDrag() {
 float Autoplay::PickAim() {
     float aim = random_.Range(-kMaxAimDegrees, kMaxAimDegrees);
     if (random_.Value() >= settings_.gapShots) return aim;
-    int best = BricksOnPath(aim);
-    for (int i = 1; i < kGapCandidates && best > 0; ++i) {
-        float candidate = random_.Range(-kMaxAimDegrees, kMaxAimDegrees);
-        int hits = BricksOnPath(candidate);
-        if (hits < best) {
-            best = hits;
+    // Straight at each column's top first (an empty column sends the balls straight back),
+    // then a few random aims.
+    std::vector<float> candidates;
+    if (RowsGenerator* g = RowsGenerator::instance; g && GameBounds::instance && Pointer::instance) {
+        Vector2 from = Pointer::instance->transform().position().xy();
+        float top = GameBounds::instance->topLeftCorner().y;
+        for (int column = 0; column < g->numberOfBrickPerRow; ++column) {
+            float degrees = std::atan2(-(g->ColumnCenterX(column) - from.x), top - from.y) / kDegToRad;
+            if (std::abs(degrees) <= kMaxAimDegrees) candidates.push_back(degrees);
+        }
+    }
+    candidates.push_back(aim);
+    for (int i = 1; i < kGapCandidates; ++i) candidates.push_back(random_.Range(-kMaxAimDegrees, kMaxAimDegrees));
+    int best = -1;
+    for (float candidate : candidates) {
+        int cost = ObstaclesOnPath(candidate);
+        if (best < 0 || cost < best) {
+            best = cost;
             aim = candidate;
         }
+        if (best == 0) break;
     }
     return aim;
 }
 
-int Autoplay::BricksOnPath(float aimDegrees) {
+int Autoplay::ObstaclesOnPath(float aimDegrees) {
     GameBounds* bounds = GameBounds::instance;
     RowsGenerator* generator = RowsGenerator::instance;
     if (!bounds || !generator || !RowsManager::instance || !Pointer::instance) return 0;
-    // Extra balls count as obstacles too: a weak player who gathers them never loses.
+    // Extra balls weigh most: a weak player who gathers them never loses.
     std::vector<Vector2> bricks;
+    std::vector<int> weights;
     for (Row* row : RowsManager::instance->liveRows())
-        for (const Ref<RowObject>& o : row->rowObjects)
-            if (o && (o->objectType == RowObject::ObjectType::BRICK || o->objectType == RowObject::ObjectType::PLUS))
-                bricks.push_back(o->transform().position().xy());
+        for (const Ref<RowObject>& o : row->rowObjects) {
+            if (!o) continue;
+            int weight = o->objectType == RowObject::ObjectType::BRICK  ? 1
+                         : o->objectType == RowObject::ObjectType::PLUS ? 3
+                                                                         : 0;
+            if (weight == 0) continue;
+            bricks.push_back(o->transform().position().xy());
+            weights.push_back(weight);
+        }
     float reach = generator->brickSideSize() * 0.5f + kBallRadius;
     Vector2 corner = bounds->topLeftCorner();
     float left = corner.x + kBallRadius, right = corner.x + bounds->GetWidth() - kBallRadius;
@@ -234,7 +254,7 @@ int Autoplay::BricksOnPath(float aimDegrees) {
         for (size_t i = 0; i < bricks.size(); ++i) {
             if (crossed[i] || std::abs(p.x - bricks[i].x) > reach || std::abs(p.y - bricks[i].y) > reach) continue;
             crossed[i] = true;
-            ++hits;
+            hits += weights[i];
         }
     }
     return hits;

@@ -27,11 +27,11 @@ struct AutoplaySettings {
     int stuckTurnFrames = 3600;
     /// Frames it waits after a click before it acts again, so screens are seen as a person would.
     int clickPause = 6;
-    /// Share of shots (0..1) aimed, among a few random aims, at the one whose straight path up
-    /// to the top wall and back crosses the fewest bricks and extra-ball pickups; the rest are
-    /// plain random. Such a weak player's games end in a dozen turns or so, which keeps long
+    /// Share of shots (0..1) aimed, among the columns' tops and a few random aims, at the one
+    /// whose straight path up to the top wall and back crosses the fewest bricks and extra-ball
+    /// pickups; the rest are plain random. Such a weak player's games end in a dozen turns or so, which keeps long
     /// unattended runs short.
-    float gapShots = 0.85f;
+    float gapShots = 1.0f;
 };
 
 /// Watches the game after each frame and queues the pointer events of its next move for the
@@ -63,7 +63,7 @@ private:
     void PlanClick(Button& button);
     void PlanDrag();
     float PickAim();
-    static int BricksOnPath(float aimDegrees);
+    static int ObstaclesOnPath(float aimDegrees);
     void Queue(int framesFromNow, InputEvent event);
 
     AutoplaySettings settings_;
