@@ -48,4 +48,24 @@ grep -v '^ALSA' "$smoke/nodisplay.log" || true
 [ "$status" -ne 0 ]
 grep -q -- '--headless' "$smoke/nodisplay.log"
 
+# ---- soak, kept by the game scene's owner: a sanitizer build and the bot playing whole games ----
+step "soak: AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKSHOT_SANITIZE=ON \
+  -DBRICKSHOT_TESTS=OFF -DBRICKSHOT_BENCH=OFF
+cmake --build build-asan --target brickshot --parallel "$jobs"
+
+step "soak: the bot plays 20 seeded games headless, to their game over"
+soak="$(mktemp -d)"
+trap 'rm -rf "$smoke" "$soak"' EXIT
+# fontconfig keeps its parsed configuration until the process ends; that is its own choice.
+printf 'leak:libfontconfig.so\n' > "$soak/lsan.supp"
+# The frame cap only guards against a hang; the games end long before it.
+LSAN_OPTIONS="suppressions=$soak/lsan.supp" UBSAN_OPTIONS="print_stacktrace=1" \
+  build-asan/brickshot --headless --autoplay --games 20 --seed 7 --frames 300000 \
+  --data-dir "$soak/data" --dump "$soak/dump.json"
+grep -E '"(gamesPlayed|gamesAbandoned|shotsFired|frameCount|highScore)"' "$soak/dump.json"
+grep -q '"gamesPlayed": 20' "$soak/dump.json"
+grep -q '"gamesAbandoned": 0' "$soak/dump.json"
+# ---- end of the soak ----
+
 step "all checks passed"
