@@ -57,10 +57,8 @@ cmake --build build-asan --target brickshot --parallel "$jobs"
 step "soak: the bot plays 20 seeded games headless, to their game over"
 soak="$(mktemp -d)"
 trap 'rm -rf "$smoke" "$soak"' EXIT
-# fontconfig keeps its parsed configuration until the process ends; that is its own choice.
-printf 'leak:libfontconfig.so\n' > "$soak/lsan.supp"
 # The frame cap only guards against a hang; the games end long before it.
-LSAN_OPTIONS="suppressions=$soak/lsan.supp" UBSAN_OPTIONS="print_stacktrace=1" \
+UBSAN_OPTIONS="print_stacktrace=1" \
   build-asan/brickshot --headless --autoplay --games 20 --seed 7 --frames 300000 \
   --data-dir "$soak/data" --dump "$soak/dump.json"
 grep -E '"(gamesPlayed|gamesAbandoned|shotsFired|frameCount|highScore)"' "$soak/dump.json"
