@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,7 @@
 #include "shooting/balls_container.h"
 #include "shooting/main_ball.h"
 #include "shooting/pointer.h"
+#include "shooting/stuck_fixer.h"
 
 namespace bs {
 namespace {
@@ -55,7 +57,7 @@ std::unique_ptr<Engine> GameEngine() {
 }
 
 // Nine rows of seven bricks, the lowest just above the bottom line, and 300 balls bouncing below
-// and between them. The launcher is moved far down so that no ball ever counts as home.
+// them. The launcher is moved far down so that no ball ever counts as home.
 void BuildFullBoard(Engine& engine) {
     RowsGenerator& g = *RowsGenerator::instance;
     g.brickSpawnProbability = -1;
@@ -76,6 +78,9 @@ void BuildFullBoard(Engine& engine) {
         for (const Ref<RowObject>& o : row->rowObjects)
             if (o && o->brickComponent) o->brickComponent->life = kEndlessLife;
 
+    // No rescue pickups either: they would relaunch balls that the bare world lets run on, and
+    // the two runs would no longer simulate the same motion.
+    StuckFixer::instance->maxOnlyBoundHits = std::numeric_limits<int>::max();
     Vector3 launcher = Pointer::instance->transform().position();
     Pointer::instance->transform().setPosition({launcher.x, -100, launcher.z});
     const GameObject& source = *MainBall::instance->launcherBall();
