@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
@@ -221,21 +222,24 @@ TEST_F(GameSceneTest, RecordsReachTheStoreAndComeBackAfterARestart) {
     EXPECT_FALSE(Shown("Tutorial"));
 }
 
-// Disabled: its set-up does not yet find a ball flying home in the real scene (the volley test
-// BallPushedOnItsWayHomeStillLandsOnTheLauncher covers the behaviour).
-TEST_F(GameSceneTest, DISABLED_ABallFlyingHomeThroughABouncePickupStillArrives) {
+// The pickup pushes every ball that crosses it, also one already flying home.
+TEST_F(GameSceneTest, ABallFlyingHomeThroughABouncePickupStillArrives) {
     StartGame();
     ASSERT_TRUE(RunUntil(RowsSettled, 120));
-    ShootHandler::instance->ammos = 3;
-    Drag({270, 520}, {60, -150});
-    // The second ball home flies to the launcher; put a bounce pickup on its way.
+    ShootHandler::instance->ammos = 6;
+    Drag({270, 520}, {120, -150});
+    // A ball on its flight home moves although its body is still; the first ball home waits.
+    std::map<const Ball*, Vector3> last;
     Ball* flying = nullptr;
     ASSERT_TRUE(RunUntil([&] {
         for (const auto& child : At("Balls").children()) {
             auto* b = child->GetComponent<Ball>();
-            if (b->returningToPointer && BottomBound::instance->firstBallReturnedToPointer &&
-                std::abs(b->position().x - Pointer::instance->transform().position().x) > 0.5f)
-                flying = b;
+            Vector3 now = b->position();
+            auto seen = last.find(b);
+            bool moved = seen != last.end() && !(seen->second == now);
+            last[b] = now;
+            float away = (now - Pointer::instance->transform().position()).magnitude();
+            if (b->returningToPointer && moved && away > 0.4f && b->rigidBody->velocity() == Vector2{0, 0}) flying = b;
         }
         return flying != nullptr;
     }, kTurnFrames));
@@ -245,6 +249,8 @@ TEST_F(GameSceneTest, DISABLED_ABallFlyingHomeThroughABouncePickupStillArrives) 
     RowObject& bounce = *RowsManager::instance->liveRows().back()->rowObjects.front();
     bounce.transform().setPosition({at.x + towards, at.y, 0});
 
+    Ref<RowObject> used = &bounce;
+    ASSERT_TRUE(RunUntil([&] { return used && used->hasToBeDestroyedAtNextRowMoveDown; }, 120)) << "the ball missed it";
     EXPECT_TRUE(RunUntil([&] { return BallsInPlay() == 0; }, kTurnFrames)) << "the turn never ends";
 }
 
