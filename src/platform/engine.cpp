@@ -248,6 +248,12 @@ void Engine::Frame(double realDeltaSeconds) {
 
     scenes_->ProcessPending();
     for (auto& m : modules_) m->BeginFrame();
+    // A button handled just now may have frozen or resumed time: this frame already counts so.
+    if (float scaled = unscaledDeltaTime_ * timeScale; scaled != deltaTime_) {
+        time_ += scaled - deltaTime_;
+        deltaTime_ = scaled;
+        routines_.SetClock(time_, frameCount_);
+    }
     RunStarts();
 
     fixedAccumulator_ += deltaTime_;

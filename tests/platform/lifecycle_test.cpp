@@ -156,3 +156,31 @@ TEST_F(LifecycleTest, LookupsByNameTagAndType) {
 
 }  // namespace
 }  // namespace bs::test
+
+namespace bs::test {
+namespace {
+
+// Freezes time from the input step, as a pause button does.
+class FreezingModule : public EngineModule {
+public:
+    bool freezeNow = false;
+    void BeginFrame() override {
+        if (freezeNow) Engine::instance().timeScale = 0;
+        freezeNow = false;
+    }
+};
+
+TEST_F(LifecycleTest, TimeFrozenByTheInputStepAlreadyHoldsInThatFrame) {
+    auto module = std::make_unique<FreezingModule>();
+    FreezingModule* freezer = module.get();
+    engine->AddModule(std::move(module));
+    Frames(3);
+    double before = engine->time();
+    freezer->freezeNow = true;
+    Frames(1);
+    EXPECT_EQ(engine->deltaTime(), 0.0f);
+    EXPECT_DOUBLE_EQ(engine->time(), before);
+}
+
+}  // namespace
+}  // namespace bs::test
