@@ -17,6 +17,12 @@ GameObject* Scene::FindRoot(std::string_view rootName) const {
     return nullptr;
 }
 
+GameObject* Scene::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    GameObject* root = FindRoot(path.substr(0, slash));
+    return root && slash != std::string_view::npos ? root->FindChild(path.substr(slash + 1)) : root;
+}
+
 SceneManager::SceneManager() : persistent_(std::make_unique<Scene>()) {
     persistent_->name = "DontDestroyOnLoad";
     // Code may make objects before any scene is loaded; they go into an empty scene.

@@ -22,6 +22,8 @@ public:
     /// Root objects in order.
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
     GameObject* FindRoot(std::string_view rootName) const;
+    /// The object at "Root/Child/...", or null.
+    GameObject* Find(std::string_view path) const;
 
 private:
     friend class GameObject;

@@ -42,9 +42,7 @@ protected:
 
     /// The object at "Root/Child/..." of the fixture scene; fails the test when missing.
     GameObject& At(const std::string& path) {
-        size_t slash = path.find('/');
-        GameObject* root = scene_->FindRoot(path.substr(0, slash));
-        GameObject* o = root && slash != std::string::npos ? root->FindChild(path.substr(slash + 1)) : root;
+        GameObject* o = scene_->Find(path);
         if (!o) throw std::runtime_error("no object \"" + path + "\" in the fixture");
         return *o;
     }
