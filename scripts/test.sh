@@ -4,7 +4,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-jobs="$(nproc)"
+jobs="${BRICKSHOT_JOBS:-$(nproc)}"  # BRICKSHOT_JOBS shares a busy machine
 
 step() { echo; echo "==> $*"; }
 
