@@ -59,35 +59,35 @@ std::unique_ptr<Engine> GameEngine() {
 // Nine rows of seven bricks, the lowest just above the bottom line, and 300 balls bouncing below
 // them. The launcher is moved far down so that no ball ever counts as home.
 void BuildFullBoard(Engine& engine) {
-    RowsGenerator& g = *RowsGenerator::instance;
+    RowsGenerator& g = *RowsGenerator::instance();
     g.brickSpawnProbability = -1;
     g.plusBonusSpawnProbability = g.coinBonusSpawnProbability = g.totalprob;
-    MainMenuGUI::instance->OnPlayButtonClick();
+    MainMenuGUI::instance()->OnPlayButtonClick();
     // The first turn: its row is dealt at the end of this frame and then descends one step.
     engine.Frame(kStep);
-    for (int i = 0; i < 120 && RowsManager::instance->isScrollingRows; ++i) engine.Frame(kStep);
-    for (int i = 1; i < kRows; ++i) RowsManager::instance->CreateNewRow();
+    for (int i = 0; i < 120 && RowsManager::instance()->isScrollingRows; ++i) engine.Frame(kStep);
+    for (int i = 1; i < kRows; ++i) RowsManager::instance()->CreateNewRow();
     float step = g.brickSideSize() + g.spaceBetweenEachBrick;
-    std::vector<Row*> rows = RowsManager::instance->liveRows();
+    std::vector<Row*> rows = RowsManager::instance()->liveRows();
     for (size_t i = 0; i < rows.size(); ++i) {
         Vector3 p = rows[i]->transform().position();
         rows[i]->transform().setPosition({p.x, g.NewRowCenterY() - step * static_cast<float>(kRows - i), p.z});
     }
     engine.Frame(kStep);
-    for (Row* row : RowsManager::instance->liveRows())
+    for (Row* row : RowsManager::instance()->liveRows())
         for (const Ref<RowObject>& o : row->rowObjects)
             if (o && o->brickComponent) o->brickComponent->life = kEndlessLife;
 
     // No rescue pickups either: they would relaunch balls that the bare world lets run on, and
     // the two runs would no longer simulate the same motion.
-    StuckFixer::instance->maxOnlyBoundHits = std::numeric_limits<int>::max();
-    Vector3 launcher = Pointer::instance->transform().position();
-    Pointer::instance->transform().setPosition({launcher.x, -100, launcher.z});
-    const GameObject& source = *MainBall::instance->launcherBall();
+    StuckFixer::instance()->maxOnlyBoundHits = std::numeric_limits<int>::max();
+    Vector3 launcher = Pointer::instance()->transform().position();
+    Pointer::instance()->transform().setPosition({launcher.x, -100, launcher.z});
+    const GameObject& source = *MainBall::instance()->launcherBall();
     Random placement(99);
     for (int i = 0; i < kBalls; ++i) {
         Vector3 at{placement.Range(-2.5f, 2.5f), placement.Range(-4.1f, -3.8f), 0};
-        GameObject& ball = Instantiate(source, at, 0, &BallsContainer::instance->transform());
+        GameObject& ball = Instantiate(source, at, 0, &BallsContainer::instance()->transform());
         float a = placement.Range(0.0f, 360.0f) * kDegToRad;
         ball.GetComponent<Ball>()->rigidBody->setVelocity(Vector2{std::cos(a), std::sin(a)} * 13.3f);
     }
@@ -98,7 +98,7 @@ void BM_GameFrameFullBoard(benchmark::State& state) {
     auto engine = GameEngine();
     BuildFullBoard(*engine);
     for (auto _ : state) engine->Frame(kStep);
-    state.counters["balls"] = BallsContainer::instance->childCount();
+    state.counters["balls"] = BallsContainer::instance()->childCount();
     state.counters["bodies"] = engine->module<Physics2D>()->bodyCount();
 }
 

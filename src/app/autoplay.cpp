@@ -78,8 +78,8 @@ void Autoplay::EndFrame() {
 }
 
 void Autoplay::Plan() {
-    GUIManager* gui = GUIManager::instance;
-    GameManager* game = GameManager::instance;
+    GUIManager* gui = GUIManager::instance();
+    GameManager* game = GameManager::instance();
     if (!gui || !game) {
         // The start scene comes first; only a long wait means the game scene is missing.
         if (++framesWithoutGame_ == kPatienceFrames)
@@ -99,16 +99,16 @@ void Autoplay::Plan() {
     }
     gameOverSeen_ = gameOver != nullptr;
 
-    bool ballsOut = BallsContainer::instance && BallsContainer::instance->childCount() > 0;
+    bool ballsOut = BallsContainer::instance() && BallsContainer::instance()->childCount() > 0;
     if (game->gameState == GameState::game && ballsOut && Time::timeScale() > 0) {
         // Counted in planning frames, which come once per frame while nothing else is queued.
         if (++turnFrames_ > settings_.stuckTurnFrames && !abandoning_) {
             Log::Warning("Autoplay: a turn has not ended after " + std::to_string(turnFrames_) +
-                         " frames (" + std::to_string(BallsContainer::instance->childCount()) +
+                         " frames (" + std::to_string(BallsContainer::instance()->childCount()) +
                          " balls out); leaving the game through the pause screen");
             abandoning_ = true;
             ++abandoned_;
-            if (InGameGUI::instance) ClickBinding(&InGameGUI::instance->gameObject(), "InGameGUI.OnPauseButtonClick");
+            if (InGameGUI::instance()) ClickBinding(&InGameGUI::instance()->gameObject(), "InGameGUI.OnPauseButtonClick");
             return;
         }
     } else if (!ballsOut) {
@@ -128,9 +128,9 @@ void Autoplay::Plan() {
         ClickBinding(gameOver, "GameOverGUI.OnPlayButtonClick");
     } else if (GameObject* m = ShownScreen(gui->mainMenuGUI)) {
         ClickBinding(m, "MainMenuGUI.OnPlayButtonClick");
-    } else if (game->gameState == GameState::game && Time::timeScale() > 0 && BallsContainer::instance &&
-               BallsContainer::instance->childCount() == 0 && ShootHandler::instance &&
-               !ShootHandler::instance->isShooting) {
+    } else if (game->gameState == GameState::game && Time::timeScale() > 0 && BallsContainer::instance() &&
+               BallsContainer::instance()->childCount() == 0 && ShootHandler::instance() &&
+               !ShootHandler::instance()->isShooting) {
         PlanDrag();
     }
 }
@@ -167,9 +167,9 @@ void Autoplay::PlanClick(Button& button) {
 }
 
 void Autoplay::PlanDrag() {
-    if (settings_.ammos > 0) ShootHandler::instance->ammos = settings_.ammos;
-    float sensitivity = Pointer::instance && Pointer::instance->rotationSensibility > 0
-                            ? Pointer::instance->rotationSensibility
+    if (settings_.ammos > 0) ShootHandler::instance()->ammos = settings_.ammos;
+    float sensitivity = Pointer::instance() && Pointer::instance()->rotationSensibility > 0
+                            ? Pointer::instance()->rotationSensibility
                             : 0.3f;
     // A finger moving right turns the launcher counter-clockwise (balls go up and left).
     float dx = PickAim() / sensitivity;
@@ -191,9 +191,9 @@ float Autoplay::PickAim() {
     // Straight at each column's top first (an empty column sends the balls straight back),
     // then a few random aims.
     std::vector<float> candidates;
-    if (RowsGenerator* g = RowsGenerator::instance; g && GameBounds::instance && Pointer::instance) {
-        Vector2 from = Pointer::instance->transform().position().xy();
-        float top = GameBounds::instance->topLeftCorner().y;
+    if (RowsGenerator* g = RowsGenerator::instance(); g && GameBounds::instance() && Pointer::instance()) {
+        Vector2 from = Pointer::instance()->transform().position().xy();
+        float top = GameBounds::instance()->topLeftCorner().y;
         for (int column = 0; column < g->numberOfBrickPerRow; ++column) {
             float degrees = std::atan2(-(g->ColumnCenterX(column) - from.x), top - from.y) / kDegToRad;
             if (std::abs(degrees) <= kMaxAimDegrees) candidates.push_back(degrees);
@@ -214,13 +214,13 @@ float Autoplay::PickAim() {
 }
 
 int Autoplay::ObstaclesOnPath(float aimDegrees) {
-    GameBounds* bounds = GameBounds::instance;
-    RowsGenerator* generator = RowsGenerator::instance;
-    if (!bounds || !generator || !RowsManager::instance || !Pointer::instance) return 0;
+    GameBounds* bounds = GameBounds::instance();
+    RowsGenerator* generator = RowsGenerator::instance();
+    if (!bounds || !generator || !RowsManager::instance() || !Pointer::instance()) return 0;
     // Extra balls weigh most: a weak player who gathers them never loses.
     std::vector<Vector2> bricks;
     std::vector<int> weights;
-    for (Row* row : RowsManager::instance->liveRows())
+    for (Row* row : RowsManager::instance()->liveRows())
         for (const Ref<RowObject>& o : row->rowObjects) {
             if (!o) continue;
             int weight = o->objectType == RowObject::ObjectType::BRICK  ? 1
@@ -235,7 +235,7 @@ int Autoplay::ObstaclesOnPath(float aimDegrees) {
     float left = corner.x + kBallRadius, right = corner.x + bounds->GetWidth() - kBallRadius;
     float radians = aimDegrees * kDegToRad;
     Vector2 d{-std::sin(radians), std::cos(radians)};
-    Vector2 p = Pointer::instance->transform().position().xy();
+    Vector2 p = Pointer::instance()->transform().position().xy();
     std::vector<bool> crossed(bricks.size(), false);
     int hits = 0;
     // Up to the top wall and back down to the launcher's height, mirrored at the walls; a real

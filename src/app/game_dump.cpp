@@ -50,8 +50,8 @@ const char* TypeName(RowObject::ObjectType t) {
 
 Json DumpRows() {
     Json rows = Json::array();
-    if (!RowsManager::instance) return rows;
-    for (Row* row : RowsManager::instance->liveRows()) {
+    if (!RowsManager::instance()) return rows;
+    for (Row* row : RowsManager::instance()->liveRows()) {
         Json r;
         r["y"] = row->transform().position().y;
         Json objects = Json::array();
@@ -78,8 +78,8 @@ template <class Screen> void AddScreen(Json& screens, const Screen* screen) {
 
 Json DumpScreens() {
     Json screens = Json::object();
-    AddScreen(screens, InGameGUI::instance);
-    if (GUIManager* gui = GUIManager::instance) {
+    AddScreen(screens, InGameGUI::instance());
+    if (GUIManager* gui = GUIManager::instance()) {
         AddScreen(screens, gui->mainMenuGUI.get());
         AddScreen(screens, gui->pauseGUI.get());
         AddScreen(screens, gui->tutorialGUI.get());
@@ -92,22 +92,22 @@ Json DumpScreens() {
 }  // namespace
 
 Json DumpGameState() {
-    GameManager* game = GameManager::instance;
+    GameManager* game = GameManager::instance();
     if (!game) return DumpEngineState();
     Engine& engine = Engine::instance();
 
     Json j;
     j["gameState"] = StateName(game->gameState);
     j["oneMoreChanceUsed"] = game->oneMoreChanceUsed;
-    if (ScoreHandler* s = ScoreHandler::instance) {
+    if (ScoreHandler* s = ScoreHandler::instance()) {
         j["score"] = s->score;
         j["highScore"] = s->highScore;
         j["lifetimeScore"] = s->lifetimeScore;
         j["specialPoints"] = s->specialPoints;
     }
-    if (ShootHandler* shooter = ShootHandler::instance) j["ammos"] = shooter->ammos;
-    j["ballsInPlay"] = BallsContainer::instance ? BallsContainer::instance->childCount() : 0;
-    if (Pointer* launcher = Pointer::instance) {
+    if (ShootHandler* shooter = ShootHandler::instance()) j["ammos"] = shooter->ammos;
+    j["ballsInPlay"] = BallsContainer::instance() ? BallsContainer::instance()->childCount() : 0;
+    if (Pointer* launcher = Pointer::instance()) {
         Vector3 p = launcher->transform().position();
         j["launcher"] = {{"x", p.x}, {"y", p.y}};
     }

@@ -22,8 +22,8 @@ void FloatingText::Awake() {
 }
 
 void FloatingText::Start() {
-    if (GraphicEffectsContainer::instance)
-        gameObject().SetParent(&GraphicEffectsContainer::instance->gameObject(), true);
+    if (GraphicEffectsContainer::instance())
+        gameObject().SetParent(&GraphicEffectsContainer::instance()->gameObject(), true);
     else
         Log::Warning(type().name + ": no GraphicEffectsContainer in the scene; a game reset will not clear it");
     StartRoutine(MoveUpAnimation());

@@ -8,12 +8,6 @@ void GraphicEffectsContainer::Describe(TypeBuilder<GraphicEffectsContainer>& t) 
     t.Method("Reset", &GraphicEffectsContainer::Reset);
 }
 
-void GraphicEffectsContainer::Awake() { instance = this; }
-
-void GraphicEffectsContainer::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void GraphicEffectsContainer::Reset() {
     // Destruction waits for the flush, so the child count holds still during the walk.
     for (int i = 0; i < transform().childCount(); ++i) Destroy(&transform().GetChild(i).gameObject());

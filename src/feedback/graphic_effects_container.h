@@ -4,18 +4,14 @@
 
 namespace bs {
 
-class GraphicEffectsContainer : public Component {
+class GraphicEffectsContainer : public Component, public Singleton<GraphicEffectsContainer> {
     BS_COMPONENT(GraphicEffectsContainer, Component)
 public:
-    static inline GraphicEffectsContainer* instance = nullptr;
-
     static void Describe(TypeBuilder<GraphicEffectsContainer>& t);
 
     /// Destroys every child (removed at the end of the frame).
     void Reset();
 
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

@@ -15,7 +15,7 @@ void CoinText::Awake() {
 }
 
 void CoinText::Update() {
-    if (coinText && ScoreHandler::instance) coinText->text = std::to_string(ScoreHandler::instance->specialPoints);
+    if (coinText && ScoreHandler::instance()) coinText->text = std::to_string(ScoreHandler::instance()->specialPoints);
 }
 
 }  // namespace bs

@@ -1,6 +1,7 @@
 #include "flow/game_manager.h"
 
 #include "feedback/graphic_effects_container.h"
+#include "flow/execution_order.h"
 #include "flow/score_handler.h"
 #include "flow/sounds_manager.h"
 #include "playfield/rows_manager.h"
@@ -17,34 +18,24 @@ BS_REGISTER_COMPONENT(GameManager)
 void GameManager::Describe(TypeBuilder<GameManager>& t) {
     t.Field("hideHelpLineAfterXScore", &GameManager::hideHelpLineAfterXScore,
             [](int v) { return v > 0 ? std::string() : std::string("must be greater than 0"); })
-        // Serialised so that state dumps show them; scenes leave them at their defaults.
-        .Field("gameState", &GameManager::gameState,
-               [](GameState s) {
-                   int v = static_cast<int>(s);
-                   return v >= 0 && v <= 3 ? std::string() : std::string("must be 0 (menu) .. 3 (shop)");
-               })
-        .Field("oneMoreChanceUsed", &GameManager::oneMoreChanceUsed)
+        .Shown("gameState", &GameManager::gameState)
+        .Shown("oneMoreChanceUsed", &GameManager::oneMoreChanceUsed)
         .Method("StartGame", &GameManager::StartGame)
         .Method("ResetGame", &GameManager::ResetGame)
         .Method("GameOver", &GameManager::GameOver)
-        .Order(-300);
+        .Order(ExecutionOrder::GameManager);
 }
 
 void GameManager::Awake() {
     Application::setTargetFrameRate(60);
-    instance = this;
     if (hideHelpLineAfterXScore <= 0)
         Log::Warning("GameManager: hideHelpLineAfterXScore is not set (must be greater than 0)");
 }
 
-void GameManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void GameManager::StartGame() {
     ResetGame();
-    if (GUIManager::instance && GUIManager::instance->tutorialGUI)
-        GUIManager::instance->tutorialGUI->ShowIfNeverAppeared();
+    if (GUIManager::instance() && GUIManager::instance()->tutorialGUI)
+        GUIManager::instance()->tutorialGUI->ShowIfNeverAppeared();
     else
         Log::Warning("GameManager.StartGame: no tutorial screen to show");
     gameState = GameState::game;
@@ -57,30 +48,30 @@ void Missing(const char* what) { Log::Warning(std::string("GameManager.ResetGame
 
 void GameManager::ResetGame() {
     oneMoreChanceUsed = false;
-    if (ScoreHandler::instance) ScoreHandler::instance->reset();
+    if (ScoreHandler::instance()) ScoreHandler::instance()->reset();
     else Missing("ScoreHandler");
-    if (RowsManager::instance) RowsManager::instance->Reset();
+    if (RowsManager::instance()) RowsManager::instance()->Reset();
     else Missing("RowsManager");
-    if (ShootHandler::instance) ShootHandler::instance->Reset();
+    if (ShootHandler::instance()) ShootHandler::instance()->Reset();
     else Missing("ShootHandler");
-    if (BallsContainer::instance) BallsContainer::instance->Reset();
+    if (BallsContainer::instance()) BallsContainer::instance()->Reset();
     else Missing("BallsContainer");
-    if (GraphicEffectsContainer::instance) GraphicEffectsContainer::instance->Reset();
+    if (GraphicEffectsContainer::instance()) GraphicEffectsContainer::instance()->Reset();
     else Missing("GraphicEffectsContainer");
-    if (MainBall::instance) MainBall::instance->Reset();
+    if (MainBall::instance()) MainBall::instance()->Reset();
     else Missing("MainBall");
 }
 
 void GameManager::GameOver() {
     gameState = GameState::gameover;
-    if (SoundsManager::instance) SoundsManager::instance->PlayGameOverAudio();
+    if (SoundsManager::instance()) SoundsManager::instance()->PlayGameOverAudio();
     else Log::Warning("GameManager.GameOver: no SoundsManager in the scene");
-    if (!GUIManager::instance) {
+    if (!GUIManager::instance()) {
         Log::Warning("GameManager.GameOver: no GUIManager in the scene");
         return;
     }
-    if (oneMoreChanceUsed) GUIManager::instance->ShowGameOverGUI();
-    else GUIManager::instance->ShowOneMoreChanceGUI();
+    if (oneMoreChanceUsed) GUIManager::instance()->ShowGameOverGUI();
+    else GUIManager::instance()->ShowOneMoreChanceGUI();
 }
 
 }  // namespace bs

@@ -5,11 +5,9 @@
 
 namespace bs {
 
-class GameManager : public Component {
+class GameManager : public Component, public Singleton<GameManager> {
     BS_COMPONENT(GameManager, Component)
 public:
-    static inline GameManager* instance = nullptr;
-
     /// Score at which the aiming help line has faded out completely; must be above 0.
     int hideHelpLineAfterXScore = 0;
     GameState gameState = GameState::menu;
@@ -26,7 +24,6 @@ public:
     void GameOver();
 
     void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

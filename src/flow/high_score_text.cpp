@@ -15,7 +15,7 @@ void HighScoreText::Awake() {
 }
 
 void HighScoreText::Update() {
-    if (highScoreText && ScoreHandler::instance) highScoreText->text = std::to_string(ScoreHandler::instance->highScore);
+    if (highScoreText && ScoreHandler::instance()) highScoreText->text = std::to_string(ScoreHandler::instance()->highScore);
 }
 
 }  // namespace bs

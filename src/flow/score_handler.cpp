@@ -1,5 +1,6 @@
 #include "flow/score_handler.h"
 
+#include "flow/execution_order.h"
 #include "platform/storage.h"
 
 namespace bs {
@@ -12,12 +13,12 @@ Storage& Store() { return Engine::instance().storage(); }
 }  // namespace
 
 void ScoreHandler::Describe(TypeBuilder<ScoreHandler>& t) {
-    // The records are serialised so that state dumps show them; Awake reads them from the store.
-    t.Field("score", &ScoreHandler::score)
-        .Field("lifetimeScore", &ScoreHandler::lifetimeScore)
-        .Field("highScore", &ScoreHandler::highScore)
-        .Field("specialPoints", &ScoreHandler::specialPoints)
-        .Field("numberOfGames", &ScoreHandler::numberOfGames)
+    // The records come from the store in Awake.
+    t.Shown("score", &ScoreHandler::score)
+        .Shown("lifetimeScore", &ScoreHandler::lifetimeScore)
+        .Shown("highScore", &ScoreHandler::highScore)
+        .Shown("specialPoints", &ScoreHandler::specialPoints)
+        .Shown("numberOfGames", &ScoreHandler::numberOfGames)
         .Field("highScoreDisksName", &ScoreHandler::highScoreDisksName, CheckKey)
         .Field("specialPointsDisksName", &ScoreHandler::specialPointsDisksName, CheckKey)
         .Field("numberOfGamesDisksName", &ScoreHandler::numberOfGamesDisksName, CheckKey)
@@ -27,19 +28,14 @@ void ScoreHandler::Describe(TypeBuilder<ScoreHandler>& t) {
         .Method("saveHighScoreToPrefs", &ScoreHandler::saveHighScoreToPrefs)
         .Method("saveLifeTimeScoreToPrefs", &ScoreHandler::saveLifeTimeScoreToPrefs)
         .Method("reset", &ScoreHandler::reset)
-        .Order(-300);
+        .Order(ExecutionOrder::ScoreHandler);
 }
 
 void ScoreHandler::Awake() {
-    instance = this;
     loadHighScoreFromPrefs();
     loadLifeTimeScoreFromPrefs();
     loadSpecialPointsFromDisks();
     loadNumberOfGamesFromDisks();
-}
-
-void ScoreHandler::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void ScoreHandler::increaseScore(int valueToAdd) {

@@ -6,11 +6,9 @@
 
 namespace bs {
 
-class ScoreHandler : public Component {
+class ScoreHandler : public Component, public Singleton<ScoreHandler> {
     BS_COMPONENT(ScoreHandler, Component)
 public:
-    static inline ScoreHandler* instance = nullptr;
-
     /// Points of the current game (one per row created); not stored.
     int score = 0;
     int lifetimeScore = 0;
@@ -46,7 +44,6 @@ public:
     void reset();
 
     void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

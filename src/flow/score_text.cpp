@@ -15,7 +15,7 @@ void ScoreText::Awake() {
 }
 
 void ScoreText::Update() {
-    if (scoreText && ScoreHandler::instance) scoreText->text = std::to_string(ScoreHandler::instance->score);
+    if (scoreText && ScoreHandler::instance()) scoreText->text = std::to_string(ScoreHandler::instance()->score);
 }
 
 }  // namespace bs

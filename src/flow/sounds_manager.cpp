@@ -1,5 +1,6 @@
 #include "flow/sounds_manager.h"
 
+#include "flow/execution_order.h"
 #include "platform/audio.h"
 
 namespace bs {
@@ -21,13 +22,7 @@ void SoundsManager::Describe(TypeBuilder<SoundsManager>& t) {
         .Method("PlayGameOverAudio", &SoundsManager::PlayGameOverAudio)
         .Method("PlayLaserAudio", &SoundsManager::PlayLaserAudio)
         .Method("PlayPlusOneAudio", &SoundsManager::PlayPlusOneAudio)
-        .Order(-300);
-}
-
-void SoundsManager::Awake() { instance = this; }
-
-void SoundsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+        .Order(ExecutionOrder::SoundsManager);
 }
 
 void SoundsManager::PlayAudioSource(AudioSource* audioSource) {

@@ -6,11 +6,9 @@ namespace bs {
 
 class AudioSource;
 
-class SoundsManager : public Component {
+class SoundsManager : public Component, public Singleton<SoundsManager> {
     BS_COMPONENT(SoundsManager, Component)
 public:
-    static inline SoundsManager* instance = nullptr;
-
     Ref<AudioSource> bounceAudio;
     Ref<AudioSource> brickHitAudio;
     Ref<AudioSource> buttonAudio;
@@ -31,8 +29,6 @@ public:
     void PlayLaserAudio();
     void PlayPlusOneAudio();
 
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     void PlayField(const Ref<AudioSource>& source, const char* field);

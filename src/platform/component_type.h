@@ -16,6 +16,7 @@
 #include "platform/data_error.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
+#include "platform/singleton.h"
 
 namespace bs {
 
@@ -70,9 +71,11 @@ struct MethodBinding {
     void Invoke() const;
 };
 
-/// A serialised field of a component type.
+/// A field of a component type: serialised (read from data, copied with its object, dumped)
+/// or shown (runtime state: dumped, never read from data nor copied).
 struct FieldInfo {
     std::string name;
+    bool shown = false;
     std::function<void(Component&, const Json&, LoadContext&)> read;
     std::function<void(const Component&, Component&, const CopyContext&)> copy;
     std::function<Json(const Component&)> write;
@@ -88,7 +91,11 @@ public:
     std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
     /// Lower runs first in every per-frame step; creation order breaks ties.
     int order = 0;
+    /// For Singleton classes: publishes `c` as the instance (`live`) or clears the slot if it
+    /// still holds `c`. Null for every other type.
+    void (*publish)(Component& c, bool live) = nullptr;
 
+    /// The field of that name, serialised or shown.
     const FieldInfo* FindField(std::string_view fieldName) const;
     const std::function<void(Component&)>* FindMethod(std::string_view methodName) const;
     /// True for this type and every type derived from it.
@@ -128,6 +135,17 @@ public:
         type_.fields.push_back(std::move(info));
         return *this;
     }
+    /// Runtime state that dumps and tests show; data never sets it and copies start from the
+    /// constructor's value.
+    template <class F>
+    TypeBuilder& Shown(const char* name, F T::*member) {
+        FieldInfo info;
+        info.name = name;
+        info.shown = true;
+        info.write = [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); };
+        type_.fields.push_back(std::move(info));
+        return *this;
+    }
     /// A field with a check on the value read (returns an error text, empty when fine).
     template <class F, class Check>
     TypeBuilder& Field(const char* name, F T::*member, Check check) {
@@ -145,9 +163,11 @@ public:
         type_.methods[name] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
         return *this;
     }
-    /// Execution order of the per-frame steps.
-    TypeBuilder& Order(int order) {
-        type_.order = order;
+    /// Execution order of the per-frame steps: a row of the game's execution order table.
+    template <class E>
+        requires std::is_enum_v<E>
+    TypeBuilder& Order(E row) {
+        type_.order = static_cast<int>(row);
         return *this;
     }
 
@@ -171,6 +191,14 @@ const ComponentType& ComponentRegistry::Register(const char* name) {
     if constexpr (!std::is_same_v<T, Component>) {
         t->base = &T::Super::StaticType();
         t->order = t->base->order;
+        t->publish = t->base->publish;
+    }
+    if constexpr (std::is_base_of_v<Singleton<T>, T>) {
+        t->publish = [](Component& c, bool live) {
+            T* self = static_cast<T*>(&c);
+            if (live) Singleton<T>::current_ = self;
+            else if (Singleton<T>::current_ == self) Singleton<T>::current_ = nullptr;
+        };
     }
     if constexpr (!std::is_abstract_v<T>) t->create = [] { return std::unique_ptr<Component>(new T()); };
     T::DescribeAll(*t);

@@ -119,6 +119,9 @@ void Engine::Activate(const std::vector<GameObject*>& roots) {
     for (GameObject* r : roots) collect(*r);
     std::stable_sort(fresh.begin(), fresh.end(), RunsBefore);
     std::vector<Ref<Component>> refs(fresh.begin(), fresh.end());
+    // Singletons first, so that every Awake of this batch finds them whatever their order.
+    for (Component* c : fresh)
+        if (c->type().publish) c->type().publish(*c, true);
     for (auto& r : refs)
         if (Component* c = r.get(); c && !c->awoken_) {
             c->awoken_ = true;
@@ -198,6 +201,8 @@ void Engine::TearDown(GameObject& object) {
             if (Component* c = r.get(); c && c->live_) BecameDead(*c);
     for (auto& r : comps)
         if (Component* c = r.get(); c && c->awoken_) c->OnDestroy();
+    for (auto& r : comps)
+        if (Component* c = r.get(); c && c->type().publish) c->type().publish(*c, false);
     for (auto& r : comps)
         if (Component* c = r.get()) {
             c->StopAllRoutines();

@@ -163,6 +163,7 @@ Component& GameObject::AddComponent(const ComponentType& type) {
         Engine::instance().ComponentAdded(ref);
         if (scene_) {
             // Added at run time to a live object: its lifecycle starts at once.
+            if (type.publish) type.publish(ref, true);
             ref.awoken_ = true;
             ref.Awake();
             if (ref.enabled() && activeInHierarchy() && !ref.isActiveAndEnabled()) Engine::instance().BecameLive(ref);

@@ -52,6 +52,7 @@ void ReadComponent(GameObject& obj, const Json& j, LoadContext& ctx, std::vector
         }
         const FieldInfo* f = type->FindField(key);
         if (!f) ctx.Fail("unknown field of " + typeName);
+        if (f->shown) ctx.Fail("runtime state of " + typeName + ", shown in dumps but never read from data");
         f->read(*c, it.value(), ctx);
     }
     ctx.field.clear();
@@ -198,7 +199,8 @@ std::unique_ptr<GameObject> ObjectBuilder::Copy(const GameObject& original) {
     std::vector<CopyPair> pairs;
     std::unique_ptr<GameObject> root = CopyObject(original, nullptr, ctx, pairs);
     for (const CopyPair& p : pairs)
-        for (const FieldInfo& f : p.src->type().fields) f.copy(*p.src, *p.dst, ctx);
+        for (const FieldInfo& f : p.src->type().fields)
+            if (!f.shown) f.copy(*p.src, *p.dst, ctx);
     return root;
 }
 

@@ -5,13 +5,7 @@ namespace bs {
 BS_REGISTER_COMPONENT(BottomBound)
 
 void BottomBound::Describe(TypeBuilder<BottomBound>& t) {
-    t.Field("firstBallReturnedToPointer", &BottomBound::firstBallReturnedToPointer);
-}
-
-void BottomBound::Awake() { instance = this; }
-
-void BottomBound::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    t.Shown("firstBallReturnedToPointer", &BottomBound::firstBallReturnedToPointer);
 }
 
 }  // namespace bs

@@ -4,19 +4,15 @@
 
 namespace bs {
 
-class BottomBound : public Component {
+class BottomBound : public Component, public Singleton<BottomBound> {
     BS_COMPONENT(BottomBound, Component)
 public:
-    static inline BottomBound* instance = nullptr;
-
     /// True once the first ball of this volley came back and the launcher moves to it;
     /// written by the ball logic only.
     bool firstBallReturnedToPointer = false;
 
     static void Describe(TypeBuilder<BottomBound>& t);
 
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

@@ -42,7 +42,7 @@ void BounceBonus::OnTriggerEnter2D(Collider2D& other) {
     if (rowObject) rowObject->hasToBeDestroyedAtNextRowMoveDown = true;
     if (Ball* ball = part.parent()->GetComponent<Ball>()) SetRandomBallDirection(*ball);
     else Log::Error("BounceBonus: \"" + part.parent()->path() + "\" is tagged Ball but has no Ball component");
-    if (SoundsManager::instance) SoundsManager::instance->PlayBounceAudio();
+    if (SoundsManager::instance()) SoundsManager::instance()->PlayBounceAudio();
 }
 
 }  // namespace bs

@@ -17,27 +17,27 @@ namespace bs {
 BS_REGISTER_COMPONENT(Brick)
 
 namespace {
-int CurrentScore() { return ScoreHandler::instance ? ScoreHandler::instance->score : 0; }
+int CurrentScore() { return ScoreHandler::instance() ? ScoreHandler::instance()->score : 0; }
 }  // namespace
 
 void Brick::Describe(TypeBuilder<Brick>& t) {
-    t.Field("spriteRenderer", &Brick::spriteRenderer).Field("lifeText", &Brick::lifeText).Field("life", &Brick::life);
+    t.Field("spriteRenderer", &Brick::spriteRenderer).Field("lifeText", &Brick::lifeText).Shown("life", &Brick::life);
 }
 
 void Brick::Start() {
     rowObject = GetComponent<RowObject>();
-    if (!ScoreHandler::instance) Log::Warning("Brick: no ScoreHandler; the brick starts with life 0");
+    if (!ScoreHandler::instance()) Log::Warning("Brick: no ScoreHandler; the brick starts with life 0");
     life = CurrentScore();
     UpdateLifeText();
-    if (spriteRenderer && ColorsManager::instance) spriteRenderer->color = ColorsManager::instance->brickColorOnMaxLife;
-    else if (!ColorsManager::instance) Log::Warning("Brick: no ColorsManager; the brick keeps its template colour");
+    if (spriteRenderer && ColorsManager::instance()) spriteRenderer->color = ColorsManager::instance()->brickColorOnMaxLife;
+    else if (!ColorsManager::instance()) Log::Warning("Brick: no ColorsManager; the brick keeps its template colour");
     setHalfBrickRotation();
 }
 
 void Brick::OnCollisionEnter2D(const Collision2D& collision) {
     if (!IsBallPart(collision.gameObject)) return;
     TakeDamage();
-    if (SoundsManager::instance) SoundsManager::instance->PlayBrickHitAudio();
+    if (SoundsManager::instance()) SoundsManager::instance()->PlayBrickHitAudio();
 }
 
 void Brick::TakeDamage() {
@@ -52,7 +52,7 @@ void Brick::TakeDamage() {
 }
 
 Color Brick::getTargetColorBasedOnLife() const {
-    const ColorsManager* colors = ColorsManager::instance;
+    const ColorsManager* colors = ColorsManager::instance();
     if (!colors) return spriteRenderer ? spriteRenderer->color : Color{};
     int score = CurrentScore();
     // Bricks exist only from score 1 on; a zero score would make the ratio meaningless.

@@ -16,13 +16,13 @@ void Coin::Start() { rowObject = GetComponent<RowObject>(); }
 
 void Coin::OnTriggerEnter2D(Collider2D& other) {
     if (!IsBallPart(&other.gameObject())) return;
-    if (ScoreHandler::instance) ScoreHandler::instance->increaseSpecialPoints(1);
+    if (ScoreHandler::instance()) ScoreHandler::instance()->increaseSpecialPoints(1);
     else Log::Warning("Coin: no ScoreHandler; the coin is not counted");
     Instantiate(Templates::Load("CoinPlus1"), transform().position(), 0);
     if (!rowObject) rowObject = GetComponent<RowObject>();
     if (rowObject) rowObject->DestroySelf();
     else Destroy(&gameObject());
-    if (SoundsManager::instance) SoundsManager::instance->PlayCoinAudio();
+    if (SoundsManager::instance()) SoundsManager::instance()->PlayCoinAudio();
 }
 
 }  // namespace bs

@@ -1,5 +1,7 @@
 #include "playfield/colors_manager.h"
 
+#include "flow/execution_order.h"
+
 namespace bs {
 
 BS_REGISTER_COMPONENT(ColorsManager)
@@ -7,13 +9,7 @@ BS_REGISTER_COMPONENT(ColorsManager)
 void ColorsManager::Describe(TypeBuilder<ColorsManager>& t) {
     t.Field("brickColorOnMaxLife", &ColorsManager::brickColorOnMaxLife)
         .Field("brickColorOnMinLife", &ColorsManager::brickColorOnMinLife)
-        .Order(-300);
-}
-
-void ColorsManager::Awake() { instance = this; }
-
-void ColorsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+        .Order(ExecutionOrder::ColorsManager);
 }
 
 }  // namespace bs

@@ -4,11 +4,9 @@
 
 namespace bs {
 
-class ColorsManager : public Component {
+class ColorsManager : public Component, public Singleton<ColorsManager> {
     BS_COMPONENT(ColorsManager, Component)
 public:
-    static inline ColorsManager* instance = nullptr;
-
     /// Colour of new bricks, the top of the scale.
     Color brickColorOnMaxLife;
     /// Colour of a brick with one life left, the bottom of the scale.
@@ -16,8 +14,6 @@ public:
 
     static void Describe(TypeBuilder<ColorsManager>& t);
 
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

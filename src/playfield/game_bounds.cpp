@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flow/execution_order.h"
 #include "platform/physics2d.h"
 
 namespace bs {
@@ -26,11 +27,10 @@ void GameBounds::Describe(TypeBuilder<GameBounds>& t) {
         .Field("rightBound", &GameBounds::rightBound)
         .Field("uppderBound", &GameBounds::uppderBound)
         .Field("bottomBound", &GameBounds::bottomBound)
-        .Order(-200);
+        .Order(ExecutionOrder::GameBounds);
 }
 
 void GameBounds::Awake() {
-    instance = this;
     // The grid is measured from these three walls; without them every row lands at the origin.
     const std::pair<const char*, const Ref<GameObject>*> walls[] = {
         {"leftBound", &leftBound}, {"rightBound", &rightBound}, {"uppderBound", &uppderBound}};
@@ -38,10 +38,6 @@ void GameBounds::Awake() {
         if (!WallCollider(*wall))
             Log::Warning("GameBounds on \"" + gameObject().path() + "\": " + field +
                          " is missing or has no BoxCollider2D; the play area will be wrong");
-}
-
-void GameBounds::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 Bounds GameBounds::leftBoundSize() const { return WallBounds(leftBound); }

@@ -4,11 +4,9 @@
 
 namespace bs {
 
-class GameBounds : public Component {
+class GameBounds : public Component, public Singleton<GameBounds> {
     BS_COMPONENT(GameBounds, Component)
 public:
-    static inline GameBounds* instance = nullptr;
-
     /// Each wall carries a BoxCollider2D; their parent is tagged "GameBounds".
     Ref<GameObject> leftBound;
     Ref<GameObject> rightBound;
@@ -27,7 +25,6 @@ public:
     Bounds upperBoundSize() const;
 
     void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

@@ -34,7 +34,7 @@ void HorizontalBonus::OnTriggerEnter2D(Collider2D& other) {
     DamageAllBricksInRow();
     if (laserEffect) laserEffect->TriggerLaserEffect();
     if (rowObject) rowObject->hasToBeDestroyedAtNextRowMoveDown = true;
-    if (SoundsManager::instance) SoundsManager::instance->PlayLaserAudio();
+    if (SoundsManager::instance()) SoundsManager::instance()->PlayLaserAudio();
 }
 
 }  // namespace bs

@@ -16,13 +16,13 @@ void PlusBonus::Start() { rowObject = GetComponent<RowObject>(); }
 
 void PlusBonus::OnTriggerEnter2D(Collider2D& other) {
     if (!IsBallPart(&other.gameObject())) return;
-    if (ShootHandler::instance) ShootHandler::instance->ammos += 1;
+    if (ShootHandler::instance()) ShootHandler::instance()->ammos += 1;
     else Log::Warning("PlusBonus: no ShootHandler; the extra ball is lost");
     Instantiate(Templates::Load("BallPlus1"), transform().position(), 0);
     if (!rowObject) rowObject = GetComponent<RowObject>();
     if (rowObject) rowObject->DestroySelf();
     else Destroy(&gameObject());
-    if (SoundsManager::instance) SoundsManager::instance->PlayPlusOneAudio();
+    if (SoundsManager::instance()) SoundsManager::instance()->PlayPlusOneAudio();
 }
 
 }  // namespace bs

@@ -16,7 +16,7 @@ void Row::Awake() { StartRoutine(CheckIfEmpty()); }
 
 void Row::OnDestroy() {
     // A row that goes some other way must not stay in the manager's list.
-    if (RowsManager* m = RowsManager::instance) {
+    if (RowsManager* m = RowsManager::instance()) {
         auto& rows = m->rows;
         rows.erase(std::remove_if(rows.begin(), rows.end(), [this](const Ref<Row>& r) { return r.get() == this; }),
                    rows.end());
@@ -28,7 +28,7 @@ Routine Row::MoveDown() {
     Ref<Row> self = this;
     isScrollingDown = true;
     DestroyObjectThatNeedToBeDestroyedAtRowMoveDown();
-    const RowsGenerator* gen = RowsGenerator::instance;
+    const RowsGenerator* gen = RowsGenerator::instance();
     if (!gen) Log::Warning("Row: no RowsGenerator; the row cannot know its step and stays");
     float step = gen ? gen->brickSideSize() + gen->spaceBetweenEachBrick : 0.0f;
     Vector2 target = transform().position().xy() - Vector2{0, step};
@@ -76,7 +76,7 @@ bool Row::Remove(const RowObject* object) {
 }
 
 void Row::DestroyThisRow() {
-    if (RowsManager* m = RowsManager::instance) {
+    if (RowsManager* m = RowsManager::instance()) {
         auto& rows = m->rows;
         rows.erase(std::remove_if(rows.begin(), rows.end(), [this](const Ref<Row>& r) { return r.get() == this; }),
                    rows.end());

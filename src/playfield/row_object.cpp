@@ -13,7 +13,7 @@ namespace bs {
 BS_REGISTER_COMPONENT(RowObject)
 
 void RowObject::Describe(TypeBuilder<RowObject>& t) {
-    t.Field("hasToBeDestroyedAtNextRowMoveDown", &RowObject::hasToBeDestroyedAtNextRowMoveDown);
+    t.Shown("hasToBeDestroyedAtNextRowMoveDown", &RowObject::hasToBeDestroyedAtNextRowMoveDown);
 }
 
 void RowObject::Awake() { GetComponentType(); }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "flow/execution_order.h"
 #include "platform/drawing.h"
 #include "platform/random.h"
 #include "playfield/brick.h"
@@ -42,35 +43,30 @@ void RowsGenerator::Describe(TypeBuilder<RowsGenerator>& t) {
         .Field("plusBonusSpawnProbability", &RowsGenerator::plusBonusSpawnProbability)
         .Field("coinBonusSpawnProbability", &RowsGenerator::coinBonusSpawnProbability)
         .Field("emptySpawnProbability", &RowsGenerator::emptySpawnProbability)
-        .Order(-190);
+        .Order(ExecutionOrder::RowsGenerator);
 }
 
 void RowsGenerator::Awake() {
-    instance = this;
-    if (!GameBounds::instance)
+    if (!GameBounds::instance())
         Log::Warning("RowsGenerator: no GameBounds in the scene (it must be created first); rows cannot be placed");
     calculatedBrickScale = CalculateBrickScaleBasedOnNumberOfBricksPerRow();
 }
 
-void RowsGenerator::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 float RowsGenerator::brickSideSize() const {
-    const GameBounds* bounds = GameBounds::instance;
+    const GameBounds* bounds = GameBounds::instance();
     if (!bounds) return 0;
     float n = static_cast<float>(numberOfBrickPerRow);
     return (bounds->GetWidth() - spaceBetweenEachBrick * (n + 1.0f)) / n;
 }
 
 float RowsGenerator::ColumnCenterX(int column) const {
-    Vector2 corner = GameBounds::instance ? GameBounds::instance->topLeftCorner() : Vector2{};
+    Vector2 corner = GameBounds::instance() ? GameBounds::instance()->topLeftCorner() : Vector2{};
     float side = brickSideSize();
     return spaceBetweenEachBrick + (corner.x + 0.5f * side) + (side + spaceBetweenEachBrick) * static_cast<float>(column);
 }
 
 float RowsGenerator::NewRowCenterY() const {
-    Vector2 corner = GameBounds::instance ? GameBounds::instance->topLeftCorner() : Vector2{};
+    Vector2 corner = GameBounds::instance() ? GameBounds::instance()->topLeftCorner() : Vector2{};
     return corner.y - 0.5f * brickSideSize() - spaceBetweenEachBrick;
 }
 
@@ -142,7 +138,7 @@ Row* RowsGenerator::GenerateRow() {
 void RowsGenerator::SpawnBounceBonusAtCenterX(float y) {
     Row& row = InstantiateRowUnder(transform());
     CreateRowObject("BounceBonus", row, {0, y, 0});
-    if (RowsManager::instance) RowsManager::instance->rows.emplace_back(&row);
+    if (RowsManager::instance()) RowsManager::instance()->rows.emplace_back(&row);
     else Log::Warning("RowsGenerator: no RowsManager; the bounce pickup's row will not descend");
 }
 

@@ -6,7 +6,7 @@ namespace bs {
 
 class Row;
 
-class RowsGenerator : public Component {
+class RowsGenerator : public Component, public Singleton<RowsGenerator> {
     BS_COMPONENT(RowsGenerator, Component)
 public:
     /// The kind of a cell as drawn by the generator.
@@ -21,7 +21,6 @@ public:
         coinBonus = 7,
     };
 
-    static inline RowsGenerator* instance = nullptr;
 
     int numberOfBrickPerRow = 7;
     /// Gap between cells, between the outer cells and the walls, and below the top wall.
@@ -63,7 +62,6 @@ public:
     bool HaveToSpawnBrick();
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     GameObject& CreateRowObject(const char* templateName, Row& row, Vector3 worldPosition);

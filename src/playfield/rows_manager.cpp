@@ -15,30 +15,24 @@ namespace bs {
 BS_REGISTER_COMPONENT(RowsManager)
 
 namespace {
-bool GameIsOn() { return GameManager::instance && GameManager::instance->gameState == GameState::game; }
-int BallsInPlay() { return BallsContainer::instance ? BallsContainer::instance->childCount() : 0; }
+bool GameIsOn() { return GameManager::instance() && GameManager::instance()->gameState == GameState::game; }
+int BallsInPlay() { return BallsContainer::instance() ? BallsContainer::instance()->childCount() : 0; }
 }  // namespace
 
 void RowsManager::Describe(TypeBuilder<RowsManager>&) {}
 
-void RowsManager::Awake() { instance = this; }
-
 void RowsManager::Start() {
-    if (!GameManager::instance) Log::Warning("RowsManager: no GameManager; no row will ever be created");
-    if (!BallsContainer::instance) Log::Warning("RowsManager: no BallsContainer; turns cannot follow the volleys");
+    if (!GameManager::instance()) Log::Warning("RowsManager: no GameManager; no row will ever be created");
+    if (!BallsContainer::instance()) Log::Warning("RowsManager: no BallsContainer; turns cannot follow the volleys");
     if (turnRoutine_.done()) turnRoutine_ = StartRoutine(CheckIfHaveToSpawnNewRow());
 }
 
-void RowsManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void RowsManager::CreateNewRow() {
-    if (!RowsGenerator::instance) {
+    if (!RowsGenerator::instance()) {
         Log::Warning("RowsManager: no RowsGenerator; no row created");
         return;
     }
-    rows.emplace_back(RowsGenerator::instance->GenerateRow());
+    rows.emplace_back(RowsGenerator::instance()->GenerateRow());
 }
 
 Routine RowsManager::CheckIfHaveToSpawnNewRow() {
@@ -47,7 +41,7 @@ Routine RowsManager::CheckIfHaveToSpawnNewRow() {
         while (BallsInPlay() > 0) co_await WaitForEndOfFrame{};
         CreateNewRow();
         StartRoutine(TranslateRowsDown());
-        if (ScoreHandler::instance) ScoreHandler::instance->increaseScore(1);
+        if (ScoreHandler::instance()) ScoreHandler::instance()->increaseScore(1);
         else Log::Warning("RowsManager: no ScoreHandler; the new row's bricks keep life 0");
         // At least one frame, then until a volley has put balls in play.
         int n = 0;

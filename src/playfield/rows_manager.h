@@ -8,11 +8,9 @@ namespace bs {
 
 class Row;
 
-class RowsManager : public Component {
+class RowsManager : public Component, public Singleton<RowsManager> {
     BS_COMPONENT(RowsManager, Component)
 public:
-    static inline RowsManager* instance = nullptr;
-
     /// Rows in creation order; entry 0 is the oldest still present.
     std::vector<Ref<Row>> rows;
     /// True while TranslateRowsDown runs; a status flag only.
@@ -35,9 +33,7 @@ public:
     /// The rows still alive, oldest first (for state dumps).
     std::vector<Row*> liveRows() const;
 
-    void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     // One turn routine at a time: a Reset before the first frame has already started it.

@@ -21,9 +21,9 @@ void VerticalBonus::Awake() {
 }
 
 void VerticalBonus::DamageAllBricksInColumn() {
-    if (!RowsManager::instance) return;
+    if (!RowsManager::instance()) return;
     const float x = transform().position().x;
-    for (Row* row : RowsManager::instance->liveRows()) {
+    for (Row* row : RowsManager::instance()->liveRows()) {
         std::vector<Ref<RowObject>> objects = row->rowObjects;
         for (const Ref<RowObject>& obj : objects) {
             if (!obj || obj->objectType != RowObject::ObjectType::BRICK || !obj->brickComponent) continue;
@@ -38,7 +38,7 @@ void VerticalBonus::OnTriggerEnter2D(Collider2D& other) {
     DamageAllBricksInColumn();
     if (laserEffect) laserEffect->TriggerLaserEffect();
     if (rowObject) rowObject->hasToBeDestroyedAtNextRowMoveDown = true;
-    if (SoundsManager::instance) SoundsManager::instance->PlayLaserAudio();
+    if (SoundsManager::instance()) SoundsManager::instance()->PlayLaserAudio();
 }
 
 }  // namespace bs

@@ -25,7 +25,7 @@ void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
 }
 
 void GameOverGUI::Update() {
-    ScoreHandler* scores = ScoreHandler::instance;
+    ScoreHandler* scores = ScoreHandler::instance();
     if (!scores) return;
     if (scoreText) scoreText->text = std::to_string(scores->score);
     if (highScoreText) highScoreText->text = std::to_string(scores->highScore);
@@ -35,18 +35,18 @@ void GameOverGUI::Deactivate() { gameObject().SetActive(false); }
 
 void GameOverGUI::OnPlayButtonClick() {
     Deactivate();
-    if (GUIManager::instance) GUIManager::instance->ShowMainMenuGUI();
+    if (GUIManager::instance()) GUIManager::instance()->ShowMainMenuGUI();
     else Log::Warning("GameOverGUI.OnPlayButtonClick: no GUIManager in the scene");
 }
 
 void GameOverGUI::OnBallShopClick() {
-    if (!GUIManager::instance) {
+    if (!GUIManager::instance()) {
         Log::Warning("GameOverGUI.OnBallShopClick: no GUIManager in the scene");
         return;
     }
     // Hiding this screen with no shop to show would leave the player on an empty screen.
-    if (GUIManager::instance->shopAvailable()) Deactivate();
-    GUIManager::instance->ShowShopGUI();
+    if (GUIManager::instance()->shopAvailable()) Deactivate();
+    GUIManager::instance()->ShowShopGUI();
 }
 
 void GameOverGUI::OnGetCoinButtonClick() {}

@@ -1,5 +1,6 @@
 #include "screens/gui_manager.h"
 
+#include "flow/execution_order.h"
 #include "flow/game_manager.h"
 #include "screens/game_over_gui.h"
 #include "screens/main_menu_gui.h"
@@ -40,17 +41,11 @@ void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
         .Method("ShowPauseGUI", &GUIManager::ShowPauseGUI)
         .Method("HidePauseGUI", &GUIManager::HidePauseGUI)
         .Method("ShowShopGUI", &GUIManager::ShowShopGUI)
-        .Order(-300);
-}
-
-void GUIManager::Awake() { instance = this; }
-
-void GUIManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+        .Order(ExecutionOrder::GUIManager);
 }
 
 void GUIManager::ShowMainMenuGUI() {
-    if (GameManager::instance) GameManager::instance->gameState = GameState::menu;
+    if (GameManager::instance()) GameManager::instance()->gameState = GameState::menu;
     else Log::Warning("GUIManager.ShowMainMenuGUI: no GameManager in the scene");
     SetShown(mainMenuGUI, "mainMenuGUI", true);
 }

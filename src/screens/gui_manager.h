@@ -10,11 +10,9 @@ class OneMoreChanceGUI;
 class PauseGUI;
 class TutorialGUI;
 
-class GUIManager : public Component {
+class GUIManager : public Component, public Singleton<GUIManager> {
     BS_COMPONENT(GUIManager, Component)
 public:
-    static inline GUIManager* instance = nullptr;
-
     Ref<TutorialGUI> tutorialGUI;
     Ref<PauseGUI> pauseGUI;
     /// The shop screen; may be null until the shop exists.
@@ -40,8 +38,6 @@ public:
     /// Whether ShowShopGUI would show anything; callers keep their screen up when it would not.
     bool shopAvailable() const;
 
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

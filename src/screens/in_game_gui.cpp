@@ -13,19 +13,13 @@ void InGameGUI::Describe(TypeBuilder<InGameGUI>& t) {
         .Method("OnTutorialButtonClick", &InGameGUI::OnTutorialButtonClick);
 }
 
-void InGameGUI::Awake() { instance = this; }
-
-void InGameGUI::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void InGameGUI::OnPauseButtonClick() {
-    if (GUIManager::instance && GUIManager::instance->pauseGUI) GUIManager::instance->pauseGUI->Activate();
+    if (GUIManager::instance() && GUIManager::instance()->pauseGUI) GUIManager::instance()->pauseGUI->Activate();
     else Log::Warning("InGameGUI.OnPauseButtonClick: no pause screen in the scene");
 }
 
 void InGameGUI::OnTutorialButtonClick() {
-    if (GUIManager::instance && GUIManager::instance->tutorialGUI) GUIManager::instance->tutorialGUI->Activate();
+    if (GUIManager::instance() && GUIManager::instance()->tutorialGUI) GUIManager::instance()->tutorialGUI->Activate();
     else Log::Warning("InGameGUI.OnTutorialButtonClick: no tutorial screen in the scene");
 }
 

@@ -4,19 +4,15 @@
 
 namespace bs {
 
-class InGameGUI : public Component {
+class InGameGUI : public Component, public Singleton<InGameGUI> {
     BS_COMPONENT(InGameGUI, Component)
 public:
-    static inline InGameGUI* instance = nullptr;
-
     static void Describe(TypeBuilder<InGameGUI>& t);
 
     void OnPauseButtonClick();
     /// Reopens the tutorial at any time.
     void OnTutorialButtonClick();
 
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

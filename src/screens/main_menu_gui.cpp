@@ -14,29 +14,23 @@ void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
         .Method("OnRateButtonClick", &MainMenuGUI::OnRateButtonClick);
 }
 
-void MainMenuGUI::Awake() { instance = this; }
-
-void MainMenuGUI::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void MainMenuGUI::OnPlayButtonClick() {
-    if (!GameManager::instance) {
+    if (!GameManager::instance()) {
         Log::Warning("MainMenuGUI.OnPlayButtonClick: no GameManager in the scene");
         return;
     }
-    GameManager::instance->StartGame();
+    GameManager::instance()->StartGame();
     gameObject().SetActive(false);
 }
 
 void MainMenuGUI::OnShopButtonClick() {
-    if (!GUIManager::instance) {
+    if (!GUIManager::instance()) {
         Log::Warning("MainMenuGUI.OnShopButtonClick: no GUIManager in the scene");
         return;
     }
     // Hiding the menu with no shop to show would leave the player on an empty screen.
-    if (GUIManager::instance->shopAvailable()) gameObject().SetActive(false);
-    GUIManager::instance->ShowShopGUI();
+    if (GUIManager::instance()->shopAvailable()) gameObject().SetActive(false);
+    GUIManager::instance()->ShowShopGUI();
 }
 
 void MainMenuGUI::OnShowRewardClick() { Log::Info("MainMenuGUI.OnShowRewardClick: rewarded videos not available yet"); }

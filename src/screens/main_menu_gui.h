@@ -4,11 +4,9 @@
 
 namespace bs {
 
-class MainMenuGUI : public Component {
+class MainMenuGUI : public Component, public Singleton<MainMenuGUI> {
     BS_COMPONENT(MainMenuGUI, Component)
 public:
-    static inline MainMenuGUI* instance = nullptr;
-
     static void Describe(TypeBuilder<MainMenuGUI>& t);
 
     /// Starts a game, then hides the menu.
@@ -19,8 +17,6 @@ public:
     void OnShowRewardClick();
     void OnRateButtonClick();
 
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

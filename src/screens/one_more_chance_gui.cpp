@@ -25,7 +25,7 @@ void OneMoreChanceGUI::OnOneMoreChanceButtonClick() {
 
 void OneMoreChanceGUI::OnGameOverButtonClick() {
     Deactivate();
-    GameManager* game = GameManager::instance;
+    GameManager* game = GameManager::instance();
     if (!game) {
         Log::Warning("OneMoreChanceGUI.OnGameOverButtonClick: no GameManager in the scene");
         return;
@@ -36,8 +36,8 @@ void OneMoreChanceGUI::OnGameOverButtonClick() {
 }
 
 void OneMoreChanceGUI::HandleShowResult() {
-    GameManager* game = GameManager::instance;
-    RowsManager* rows = RowsManager::instance;
+    GameManager* game = GameManager::instance();
+    RowsManager* rows = RowsManager::instance();
     if (!game || !rows) {
         Log::Warning("OneMoreChanceGUI.HandleShowResult: no GameManager or RowsManager in the scene");
         return;

@@ -32,7 +32,7 @@ void PauseGUI::Deactivate() {
 void PauseGUI::OnCloseButtonClick() { Deactivate(); }
 
 void PauseGUI::onHomeButtonClick() {
-    if (GUIManager::instance) GUIManager::instance->ShowMainMenuGUI();
+    if (GUIManager::instance()) GUIManager::instance()->ShowMainMenuGUI();
     else Log::Warning("PauseGUI.onHomeButtonClick: no GUIManager in the scene");
     Deactivate();
 }

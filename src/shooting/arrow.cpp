@@ -1,5 +1,6 @@
 #include "shooting/arrow.h"
 
+#include "flow/execution_order.h"
 #include "shooting/drag_handler.h"
 #include "shooting/scale_step.h"
 
@@ -10,22 +11,17 @@ BS_REGISTER_COMPONENT(Arrow)
 void Arrow::Describe(TypeBuilder<Arrow>& t) {
     t.Field("showVelocity", &Arrow::showVelocity)
         .Field("dragSensibility", &Arrow::dragSensibility)
-        .Field("isShowing", &Arrow::isShowing)
-        .Order(-30);
+        .Shown("isShowing", &Arrow::isShowing)
+        .Order(ExecutionOrder::Arrow);
 }
 
 void Arrow::Awake() {
-    instance = this;
     maxScale = transform().localScale().xy();
     transform().setLocalScale({0, 0, 0});
 }
 
-void Arrow::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void Arrow::Update() {
-    DragHandler* drag = DragHandler::instance;
+    DragHandler* drag = DragHandler::instance();
     if (!drag || !drag->isDragging) {
         isShowing = false;
         transform().setLocalScale({0, 0, 0});

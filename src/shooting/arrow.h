@@ -4,11 +4,9 @@
 
 namespace bs {
 
-class Arrow : public Component {
+class Arrow : public Component, public Singleton<Arrow> {
     BS_COMPONENT(Arrow, Component)
 public:
-    static inline Arrow* instance = nullptr;
-
     Vector2 maxScale;
     bool isShowing = false;
     /// Scale units per second, growing and shrinking.
@@ -24,7 +22,6 @@ public:
     static void Describe(TypeBuilder<Arrow>& t);
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

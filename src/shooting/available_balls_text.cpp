@@ -12,23 +12,18 @@ BS_REGISTER_COMPONENT(AvailableBallsText)
 
 void AvailableBallsText::Describe(TypeBuilder<AvailableBallsText>& t) {
     t.Field("animationVelocity", &AvailableBallsText::animationVelocity)
-        .Field("isHidden", &AvailableBallsText::isHidden)
-        .Field("textToShow", &AvailableBallsText::textToShow);
+        .Shown("isHidden", &AvailableBallsText::isHidden)
+        .Shown("textToShow", &AvailableBallsText::textToShow);
 }
 
 void AvailableBallsText::Awake() {
-    instance = this;
     text = GetComponent<TextMesh>();
     if (!text) Log::Warning("AvailableBallsText: no TextMesh on \"" + gameObject().path() + "\"");
     originalScale = transform().localScale().xy();
 }
 
-void AvailableBallsText::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void AvailableBallsText::Update() {
-    ShootHandler* shoot = ShootHandler::instance;
+    ShootHandler* shoot = ShootHandler::instance();
     if (!shoot) return;
     if (shoot->isShooting) {
         textToShow = std::to_string(shoot->ballsToShoot);
@@ -55,7 +50,7 @@ Routine AvailableBallsText::HideEffect() {
 
 Routine AvailableBallsText::ShowEffect() {
     do co_await WaitForEndOfFrame{};
-    while (BallsContainer::instance && BallsContainer::instance->childCount() > 0);
+    while (BallsContainer::instance() && BallsContainer::instance()->childCount() > 0);
     isHidden = false;
     // A squash still running would pull against the regrowth step for step, forever.
     StopRoutine(hideEffect_);

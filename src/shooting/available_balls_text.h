@@ -7,11 +7,9 @@
 
 namespace bs {
 
-class AvailableBallsText : public Component {
+class AvailableBallsText : public Component, public Singleton<AvailableBallsText> {
     BS_COMPONENT(AvailableBallsText, Component)
 public:
-    static inline AvailableBallsText* instance = nullptr;
-
     /// The text mesh on the same object.
     Ref<TextMesh> text;
     Vector2 originalScale;
@@ -31,7 +29,6 @@ public:
     static void Describe(TypeBuilder<AvailableBallsText>& t);
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     RoutineHandle hideEffect_;

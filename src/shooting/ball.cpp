@@ -12,20 +12,16 @@ BS_REGISTER_COMPONENT(Ball)
 void Ball::Describe(TypeBuilder<Ball>& t) {
     t.Field("velocity", &Ball::velocity)
         .Field("pointerReturnVelocity", &Ball::pointerReturnVelocity)
-        .Field("boundOnlyHits", &Ball::boundOnlyHits)
-        .Field("collidedWithSomething", &Ball::collidedWithSomething)
-        .Field("currentBallSpriteName", &Ball::currentBallSpriteName)
-        .Field("returningToPointer", &Ball::returningToPointer);
+        .Shown("boundOnlyHits", &Ball::boundOnlyHits)
+        .Shown("collidedWithSomething", &Ball::collidedWithSomething)
+        .Shown("currentBallSpriteName", &Ball::currentBallSpriteName)
+        .Shown("returningToPointer", &Ball::returningToPointer);
 }
 
 void Ball::Awake() {
     rigidBody = GetComponentInChildren<Rigidbody2D>(true);
     childCollider = GetComponentInChildren<Collider2D>(true);
     if (!rigidBody) Log::Warning("Ball: no Rigidbody2D on \"" + gameObject().path() + "\" or below it");
-    // A copy starts fresh whatever the launcher ball holds.
-    boundOnlyHits = 0;
-    collidedWithSomething = false;
-    returningToPointer = false;
 }
 
 void Ball::Start() {
@@ -56,8 +52,8 @@ void Ball::OnChildCollisionEnter2D(const Collision2D& coll) {
     GameObject* parent = coll.gameObject ? coll.gameObject->parent() : nullptr;
     if (parent && parent->CompareTag("GameBounds")) {
         boundOnlyHits += 1;
-        if (StuckFixer::instance && boundOnlyHits >= StuckFixer::instance->maxOnlyBoundHits)
-            StuckFixer::instance->CreateBouncerAtCenterScreen(position().y);
+        if (StuckFixer::instance() && boundOnlyHits >= StuckFixer::instance()->maxOnlyBoundHits)
+            StuckFixer::instance()->CreateBouncerAtCenterScreen(position().y);
     } else {
         boundOnlyHits = 0;
     }
@@ -67,10 +63,10 @@ Routine Ball::HandleReturnToPointer() {
     while (true) {
         co_await WaitForEndOfFrame{};
         if (returningToPointer) continue;
-        if (!Pointer::instance || !ShootHandler::instance || !BottomBound::instance) continue;
-        if (!(position().y < Pointer::instance->transform().position().y)) continue;
-        bool shooting = ShootHandler::instance->isShooting;
-        bool& firstReturned = BottomBound::instance->firstBallReturnedToPointer;
+        if (!Pointer::instance() || !ShootHandler::instance() || !BottomBound::instance()) continue;
+        if (!(position().y < Pointer::instance()->transform().position().y)) continue;
+        bool shooting = ShootHandler::instance()->isShooting;
+        bool& firstReturned = BottomBound::instance()->firstBallReturnedToPointer;
         // Once the volley is over an untouched ball comes back like any other, or the turn
         // could never end.
         bool mayReturn = collidedWithSomething || !shooting;
@@ -83,7 +79,7 @@ Routine Ball::HandleReturnToPointer() {
             Stop();
             if (mayReturn) {
                 returningToPointer = true;
-                Pointer::instance->StartRoutine(Pointer::instance->MoveToBall(this));
+                Pointer::instance()->StartRoutine(Pointer::instance()->MoveToBall(this));
                 firstReturned = true;
             }
         }
@@ -91,11 +87,11 @@ Routine Ball::HandleReturnToPointer() {
 }
 
 Routine Ball::moveToPointer() {
-    while (Pointer::instance) {
+    while (Pointer::instance()) {
         // Held still every frame, not only at the start: a pickup crossed on the way home would
         // otherwise give it a speed that outruns the flight and the turn would never end.
         Stop();
-        Vector3 target = Pointer::instance->transform().position();
+        Vector3 target = Pointer::instance()->transform().position();
         Vector3 here = position();
         if (Vector2{here.x, here.y} == Vector2{target.x, target.y}) {
             DestroyBall();

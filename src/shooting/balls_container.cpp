@@ -13,12 +13,6 @@ BS_REGISTER_COMPONENT(BallsContainer)
 
 void BallsContainer::Describe(TypeBuilder<BallsContainer>&) {}
 
-void BallsContainer::Awake() { instance = this; }
-
-void BallsContainer::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 int BallsContainer::childCount() const { return transform().childCount(); }
 
 void BallsContainer::Reset() {
@@ -29,12 +23,12 @@ void BallsContainer::Reset() {
 
 void BallsContainer::Update() {
     if (childCount() > 0) return;
-    if (BottomBound::instance) BottomBound::instance->firstBallReturnedToPointer = false;
+    if (BottomBound::instance()) BottomBound::instance()->firstBallReturnedToPointer = false;
     // When every ball came home without a first ball (all flew back during the volley), no
     // slide shows the launcher ball again: an empty turn shows it here.
-    bool shooting = ShootHandler::instance && ShootHandler::instance->isShooting;
-    if (!shooting && MainBall::instance && !MainBall::instance->gameObject().activeSelf() && Character::instance)
-        Character::instance->ShowBallSprite();
+    bool shooting = ShootHandler::instance() && ShootHandler::instance()->isShooting;
+    if (!shooting && MainBall::instance() && !MainBall::instance()->gameObject().activeSelf() && Character::instance())
+        Character::instance()->ShowBallSprite();
 }
 
 }  // namespace bs

@@ -10,25 +10,20 @@ BS_REGISTER_COMPONENT(Character)
 void Character::Describe(TypeBuilder<Character>&) {}
 
 void Character::Awake() {
-    instance = this;
     originalPosition = transform().position();
 }
 
-void Character::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void Character::HideBallSprite() {
-    if (MainBall::instance) MainBall::instance->gameObject().SetActive(false);
+    if (MainBall::instance()) MainBall::instance()->gameObject().SetActive(false);
 }
 
 void Character::ShowBallSprite() {
-    if (MainBall::instance) MainBall::instance->gameObject().SetActive(true);
+    if (MainBall::instance()) MainBall::instance()->gameObject().SetActive(true);
 }
 
 void Character::Update() {
-    if (!Pointer::instance) return;
-    transform().setPosition({Pointer::instance->transform().position().x, originalPosition.y, originalPosition.z});
+    if (!Pointer::instance()) return;
+    transform().setPosition({Pointer::instance()->transform().position().x, originalPosition.y, originalPosition.z});
 }
 
 }  // namespace bs

@@ -4,11 +4,9 @@
 
 namespace bs {
 
-class Character : public Component {
+class Character : public Component, public Singleton<Character> {
     BS_COMPONENT(Character, Component)
 public:
-    static inline Character* instance = nullptr;
-
     /// Its position when created; y and z stay.
     Vector3 originalPosition;
 
@@ -18,7 +16,6 @@ public:
     static void Describe(TypeBuilder<Character>& t);
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

@@ -1,5 +1,6 @@
 #include "shooting/drag_handler.h"
 
+#include "flow/execution_order.h"
 #include "flow/game_manager.h"
 #include "platform/input.h"
 #include "shooting/balls_container.h"
@@ -9,32 +10,26 @@ namespace bs {
 BS_REGISTER_COMPONENT(DragHandler)
 
 void DragHandler::Describe(TypeBuilder<DragHandler>& t) {
-    // State only, serialised so that dumps show the drag.
-    t.Field("isDragging", &DragHandler::isDragging)
-        .Field("startTouchPoint", &DragHandler::startTouchPoint)
-        .Field("currentTouchPoint", &DragHandler::currentTouchPoint)
-        .Field("lastFrameTouchPoint", &DragHandler::lastFrameTouchPoint)
-        .Order(-60);
+    t.Shown("isDragging", &DragHandler::isDragging)
+        .Shown("startTouchPoint", &DragHandler::startTouchPoint)
+        .Shown("currentTouchPoint", &DragHandler::currentTouchPoint)
+        .Shown("lastFrameTouchPoint", &DragHandler::lastFrameTouchPoint)
+        .Order(ExecutionOrder::DragHandler);
 }
 
 void DragHandler::Awake() {
-    instance = this;
     Input::setMultiTouchEnabled(false);
 }
 
-void DragHandler::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void DragHandler::Update() {
-    GameManager* game = GameManager::instance;
+    GameManager* game = GameManager::instance();
     if (!game) {
         if (!warnedNoGameManager_) Log::Warning("DragHandler: no GameManager in the scene, touch input ignored");
         warnedNoGameManager_ = true;
         return;
     }
     if (game->gameState != GameState::game) return;
-    if (BallsContainer::instance && BallsContainer::instance->childCount() > 0) {
+    if (BallsContainer::instance() && BallsContainer::instance()->childCount() > 0) {
         isDragging = false;
         return;
     }

@@ -4,11 +4,9 @@
 
 namespace bs {
 
-class DragHandler : public Component {
+class DragHandler : public Component, public Singleton<DragHandler> {
     BS_COMPONENT(DragHandler, Component)
 public:
-    static inline DragHandler* instance = nullptr;
-
     bool isDragging = false;
     /// Where the finger went down; (0, 0) once it lifts.
     Vector2 startTouchPoint;
@@ -28,7 +26,6 @@ public:
     static void Describe(TypeBuilder<DragHandler>& t);
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     bool warnedNoGameManager_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flow/execution_order.h"
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
 #include "shooting/drag_handler.h"
@@ -11,11 +12,10 @@ namespace bs {
 BS_REGISTER_COMPONENT(HelpLine)
 
 void HelpLine::Describe(TypeBuilder<HelpLine>& t) {
-    t.Field("pointerScaleRatio", &HelpLine::pointerScaleRatio).Order(-10);
+    t.Field("pointerScaleRatio", &HelpLine::pointerScaleRatio).Order(ExecutionOrder::HelpLine);
 }
 
 void HelpLine::Awake() {
-    instance = this;
     spriteRenderer = GetComponentInChildren<SpriteRenderer>(true);
     if (spriteRenderer) helpLineBaseColor = spriteRenderer->color;
     else Log::Warning("HelpLine: no SpriteRenderer on \"" + gameObject().path() + "\" or below it");
@@ -23,16 +23,12 @@ void HelpLine::Awake() {
     helpLineHiddenAlphaColor.a = 0;
 }
 
-void HelpLine::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 Color HelpLine::helpLineColor() {
     float t = 0;
-    if (ScoreHandler::instance && GameManager::instance) {
-        int limit = GameManager::instance->hideHelpLineAfterXScore;
+    if (ScoreHandler::instance() && GameManager::instance()) {
+        int limit = GameManager::instance()->hideHelpLineAfterXScore;
         // A limit of 0 or less reads as "already reached" instead of dividing by it.
-        t = limit > 0 ? static_cast<float>(ScoreHandler::instance->score) / static_cast<float>(limit) : 1.0f;
+        t = limit > 0 ? static_cast<float>(ScoreHandler::instance()->score) / static_cast<float>(limit) : 1.0f;
     } else if (!warnedMissing_) {
         Log::Warning("HelpLine: no ScoreHandler or GameManager, the help line does not fade");
         warnedMissing_ = true;
@@ -42,7 +38,7 @@ Color HelpLine::helpLineColor() {
 
 void HelpLine::Update() {
     if (spriteRenderer) spriteRenderer->color = helpLineColor();
-    DragHandler* drag = DragHandler::instance;
+    DragHandler* drag = DragHandler::instance();
     if (!drag || !drag->isDragging) {
         transform().setLocalScale({0, 0, 0});
         return;

@@ -5,11 +5,9 @@
 
 namespace bs {
 
-class HelpLine : public Component {
+class HelpLine : public Component, public Singleton<HelpLine> {
     BS_COMPONENT(HelpLine, Component)
 public:
-    static inline HelpLine* instance = nullptr;
-
     /// Scale per pixel of drag distance.
     float pointerScaleRatio = 0.1f;
     Ref<SpriteRenderer> spriteRenderer;
@@ -22,7 +20,6 @@ public:
     static void Describe(TypeBuilder<HelpLine>& t);
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     bool warnedMissing_ = false;

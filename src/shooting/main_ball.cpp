@@ -6,12 +6,6 @@ BS_REGISTER_COMPONENT(MainBall)
 
 void MainBall::Describe(TypeBuilder<MainBall>&) {}
 
-void MainBall::Awake() { instance = this; }
-
-void MainBall::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void MainBall::Reset() { gameObject().SetActive(true); }
 
 GameObject* MainBall::launcherBall() const {

@@ -6,19 +6,15 @@ namespace bs {
 
 class Ball;
 
-class MainBall : public Component {
+class MainBall : public Component, public Singleton<MainBall> {
     BS_COMPONENT(MainBall, Component)
 public:
-    static inline MainBall* instance = nullptr;
-
     /// Shows the holder and with it the launcher ball.
     void Reset();
     /// The ball object named "Ball" below the holder (found while hidden too), or null.
     GameObject* launcherBall() const;
 
     static void Describe(TypeBuilder<MainBall>& t);
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

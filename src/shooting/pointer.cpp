@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flow/execution_order.h"
 #include "flow/game_manager.h"
 #include "playfield/bottom_bound.h"
 #include "shooting/ball.h"
@@ -25,24 +26,18 @@ void Pointer::Describe(TypeBuilder<Pointer>& t) {
     t.Field("rotationSensibility", &Pointer::rotationSensibility)
         .Field("rotationLimit", &Pointer::rotationLimit)
         .Field("moveToPointerVelocity", &Pointer::moveToPointerVelocity)
-        .Order(-40);
-}
-
-void Pointer::Awake() { instance = this; }
-
-void Pointer::OnDestroy() {
-    if (instance == this) instance = nullptr;
+        .Order(ExecutionOrder::Pointer);
 }
 
 void Pointer::Update() {
-    DragHandler* drag = DragHandler::instance;
+    DragHandler* drag = DragHandler::instance();
     if (!drag || !drag->isDragging) {
         transform().setRotation(0);
         return;
     }
     // Outside the game state the drag's points are frozen; turning by their last difference in
     // every frame would wind the launcher up to its limit behind the screens.
-    if (GameManager::instance && GameManager::instance->gameState != GameState::game) return;
+    if (GameManager::instance() && GameManager::instance()->gameState != GameState::game) return;
     float delta = drag->DistanceBetweenLastFrameAndNewFrameMousePositionOnXAxis() * rotationSensibility;
     float current = Normalised(transform().rotation());
     // The candidate is tested in [0, 360) like the current angle: a jump past 0 in one frame
@@ -62,9 +57,9 @@ Routine Pointer::MoveToBall(Ball* target) {
         Vector3 here = transform().position();
         float ballX = ball->position().x;
         if (here.x == ballX || (landed && landedX == ballX)) {
-            if (Character::instance) Character::instance->ShowBallSprite();
+            if (Character::instance()) Character::instance()->ShowBallSprite();
             else Log::Warning("Pointer: no Character in the scene, the launcher ball stays hidden");
-            if (BottomBound::instance) BottomBound::instance->firstBallReturnedToPointer = true;
+            if (BottomBound::instance()) BottomBound::instance()->firstBallReturnedToPointer = true;
             ball->DestroyBall();
             co_return;
         }

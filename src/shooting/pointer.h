@@ -6,11 +6,9 @@ namespace bs {
 
 class Ball;
 
-class Pointer : public Component {
+class Pointer : public Component, public Singleton<Pointer> {
     BS_COMPONENT(Pointer, Component)
 public:
-    static inline Pointer* instance = nullptr;
-
     /// Degrees of turn per pixel of horizontal finger movement.
     float rotationSensibility = 0.3f;
     /// Upper bound on sin(a/2) of a candidate angle a.
@@ -24,9 +22,7 @@ public:
     Routine MoveToBall(Ball* ball);
 
     static void Describe(TypeBuilder<Pointer>& t);
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

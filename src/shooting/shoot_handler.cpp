@@ -1,5 +1,6 @@
 #include "shooting/shoot_handler.h"
 
+#include "flow/execution_order.h"
 #include "flow/game_manager.h"
 #include "platform/input.h"
 #include "shooting/arrow.h"
@@ -14,17 +15,11 @@ namespace bs {
 BS_REGISTER_COMPONENT(ShootHandler)
 
 void ShootHandler::Describe(TypeBuilder<ShootHandler>& t) {
-    t.Field("ballsToShoot", &ShootHandler::ballsToShoot)
-        .Field("ammos", &ShootHandler::ammos)
+    t.Shown("ballsToShoot", &ShootHandler::ballsToShoot)
+        .Shown("ammos", &ShootHandler::ammos)
         .Field("shootRatio", &ShootHandler::shootRatio)
-        .Field("isShooting", &ShootHandler::isShooting)
-        .Order(-50);
-}
-
-void ShootHandler::Awake() { instance = this; }
-
-void ShootHandler::OnDestroy() {
-    if (instance == this) instance = nullptr;
+        .Shown("isShooting", &ShootHandler::isShooting)
+        .Order(ExecutionOrder::ShootHandler);
 }
 
 void ShootHandler::Start() { ballsToShoot = ammos; }
@@ -32,40 +27,40 @@ void ShootHandler::Start() { ballsToShoot = ammos; }
 void ShootHandler::Update() {
     // Runs before Arrow's step, so on the release frame isShowing still holds the aim.
     if (!Input::GetMouseButtonUp(0)) return;
-    if (!GameManager::instance || !Arrow::instance || !BallsContainer::instance) {
+    if (!GameManager::instance() || !Arrow::instance() || !BallsContainer::instance()) {
         if (!warnedMissing_) Log::Warning("ShootHandler: GameManager, Arrow or BallsContainer missing, nothing fires");
         warnedMissing_ = true;
         return;
     }
-    if (GameManager::instance->gameState == GameState::game && Arrow::instance->isShowing &&
-        BallsContainer::instance->childCount() == 0)
+    if (GameManager::instance()->gameState == GameState::game && Arrow::instance()->isShowing &&
+        BallsContainer::instance()->childCount() == 0)
         StartRoutine(ShootBalls());
 }
 
 Routine ShootHandler::ShootBalls() {
     if (isShooting) co_return;
-    GameObject* source = MainBall::instance ? MainBall::instance->launcherBall() : nullptr;
-    if (!source || !source->GetComponent<Ball>() || !Pointer::instance || !BallsContainer::instance) {
+    GameObject* source = MainBall::instance() ? MainBall::instance()->launcherBall() : nullptr;
+    if (!source || !source->GetComponent<Ball>() || !Pointer::instance() || !BallsContainer::instance()) {
         Log::Warning("ShootHandler: no launcher ball \"MainBall/Ball\" with a Ball, no Pointer or no BallsContainer");
         co_return;
     }
     isShooting = true;
     ballsToShoot = ammos;
-    Quaternion direction = Pointer::instance->lastRotation;
+    Quaternion direction = Pointer::instance()->lastRotation;
     for (int i = 0; i < ammos;) {
         // Re-read each ball: a reset or scene change may have removed them meanwhile.
-        source = MainBall::instance ? MainBall::instance->launcherBall() : nullptr;
-        if (!source || !Pointer::instance || !BallsContainer::instance) break;
-        Vector3 at = Pointer::instance->transform().position();
-        GameObject& copy = Instantiate(*source, {at.x, at.y, 0}, 0, &BallsContainer::instance->transform());
+        source = MainBall::instance() ? MainBall::instance()->launcherBall() : nullptr;
+        if (!source || !Pointer::instance() || !BallsContainer::instance()) break;
+        Vector3 at = Pointer::instance()->transform().position();
+        GameObject& copy = Instantiate(*source, {at.x, at.y, 0}, 0, &BallsContainer::instance()->transform());
         copy.GetComponent<Ball>()->Shoot(direction);
         ballsToShoot -= 1;
         co_await WaitForSeconds{shootRatio};
         i += 1;
     }
     // Every ball may already be home; then no first ball will show the launcher ball again.
-    if (Character::instance) {
-        if (BallsContainer::instance && BallsContainer::instance->childCount() > 0) Character::instance->HideBallSprite();
+    if (Character::instance()) {
+        if (BallsContainer::instance() && BallsContainer::instance()->childCount() > 0) Character::instance()->HideBallSprite();
     } else {
         Log::Warning("ShootHandler: no Character in the scene to hide the launcher ball");
     }

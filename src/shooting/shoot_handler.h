@@ -4,11 +4,9 @@
 
 namespace bs {
 
-class ShootHandler : public Component {
+class ShootHandler : public Component, public Singleton<ShootHandler> {
     BS_COMPONENT(ShootHandler, Component)
 public:
-    static inline ShootHandler* instance = nullptr;
-
     /// Balls of the running volley not yet fired; may end below 0 when a volley grows.
     int ballsToShoot = 0;
     /// Balls per volley; +1 per extra-ball pickup, 1 after a reset.
@@ -23,10 +21,8 @@ public:
     void Reset();
 
     static void Describe(TypeBuilder<ShootHandler>& t);
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     bool warnedMissing_ = false;

@@ -14,17 +14,11 @@ void StuckFixer::Describe(TypeBuilder<StuckFixer>& t) {
     });
 }
 
-void StuckFixer::Awake() { instance = this; }
-
-void StuckFixer::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void StuckFixer::CreateBouncerAtCenterScreen(float y) {
-    if (RowsGenerator::instance) RowsGenerator::instance->SpawnBounceBonusAtCenterX(y);
+    if (RowsGenerator::instance()) RowsGenerator::instance()->SpawnBounceBonusAtCenterX(y);
     else Log::Warning("StuckFixer: no RowsGenerator in the scene, no bounce pickup for the stuck ball");
-    if (!BallsContainer::instance) return;
-    for (const auto& child : BallsContainer::instance->gameObject().children())
+    if (!BallsContainer::instance()) return;
+    for (const auto& child : BallsContainer::instance()->gameObject().children())
         if (Ball* ball = child->GetComponent<Ball>()) ball->boundOnlyHits = 0;
 }
 

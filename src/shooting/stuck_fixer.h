@@ -4,11 +4,9 @@
 
 namespace bs {
 
-class StuckFixer : public Component {
+class StuckFixer : public Component, public Singleton<StuckFixer> {
     BS_COMPONENT(StuckFixer, Component)
 public:
-    static inline StuckFixer* instance = nullptr;
-
     /// Wall-only contacts in a row that call for a rescue.
     int maxOnlyBoundHits = 15;
 
@@ -16,8 +14,6 @@ public:
     void CreateBouncerAtCenterScreen(float y);
 
     static void Describe(TypeBuilder<StuckFixer>& t);
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

@@ -1,5 +1,6 @@
 #include "shooting/touch_point.h"
 
+#include "flow/execution_order.h"
 #include "platform/drawing.h"
 #include "shooting/drag_handler.h"
 #include "shooting/scale_step.h"
@@ -11,24 +12,19 @@ BS_REGISTER_COMPONENT(TouchPoint)
 void TouchPoint::Describe(TypeBuilder<TouchPoint>& t) {
     t.Field("spawnVelocity", &TouchPoint::spawnVelocity)
         .Field("dragSensibility", &TouchPoint::dragSensibility)
-        .Field("isShowing", &TouchPoint::isShowing)
-        .Field("canSetNewTouchPoint", &TouchPoint::canSetNewTouchPoint)
-        .Order(-20);
+        .Shown("isShowing", &TouchPoint::isShowing)
+        .Shown("canSetNewTouchPoint", &TouchPoint::canSetNewTouchPoint)
+        .Order(ExecutionOrder::TouchPoint);
 }
 
 void TouchPoint::Awake() {
-    instance = this;
     originalScale = transform().localScale().xy();
     originalPosition = transform().position();
     transform().setLocalScale({0, 0, 0});
 }
 
-void TouchPoint::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void TouchPoint::Update() {
-    DragHandler* drag = DragHandler::instance;
+    DragHandler* drag = DragHandler::instance();
     if (!drag || !drag->isDragging) {
         isShowing = false;
         canSetNewTouchPoint = true;
@@ -45,8 +41,8 @@ void TouchPoint::Show() {
     isShowing = true;
     if (canSetNewTouchPoint) {
         Camera* camera = Camera::main();
-        if (camera && DragHandler::instance) {
-            Vector2 touch = DragHandler::instance->currentTouchPoint;
+        if (camera && DragHandler::instance()) {
+            Vector2 touch = DragHandler::instance()->currentTouchPoint;
             Vector3 world = camera->ScreenToWorldPoint({touch.x, touch.y, 0});
             transform().setPosition({world.x, world.y, originalPosition.z});
         } else {

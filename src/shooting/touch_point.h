@@ -4,11 +4,9 @@
 
 namespace bs {
 
-class TouchPoint : public Component {
+class TouchPoint : public Component, public Singleton<TouchPoint> {
     BS_COMPONENT(TouchPoint, Component)
 public:
-    static inline TouchPoint* instance = nullptr;
-
     Vector2 originalScale;
     /// Only its depth is used after creation.
     Vector3 originalPosition;
@@ -28,7 +26,6 @@ public:
     static void Describe(TypeBuilder<TouchPoint>& t);
     void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

@@ -146,7 +146,7 @@ TEST_F(FloatingTextTest, NothingMovesWhileTimeIsFrozen) {
 
 TEST_F(FloatingTextTest, WithoutAContainerItStillRisesAndGoes) {
     DestroyImmediate(&container->gameObject());
-    ASSERT_EQ(GraphicEffectsContainer::instance, nullptr);
+    ASSERT_EQ(GraphicEffectsContainer::instance(), nullptr);
     GameObject& text = Spawn("CoinPlus1", {0, 0, 0});
     Ref<GameObject> ref = &text;
     Frames(2);

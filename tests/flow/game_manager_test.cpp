@@ -16,7 +16,7 @@ namespace {
 
 class GameManagerTest : public FlowSceneTest {
 protected:
-    GameManager& game() { return *GameManager::instance; }
+    GameManager& game() { return *GameManager::instance(); }
     AudioSource& gameOverSound() { return Get<AudioSource>("Sounds/GameOver"); }
     void Play() { Get<MainMenuGUI>("Screens/MainMenu").OnPlayButtonClick(); }
 };
@@ -31,7 +31,7 @@ Routine CountFrames(int* frames) {
 TEST_F(GameManagerTest, SceneOpensInTheMenuAtSixtyFrames) {
     Application::setTargetFrameRate(30);
     Load();
-    ASSERT_NE(GameManager::instance, nullptr);
+    ASSERT_NE(GameManager::instance(), nullptr);
     EXPECT_EQ(game().gameState, GameState::menu);
     EXPECT_FALSE(game().oneMoreChanceUsed);
     EXPECT_EQ(Application::targetFrameRate(), 60);
@@ -65,7 +65,7 @@ TEST_F(GameManagerTest, PlayResetsEveryPerGameManager) {
     store().SetInt("TUTORIALSHOWN", 1);
     Load();
     Frames(1);  // the menu has been up for a while when the player taps Play
-    ScoreHandler& scores = *ScoreHandler::instance;
+    ScoreHandler& scores = *ScoreHandler::instance();
     ShootHandler& shoot = Get<ShootHandler>("Board");
     GameObject& balls = At("Board/Balls");
     GameObject& effects = At("Board/Effects");

@@ -15,7 +15,7 @@ constexpr int kUntouched = -12345;
 
 class ScoreHandlerTest : public FlowSceneTest {
 protected:
-    ScoreHandler& scores() { return *ScoreHandler::instance; }
+    ScoreHandler& scores() { return *ScoreHandler::instance(); }
 };
 
 TEST_F(ScoreHandlerTest, FreshStoreStartsEveryRecordAtZero) {

@@ -8,7 +8,7 @@ namespace {
 
 class SoundsManagerTest : public FlowSceneTest {
 protected:
-    SoundsManager& sounds() { return *SoundsManager::instance; }
+    SoundsManager& sounds() { return *SoundsManager::instance(); }
 };
 
 TEST_F(SoundsManagerTest, EachCueStartsItsOwnSource) {

@@ -16,16 +16,16 @@ TEST_F(GameSceneTest, BotPlaysFromTheStartSceneToTheGameOver) {
     engine->AddModule(std::make_unique<Autoplay>(AutoplaySettings{.seed = 3, .games = 1}));
     engine->scenes().LoadIndex(0);
     ASSERT_TRUE(RunUntil([&] { return engine->quitRequested; }, 20000))
-        << "score " << ScoreHandler::instance->score << ", shots " << Autoplay::instance()->shotsFired();
+        << "score " << ScoreHandler::instance()->score << ", shots " << Autoplay::instance()->shotsFired();
 
     Autoplay& bot = *Autoplay::instance();
     EXPECT_EQ(bot.gamesPlayed(), 1);
-    EXPECT_GE(bot.shotsFired(), ScoreHandler::instance->score - 1);
-    EXPECT_EQ(GameManager::instance->gameState, GameState::gameover);
-    EXPECT_TRUE(GameManager::instance->oneMoreChanceUsed) << "the bot declines the continue";
+    EXPECT_GE(bot.shotsFired(), ScoreHandler::instance()->score - 1);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::gameover);
+    EXPECT_TRUE(GameManager::instance()->oneMoreChanceUsed) << "the bot declines the continue";
     EXPECT_TRUE(Shown("GameOver"));
     EXPECT_EQ(engine->storage().GetInt("TUTORIALSHOWN", 0), 1) << "the first game opened the tutorial";
-    EXPECT_EQ(engine->storage().GetInt("HIGHSCORE", 0), ScoreHandler::instance->score);
+    EXPECT_EQ(engine->storage().GetInt("HIGHSCORE", 0), ScoreHandler::instance()->score);
     EXPECT_EQ(DumpGameState()["gamesPlayed"], 1);
 }
 

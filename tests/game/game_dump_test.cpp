@@ -20,7 +20,7 @@ TEST_F(GameSceneTest, DumpDescribesTheBoardTheScreensAndTheStore) {
     EXPECT_EQ(dump["ballsInPlay"], 0);
     EXPECT_FLOAT_EQ(dump["launcher"]["y"].get<float>(), -4.1f);
     ASSERT_EQ(dump["rows"].size(), 1u);
-    const Row* row = RowsManager::instance->liveRows().front();
+    const Row* row = RowsManager::instance()->liveRows().front();
     EXPECT_EQ(dump["rows"][0]["objects"].size(), row->rowObjects.size());
     for (const Json& o : dump["rows"][0]["objects"]) {
         EXPECT_TRUE(o["type"] == "BRICK" || o["type"] == "PLUS" || o["type"] == "COIN") << o.dump();

@@ -30,16 +30,16 @@ namespace {
 
 constexpr int kTurnFrames = 1800;
 
-bool RowsSettled() { return RowsManager::instance && !RowsManager::instance->isScrollingRows; }
+bool RowsSettled() { return RowsManager::instance() && !RowsManager::instance()->isScrollingRows; }
 
 Row* OldestRow() {
-    auto rows = RowsManager::instance->liveRows();
+    auto rows = RowsManager::instance()->liveRows();
     return rows.empty() ? nullptr : rows.front();
 }
 
 // Every cell a brick, so a row always carries something that ends the game.
 void OnlyBricks() {
-    RowsGenerator& g = *RowsGenerator::instance;
+    RowsGenerator& g = *RowsGenerator::instance();
     g.brickSpawnProbability = -1;
     g.plusBonusSpawnProbability = g.totalprob;
     g.coinBonusSpawnProbability = g.totalprob;
@@ -56,8 +56,8 @@ void RowOntoBottomLine() {
 TEST_F(GameSceneTest, StartSceneLoadsTheGameSceneOnTheMainMenu) {
     engine->scenes().LoadIndex(0);
     Frames(3);
-    ASSERT_NE(GameManager::instance, nullptr);
-    EXPECT_EQ(GameManager::instance->gameState, GameState::menu);
+    ASSERT_NE(GameManager::instance(), nullptr);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::menu);
     EXPECT_TRUE(Shown("MainMenu"));
     EXPECT_TRUE(Shown("InGame"));
     for (const char* hidden : {"Pause", "Tutorial", "GameOver", "OneMoreChance"}) EXPECT_FALSE(Shown(hidden)) << hidden;
@@ -70,7 +70,7 @@ TEST_F(GameSceneTest, FirstPlayOpensTheTutorialOverTheFirstRow) {
     Frames(1);
     Tap("Canvas/MainMenu/PlayButton");
 
-    EXPECT_EQ(GameManager::instance->gameState, GameState::game);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
     EXPECT_FALSE(Shown("MainMenu"));
     EXPECT_TRUE(Shown("Tutorial"));
     EXPECT_EQ(engine->storage().GetInt("TUTORIALSHOWN", 0), 1);
@@ -87,8 +87,8 @@ TEST_F(GameSceneTest, FirstPlayOpensTheTutorialOverTheFirstRow) {
     EXPECT_FALSE(Shown("Tutorial"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
     ASSERT_TRUE(RunUntil(RowsSettled, 120));
-    float step = RowsGenerator::instance->brickSideSize() + RowsGenerator::instance->spaceBetweenEachBrick;
-    EXPECT_NEAR(OldestRow()->transform().position().y, RowsGenerator::instance->NewRowCenterY() - step, 1e-4f);
+    float step = RowsGenerator::instance()->brickSideSize() + RowsGenerator::instance()->spaceBetweenEachBrick;
+    EXPECT_NEAR(OldestRow()->transform().position().y, RowsGenerator::instance()->NewRowCenterY() - step, 1e-4f);
     for (const Ref<RowObject>& o : OldestRow()->rowObjects) {
         if (!o->brickComponent) continue;
         EXPECT_EQ(o->brickComponent->life, 1);
@@ -100,18 +100,18 @@ TEST_F(GameSceneTest, AVolleyComesBackAndTheNextTurnDealsARow) {
     StartGame();
     EXPECT_FALSE(Shown("Tutorial"));
     ASSERT_TRUE(RunUntil(RowsSettled, 120));
-    float launcherY = Pointer::instance->transform().position().y;
+    float launcherY = Pointer::instance()->transform().position().y;
 
     Drag({270, 520}, {60, -150});
     EXPECT_EQ(BallsInPlay(), 1);
     Frames(10);
-    EXPECT_FALSE(MainBall::instance->gameObject().activeSelf()) << "the launcher ball hides once the volley is out";
+    EXPECT_FALSE(MainBall::instance()->gameObject().activeSelf()) << "the launcher ball hides once the volley is out";
 
     ASSERT_TRUE(RunUntil([&] { return BallsInPlay() == 0; }, kTurnFrames));
     Frames(2);
     EXPECT_EQ(Score(), 2);
-    EXPECT_TRUE(MainBall::instance->gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(Pointer::instance->transform().position().y, launcherY);
+    EXPECT_TRUE(MainBall::instance()->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(Pointer::instance()->transform().position().y, launcherY);
     EXPECT_EQ(At("Canvas/InGame/Score").GetComponent<Text>()->text, "2");
 }
 
@@ -127,7 +127,7 @@ TEST_F(GameSceneTest, PauseFreezesTheBallUntilResumed) {
     Vector3 held = ball.transform.position();
     Frames(30);
     EXPECT_EQ(ball.transform.position(), held);
-    EXPECT_EQ(GameManager::instance->gameState, GameState::game);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
 
     Tap("Canvas/Pause/Panel/ResumeButton");
     EXPECT_FALSE(Shown("Pause"));
@@ -167,26 +167,26 @@ TEST_F(GameSceneTest, ABrickOnTheBottomLineOffersTheContinueThenTheGameOver) {
 
     RowOntoBottomLine();
     Frames(2);
-    EXPECT_EQ(GameManager::instance->gameState, GameState::gameover);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::gameover);
     EXPECT_TRUE(Shown("OneMoreChance"));
     EXPECT_FALSE(Shown("GameOver"));
-    EXPECT_TRUE(SoundsManager::instance->gameOverAudio->isPlaying());
+    EXPECT_TRUE(SoundsManager::instance()->gameOverAudio->isPlaying());
 
     Tap("Canvas/OneMoreChance/Panel/GameOverButton");
     EXPECT_FALSE(Shown("OneMoreChance"));
     EXPECT_TRUE(Shown("GameOver"));
-    EXPECT_TRUE(GameManager::instance->oneMoreChanceUsed);
+    EXPECT_TRUE(GameManager::instance()->oneMoreChanceUsed);
     EXPECT_EQ(At("Canvas/GameOver/Panel/ScoreValue").GetComponent<Text>()->text, "1");
     EXPECT_EQ(At("Canvas/GameOver/Panel/BestValue").GetComponent<Text>()->text, "1");
 
     Tap("Canvas/GameOver/Panel/PlayButton");
     EXPECT_TRUE(Shown("MainMenu"));
-    EXPECT_EQ(GameManager::instance->gameState, GameState::menu);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::menu);
 
     // A new game starts clean: the old board goes, the continue is offered again.
     Tap("Canvas/MainMenu/PlayButton");
-    EXPECT_EQ(GameManager::instance->gameState, GameState::game);
-    EXPECT_FALSE(GameManager::instance->oneMoreChanceUsed);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
+    EXPECT_FALSE(GameManager::instance()->oneMoreChanceUsed);
     EXPECT_EQ(Score(), 1);
     EXPECT_EQ(RowCount(), 1);
 }
@@ -213,8 +213,8 @@ TEST_F(GameSceneTest, RecordsReachTheStoreAndComeBackAfterARestart) {
     NewEngine(folder / "store.sqlite3");
     LoadGame();
     Frames(2);
-    EXPECT_EQ(ScoreHandler::instance->highScore, 1);
-    EXPECT_EQ(ScoreHandler::instance->lifetimeScore, 2);
+    EXPECT_EQ(ScoreHandler::instance()->highScore, 1);
+    EXPECT_EQ(ScoreHandler::instance()->lifetimeScore, 2);
     EXPECT_EQ(Score(), 0);
     EXPECT_EQ(At("Canvas/MainMenu/BestValue").GetComponent<Text>()->text, "1");
     // The tutorial was shown in an earlier run: the first game of this one goes straight in.
@@ -226,7 +226,7 @@ TEST_F(GameSceneTest, RecordsReachTheStoreAndComeBackAfterARestart) {
 TEST_F(GameSceneTest, ABallFlyingHomeThroughABouncePickupStillArrives) {
     StartGame();
     ASSERT_TRUE(RunUntil(RowsSettled, 120));
-    ShootHandler::instance->ammos = 6;
+    ShootHandler::instance()->ammos = 6;
     Drag({270, 520}, {120, -150});
     // A ball on its flight home moves although its body is still; the first ball home waits.
     std::map<const Ball*, Vector3> last;
@@ -238,15 +238,15 @@ TEST_F(GameSceneTest, ABallFlyingHomeThroughABouncePickupStillArrives) {
             auto seen = last.find(b);
             bool moved = seen != last.end() && !(seen->second == now);
             last[b] = now;
-            float away = (now - Pointer::instance->transform().position()).magnitude();
+            float away = (now - Pointer::instance()->transform().position()).magnitude();
             if (b->returningToPointer && moved && away > 0.4f && b->rigidBody->velocity() == Vector2{0, 0}) flying = b;
         }
         return flying != nullptr;
     }, kTurnFrames));
     Vector3 at = flying->position();
-    float towards = Pointer::instance->transform().position().x > at.x ? 0.3f : -0.3f;
-    RowsGenerator::instance->SpawnBounceBonusAtCenterX(at.y);
-    RowObject& bounce = *RowsManager::instance->liveRows().back()->rowObjects.front();
+    float towards = Pointer::instance()->transform().position().x > at.x ? 0.3f : -0.3f;
+    RowsGenerator::instance()->SpawnBounceBonusAtCenterX(at.y);
+    RowObject& bounce = *RowsManager::instance()->liveRows().back()->rowObjects.front();
     bounce.transform().setPosition({at.x + towards, at.y, 0});
 
     Ref<RowObject> used = &bounce;

@@ -103,14 +103,14 @@ void GameSceneTest::StartGame() {
     Tap("Canvas/MainMenu/PlayButton");
 }
 
-int GameSceneTest::Score() const { return ScoreHandler::instance ? ScoreHandler::instance->score : -1; }
+int GameSceneTest::Score() const { return ScoreHandler::instance() ? ScoreHandler::instance()->score : -1; }
 
 int GameSceneTest::RowCount() const {
-    return RowsManager::instance ? static_cast<int>(RowsManager::instance->liveRows().size()) : -1;
+    return RowsManager::instance() ? static_cast<int>(RowsManager::instance()->liveRows().size()) : -1;
 }
 
 int GameSceneTest::BallsInPlay() const {
-    return BallsContainer::instance ? BallsContainer::instance->childCount() : -1;
+    return BallsContainer::instance() ? BallsContainer::instance()->childCount() : -1;
 }
 
 }  // namespace bs::test

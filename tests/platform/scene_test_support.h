@@ -44,11 +44,14 @@ public:
     void OnDestroy() override { Log().push_back(label + ":OnDestroy"); }
 };
 
+/// The orders of the test-only types, apart from the game's table.
+enum class TestOrder : int { early = -100 };
+
 /// Runs early in every per-frame step.
 class EarlyRecorder : public Recorder {
     BS_COMPONENT(EarlyRecorder, Recorder)
 public:
-    static void Describe(TypeBuilder<EarlyRecorder>& t) { t.Order(-100); }
+    static void Describe(TypeBuilder<EarlyRecorder>& t) { t.Order(TestOrder::early); }
 };
 
 /// Engine over the scene-layer fixture assets; one per test.

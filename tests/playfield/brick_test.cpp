@@ -31,7 +31,7 @@ protected:
     BrickTest() { HoldTurns(); }
     // A started brick in a fresh row, made at `atScore`.
     Brick& MakeBrick(int atScore, int column = 3) {
-        ScoreHandler::instance->score = atScore;
+        ScoreHandler::instance()->score = atScore;
         Row& row = NewRow();
         Brick& b = BrickOf(Place(row, "Brick", column));
         Frames(1);
@@ -72,7 +72,7 @@ TEST_F(BrickTest, TargetColourFollowsLifeMinusOneOverScore) {
     };
     Brick& b = MakeBrick(1);
     for (const ColorCase& c : cases) {
-        ScoreHandler::instance->score = c.score;
+        ScoreHandler::instance()->score = c.score;
         b.life = c.life;
         SCOPED_TRACE(::testing::Message() << "score " << c.score << " life " << c.life);
         ExpectColor(b.getTargetColorBasedOnLife(), Color::Lerp(kMin, kMax, c.t));
@@ -85,14 +85,14 @@ TEST_F(BrickTest, NewBrickTakesTheScoreAndTheFullLifeColour) {
     EXPECT_EQ(b.lifeText->text, "7");
     ExpectColor(colorOf(b), kMax);
     // Never hit: the colour stays, however far the score runs ahead.
-    ScoreHandler::instance->score = 40;
+    ScoreHandler::instance()->score = 40;
     Frames(10);
     ExpectColor(colorOf(b), kMax);
 }
 
 TEST_F(BrickTest, HitTakesALifeAndFadesToTheNewColourWithinATenthOfASecond) {
     Brick& b = MakeBrick(5);
-    ScoreHandler::instance->score = 10;
+    ScoreHandler::instance()->score = 10;
     Hit(b);
     EXPECT_EQ(b.life, 4);
     EXPECT_EQ(b.lifeText->text, "4");
@@ -119,7 +119,7 @@ TEST_F(BrickTest, OnlyBallsDamage) {
 
 TEST_F(BrickTest, LastLifeBurstsAfterTheFrameEndAndTheNextStep) {
     Brick& b = MakeBrick(1);
-    Row& row = *RowsManager::instance->rows.back();
+    Row& row = *RowsManager::instance()->rows.back();
     Ref<GameObject> obj = &b.gameObject();
     Vector3 at = b.transform().position();
     Hit(b);
@@ -131,7 +131,7 @@ TEST_F(BrickTest, LastLifeBurstsAfterTheFrameEndAndTheNextStep) {
 
     Frames(2);  // the frame's end, then the next physics step
     ASSERT_FALSE(obj);
-    EXPECT_TRUE(RowsManager::instance->rows.empty()) << "its emptied row went too";
+    EXPECT_TRUE(RowsManager::instance()->rows.empty()) << "its emptied row went too";
     Frames(1);  // the burst joins the effects container before its first frame
     std::vector<GameObject*> made = bursts();
     ASSERT_EQ(made.size(), 1u);
@@ -166,7 +166,7 @@ TEST_F(BrickTest, NumberStaysUprightForEveryQuarterTurn) {
 }
 
 TEST_F(BrickTest, StartTurnsByTheDrawnQuarter) {
-    ScoreHandler::instance->score = 1;
+    ScoreHandler::instance()->score = 1;
     for (int k = 0; k < 4; ++k) {
         // A seed whose first draw is k: the brick's Start makes the frame's only draw.
         uint64_t seed = 1;

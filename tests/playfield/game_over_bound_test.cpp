@@ -15,7 +15,7 @@ class GameOverBoundTest : public PlayfieldTest {
 protected:
     GameOverBoundTest() { HoldTurns(); }
     GameOverBound& line() { return *GameObject::Find("BottomLine")->GetComponent<GameOverBound>(); }
-    GameState state() const { return GameManager::instance->gameState; }
+    GameState state() const { return GameManager::instance()->gameState; }
 };
 
 TEST_F(GameOverBoundTest, EveryBrickEndsTheGameAgain) {
@@ -26,7 +26,7 @@ TEST_F(GameOverBoundTest, EveryBrickEndsTheGameAgain) {
     line().OnTriggerEnter2D(*a.GetComponent<Collider2D>());
     EXPECT_EQ(state(), GameState::gameover);
     // No latch: a continue puts the game back and the next brick ends it again.
-    GameManager::instance->gameState = GameState::game;
+    GameManager::instance()->gameState = GameState::game;
     line().OnTriggerEnter2D(*b.GetComponent<Collider2D>());
     EXPECT_EQ(state(), GameState::gameover);
     EXPECT_EQ(row.rowObjects.size(), 2u) << "bricks stay; the row finishes its step";
@@ -75,10 +75,10 @@ TEST_F(GameOverBoundPhysicsTest, DescendingRowReachesTheLine) {
     Place(row, "Brick", 1);
     Ref<GameObject> plus = &Place(row, "PlusBonus", 5).gameObject();
     Frames(2);
-    ASSERT_EQ(GameManager::instance->gameState, GameState::game);
-    RowsManager::instance->StartRoutine(row.MoveDown());
+    ASSERT_EQ(GameManager::instance()->gameState, GameState::game);
+    RowsManager::instance()->StartRoutine(row.MoveDown());
     FinishDescent();
-    EXPECT_EQ(GameManager::instance->gameState, GameState::gameover);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::gameover);
     EXPECT_FALSE(plus);
     EXPECT_EQ(row.rowObjects.size(), 1u);
 }

@@ -16,8 +16,8 @@ constexpr float kTol = 1e-5f;
 class GeometryTest : public PlayfieldTest {};
 
 TEST_F(GeometryTest, FiveFourWideBoardGivesSevenCellsOfFiveSevenths) {
-    const GameBounds& b = *GameBounds::instance;
-    const RowsGenerator& g = *RowsGenerator::instance;
+    const GameBounds& b = *GameBounds::instance();
+    const RowsGenerator& g = *RowsGenerator::instance();
     EXPECT_NEAR(b.topLeftCorner().x, -2.7f, kTol);
     EXPECT_NEAR(b.topLeftCorner().y, 5.0f, kTol);
     EXPECT_NEAR(b.GetWidth(), 5.4f, kTol);
@@ -31,7 +31,7 @@ TEST_F(GeometryTest, FiveFourWideBoardGivesSevenCellsOfFiveSevenths) {
 }
 
 TEST_F(GeometryTest, WallOriginsCountNotColliderCentres) {
-    GameBounds& b = *GameBounds::instance;
+    GameBounds& b = *GameBounds::instance();
     b.leftBound->transform.setPosition({-3.5f, 0, 0});
     EXPECT_NEAR(b.topLeftCorner().x, -3.0f, kTol);
     EXPECT_NEAR(b.GetWidth(), 5.7f, kTol);
@@ -46,7 +46,7 @@ TEST_F(GeometryTest, WallOriginsCountNotColliderCentres) {
 }
 
 TEST_F(GeometryTest, CreationScaleMakesABrickExactlyOneCellWide) {
-    const RowsGenerator& g = *RowsGenerator::instance;
+    const RowsGenerator& g = *RowsGenerator::instance();
     // The fixture brick's sprite is 2 units wide at scale 1.
     EXPECT_NEAR(g.calculatedBrickScale.x, (5.0f / 7.0f) / 2.0f, kTol);
     EXPECT_NEAR(g.calculatedBrickScale.y, g.calculatedBrickScale.x, kTol);

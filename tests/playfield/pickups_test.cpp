@@ -24,7 +24,7 @@ class PickupTest : public PlayfieldTest {
 protected:
     PickupTest() {
         HoldTurns();
-        ScoreHandler::instance->score = 10;
+        ScoreHandler::instance()->score = 10;
     }
     // A row made by hand and moved `rowsDown` grid steps below the top slot.
     Row& RowAt(int rowsDown) {
@@ -52,13 +52,13 @@ TEST_F(PickupTest, PlusBonusAddsABallToEveryLaterVolleyAndGoes) {
     Frames(1);
     Ref<GameObject> firstObj = &first.gameObject();
     Touch(first, ball());
-    EXPECT_EQ(ShootHandler::instance->ammos, 2);
+    EXPECT_EQ(ShootHandler::instance()->ammos, 2);
     EXPECT_EQ(row.rowObjects.size(), 2u) << "leaves its row at once";
     GameObject* text = GameObject::Find("BallPlus1");
     ASSERT_NE(text, nullptr);
-    EXPECT_NEAR(text->transform.position().x, RowsGenerator::instance->ColumnCenterX(1), 1e-5f);
+    EXPECT_NEAR(text->transform.position().x, RowsGenerator::instance()->ColumnCenterX(1), 1e-5f);
     Touch(second, ball());
-    EXPECT_EQ(ShootHandler::instance->ammos, 3);
+    EXPECT_EQ(ShootHandler::instance()->ammos, 3);
     Frames(1);
     EXPECT_FALSE(firstObj);
 }
@@ -69,7 +69,7 @@ TEST_F(PickupTest, CoinIsCountedAndStoredAtOnce) {
     Frames(1);
     Ref<GameObject> coinObj = &coin.gameObject();
     Touch(coin, ball());
-    EXPECT_EQ(ScoreHandler::instance->specialPoints, 1);
+    EXPECT_EQ(ScoreHandler::instance()->specialPoints, 1);
     EXPECT_EQ(engine->storage().GetInt("SPECIALPOINTS", 0), 1);
     EXPECT_NE(GameObject::Find("CoinPlus1"), nullptr);
     EXPECT_TRUE(row.rowObjects.empty());
@@ -89,8 +89,8 @@ TEST_F(PickupTest, OnlyBallsTrigger) {
     Collider2D& collider = part.AddComponent<BoxCollider2D>();
     for (RowObject* p : pickups)
         for (Component* c : p->gameObject().GetComponents<Component>()) c->OnTriggerEnter2D(collider);
-    EXPECT_EQ(ShootHandler::instance->ammos, 1);
-    EXPECT_EQ(ScoreHandler::instance->specialPoints, 0);
+    EXPECT_EQ(ShootHandler::instance()->ammos, 1);
+    EXPECT_EQ(ScoreHandler::instance()->specialPoints, 0);
     EXPECT_EQ(lifeOf(brick), 10);
     EXPECT_EQ(row.rowObjects.size(), 6u);
     for (RowObject* p : pickups) EXPECT_FALSE(p->hasToBeDestroyedAtNextRowMoveDown);
@@ -160,8 +160,8 @@ protected:
 
 TEST_F(BouncePhysicsTest, BallIsStoppedAndPushedInTheDrawnDirection) {
     const Vector2 directions[] = {{0, 1}, Vector2{1, 1} / 1.5f, Vector2{-1, 1} / 1.5f, {-1, -0.1f}, {1, -0.1f}};
-    RowsGenerator::instance->SpawnBounceBonusAtCenterX(3.0f);
-    RowObject& pickup = *RowsManager::instance->rows.back()->rowObjects[0];
+    RowsGenerator::instance()->SpawnBounceBonusAtCenterX(3.0f);
+    RowObject& pickup = *RowsManager::instance()->rows.back()->rowObjects[0];
     GameObject& ballObj = SpawnBall({0, -2, 0});
     Ball& ball = *ballObj.GetComponent<Ball>();
     Frames(1);
@@ -180,7 +180,7 @@ TEST_F(BouncePhysicsTest, BallIsStoppedAndPushedInTheDrawnDirection) {
         ballObj.transform.setPosition({0, -2, 0});
     }
     EXPECT_TRUE(pickup.hasToBeDestroyedAtNextRowMoveDown);
-    EXPECT_EQ(RowsManager::instance->rows.back()->rowObjects.size(), 1u);
+    EXPECT_EQ(RowsManager::instance()->rows.back()->rowObjects.size(), 1u);
 }
 
 }  // namespace

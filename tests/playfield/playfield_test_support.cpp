@@ -27,7 +27,7 @@ PlayfieldTest::~PlayfieldTest() {
 }
 
 void PlayfieldTest::ForceKind(RowsGenerator::RowObjectType kind) {
-    RowsGenerator& g = *RowsGenerator::instance;
+    RowsGenerator& g = *RowsGenerator::instance();
     g.totalprob = 100;
     const int never = 1000, always = -1;
     g.coinBonusSpawnProbability = kind == RowsGenerator::RowObjectType::coinBonus ? always : never;
@@ -36,22 +36,22 @@ void PlayfieldTest::ForceKind(RowsGenerator::RowObjectType kind) {
 }
 
 void PlayfieldTest::HoldTurns() {
-    RowsManager::instance->setEnabled(false);  // its Start never runs, so no turn routine
+    RowsManager::instance()->setEnabled(false);  // its Start never runs, so no turn routine
     ForceKind(RowsGenerator::RowObjectType::empty);
 }
 
 void PlayfieldTest::Play(int startScore) {
-    ScoreHandler::instance->score = startScore;
-    GameManager::instance->gameState = GameState::game;
+    ScoreHandler::instance()->score = startScore;
+    GameManager::instance()->gameState = GameState::game;
 }
 
 Row& PlayfieldTest::NewRow() {
-    RowsManager::instance->CreateNewRow();
-    return *RowsManager::instance->rows.back();
+    RowsManager::instance()->CreateNewRow();
+    return *RowsManager::instance()->rows.back();
 }
 
 RowObject& PlayfieldTest::Place(Row& row, const char* templateName, int column) {
-    RowsGenerator& g = *RowsGenerator::instance;
+    RowsGenerator& g = *RowsGenerator::instance();
     GameObject& obj = Instantiate(Templates::Load(templateName));
     obj.transform.setLocalScale({g.calculatedBrickScale.x, g.calculatedBrickScale.y, 0});
     obj.transform.setPosition({g.ColumnCenterX(column), row.transform().position().y, 0});
@@ -71,14 +71,14 @@ GameObject& PlayfieldTest::SpawnBall(Vector3 position) {
 Collider2D& PlayfieldTest::BallCollider(GameObject& ball) { return *ball.FindChild("Collider")->GetComponent<Collider2D>(); }
 
 GameObject& PlayfieldTest::AddBallInPlay() {
-    return GameObject::Create("ball", &BallsContainer::instance->gameObject());
+    return GameObject::Create("ball", &BallsContainer::instance()->gameObject());
 }
 
 void PlayfieldTest::FinishDescent(int limit) {
     for (int i = 0; i < limit; ++i) {
         bool moving = false;
-        for (Row* r : RowsManager::instance->liveRows()) moving = moving || r->isScrollingDown;
-        if (!moving && !RowsManager::instance->isScrollingRows) return;
+        for (Row* r : RowsManager::instance()->liveRows()) moving = moving || r->isScrollingDown;
+        if (!moving && !RowsManager::instance()->isScrollingRows) return;
         Frames(1);
     }
     FAIL() << "rows still descending after " << limit << " frames";
@@ -90,10 +90,10 @@ Brick& PlayfieldTest::BrickOf(RowObject& obj) {
     return *b;
 }
 
-int PlayfieldTest::score() const { return ScoreHandler::instance->score; }
+int PlayfieldTest::score() const { return ScoreHandler::instance()->score; }
 
 float PlayfieldTest::step() const {
-    return RowsGenerator::instance->brickSideSize() + RowsGenerator::instance->spaceBetweenEachBrick;
+    return RowsGenerator::instance()->brickSideSize() + RowsGenerator::instance()->spaceBetweenEachBrick;
 }
 
 }  // namespace bs::test

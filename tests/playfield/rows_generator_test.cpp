@@ -30,7 +30,7 @@ TEST_F(RowsGeneratorTest, DrawBandsAreTestedCoinThenPlusThenBrick) {
         {50, 79, 35, 50, Kind::brick},     {50, 79, 35, 51, Kind::coinBonus},
         {50, 79, 35, 85, Kind::coinBonus}, {50, 79, 35, 35, Kind::empty},
     };
-    RowsGenerator& g = *RowsGenerator::instance;
+    RowsGenerator& g = *RowsGenerator::instance();
     for (const DrawCase& c : cases) {
         g.coinBonusSpawnProbability = c.coin;
         g.plusBonusSpawnProbability = c.plus;
@@ -40,7 +40,7 @@ TEST_F(RowsGeneratorTest, DrawBandsAreTestedCoinThenPlusThenBrick) {
 }
 
 TEST_F(RowsGeneratorTest, TotalProbCapsTheBands) {
-    RowsGenerator& g = *RowsGenerator::instance;
+    RowsGenerator& g = *RowsGenerator::instance();
     Random::Shared().Seed(3);
     g.totalprob = 36;
     for (int i = 0; i < 500; ++i) ASSERT_EQ(g.GetObjectTypeToSpawn(), Kind::empty);
@@ -76,14 +76,14 @@ RowObject::ObjectType ObjectTypeOf(Kind k) {
 }
 
 TEST_F(RowsGeneratorTest, GenerateRowPlacesOneObjectPerFilledCellLeftToRight) {
-    RowsGenerator& g = *RowsGenerator::instance;
+    RowsGenerator& g = *RowsGenerator::instance();
     std::vector<Kind> kinds;
     Random::Shared().Seed(MixedRowSeed(g, kinds));
     Row* row = g.GenerateRow();
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->transform().parent(), &g.transform());
     EXPECT_NEAR(row->transform().position().y, g.NewRowCenterY(), kTol);
-    EXPECT_TRUE(RowsManager::instance->rows.empty()) << "registering is the caller's job";
+    EXPECT_TRUE(RowsManager::instance()->rows.empty()) << "registering is the caller's job";
 
     size_t next = 0;
     for (int column = 0; column < g.numberOfBrickPerRow; ++column) {
@@ -102,17 +102,17 @@ TEST_F(RowsGeneratorTest, GenerateRowPlacesOneObjectPerFilledCellLeftToRight) {
 
 TEST_F(RowsGeneratorTest, AllEmptyRowIsStillCreatedAndPlaced) {
     ForceKind(Kind::empty);
-    Row* row = RowsGenerator::instance->GenerateRow();
+    Row* row = RowsGenerator::instance()->GenerateRow();
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->rowObjects.empty());
-    EXPECT_NEAR(row->transform().position().y, RowsGenerator::instance->NewRowCenterY(), kTol);
+    EXPECT_NEAR(row->transform().position().y, RowsGenerator::instance()->NewRowCenterY(), kTol);
 }
 
 TEST_F(RowsGeneratorTest, BounceRowGoesToTheEndOfTheListAtCentreX) {
     ForceKind(Kind::brick);
     NewRow();
-    RowsGenerator::instance->SpawnBounceBonusAtCenterX(2.5f);
-    auto& rows = RowsManager::instance->rows;
+    RowsGenerator::instance()->SpawnBounceBonusAtCenterX(2.5f);
+    auto& rows = RowsManager::instance()->rows;
     ASSERT_EQ(rows.size(), 2u);
     Row& bounceRow = *rows.back();
     ASSERT_EQ(bounceRow.rowObjects.size(), 1u);
@@ -122,7 +122,7 @@ TEST_F(RowsGeneratorTest, BounceRowGoesToTheEndOfTheListAtCentreX) {
     EXPECT_NEAR(pickup.transform().position().y, 2.5f, kTol);
     EXPECT_EQ(pickup.transform().position().z, 0.0f);
     EXPECT_EQ(pickup.transform().parent(), &bounceRow.transform());
-    EXPECT_EQ(bounceRow.transform().parent(), &RowsGenerator::instance->transform());
+    EXPECT_EQ(bounceRow.transform().parent(), &RowsGenerator::instance()->transform());
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ constexpr float kTol = 1e-4f;
 class RowsManagerTest : public PlayfieldTest {
 protected:
     RowsManagerTest() { ForceKind(Kind::brick); }
-    std::vector<Ref<Row>>& rows() { return RowsManager::instance->rows; }
-    float topY() const { return RowsGenerator::instance->NewRowCenterY(); }
+    std::vector<Ref<Row>>& rows() { return RowsManager::instance()->rows; }
+    float topY() const { return RowsGenerator::instance()->NewRowCenterY(); }
     // One volley: a ball goes into play and comes back.
     void Volley() {
         GameObject& ball = AddBallInPlay();
@@ -32,7 +32,7 @@ TEST_F(RowsManagerTest, FirstTurnMakesOneRowScoresOneAndDescendsOneStep) {
     Frames(1);
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(score(), 1);
-    EXPECT_TRUE(RowsManager::instance->isScrollingRows);
+    EXPECT_TRUE(RowsManager::instance()->isScrollingRows);
     FinishDescent();
     Row& row = *rows()[0];
     EXPECT_NEAR(row.transform().position().y, topY() - step(), kTol);
@@ -45,8 +45,8 @@ TEST_F(RowsManagerTest, FirstTurnMakesOneRowScoresOneAndDescendsOneStep) {
 }
 
 TEST_F(RowsManagerTest, ResetBeforeTheFirstFrameLeavesOneTurnRoutine) {
-    RowsManager::instance->Reset();
-    GameManager::instance->gameState = GameState::game;
+    RowsManager::instance()->Reset();
+    GameManager::instance()->gameState = GameState::game;
     Frames(1);
     EXPECT_EQ(rows().size(), 1u);
     EXPECT_EQ(score(), 1);
@@ -55,7 +55,7 @@ TEST_F(RowsManagerTest, ResetBeforeTheFirstFrameLeavesOneTurnRoutine) {
 TEST_F(RowsManagerTest, TurnWaitsForTheGameState) {
     Frames(30);
     EXPECT_TRUE(rows().empty());
-    GameManager::instance->gameState = GameState::game;
+    GameManager::instance()->gameState = GameState::game;
     Frames(1);
     EXPECT_EQ(rows().size(), 1u);
 }
@@ -139,12 +139,12 @@ TEST_F(RowsManagerTest, DestroyFirstRowRemovesTheOldestAndThenNothing) {
     FinishDescent();
     ASSERT_EQ(rows().size(), 2u);
     Ref<Row> oldest = rows()[0].get(), newest = rows()[1].get();
-    RowsManager::instance->DestroyFirstRow();
+    RowsManager::instance()->DestroyFirstRow();
     EXPECT_FALSE(oldest) << "removed at once, not at the frame end";
     ASSERT_EQ(rows().size(), 1u);
     EXPECT_EQ(rows()[0].get(), newest.get());
-    RowsManager::instance->DestroyFirstRow();
-    RowsManager::instance->DestroyFirstRow();
+    RowsManager::instance()->DestroyFirstRow();
+    RowsManager::instance()->DestroyFirstRow();
     EXPECT_TRUE(rows().empty());
     EXPECT_FALSE(newest);
 }
@@ -156,13 +156,13 @@ TEST_F(RowsManagerTest, ResetInMidDescentClearsAndRestartsTheCycle) {
     Volley();
     ASSERT_TRUE(rows().back()->isScrollingDown);
     std::vector<Ref<GameObject>> objects;
-    for (Row* r : RowsManager::instance->liveRows())
+    for (Row* r : RowsManager::instance()->liveRows())
         for (const Ref<RowObject>& o : r->rowObjects) objects.emplace_back(&o->gameObject());
 
-    GameManager::instance->gameState = GameState::menu;
-    RowsManager::instance->Reset();
+    GameManager::instance()->gameState = GameState::menu;
+    RowsManager::instance()->Reset();
     EXPECT_TRUE(rows().empty());
-    EXPECT_FALSE(RowsManager::instance->isScrollingRows);
+    EXPECT_FALSE(RowsManager::instance()->isScrollingRows);
     for (const Ref<GameObject>& o : objects) EXPECT_FALSE(o);
     Frames(30);
     EXPECT_TRUE(rows().empty()) << "the fresh cycle waits for the game state";

@@ -19,7 +19,7 @@ namespace {
 
 class ScreensTest : public ScreensSceneTest {
 protected:
-    GameManager& game() { return *GameManager::instance; }
+    GameManager& game() { return *GameManager::instance(); }
     PauseGUI& pause() { return Get<PauseGUI>("Screens/Pause"); }
     TutorialGUI& tutorial() { return Get<TutorialGUI>("Screens/Tutorial"); }
 };
@@ -34,9 +34,9 @@ class FreezingScreenTest : public ScreensTest {
 protected:
     std::vector<FreezingScreen> screens() {
         return {
-            {"Screens/Pause", [] { InGameGUI::instance->OnPauseButtonClick(); },
+            {"Screens/Pause", [] { InGameGUI::instance()->OnPauseButtonClick(); },
              [this] { pause().OnCloseButtonClick(); }, [this] { pause().onHomeButtonClick(); }},
-            {"Screens/Tutorial", [] { InGameGUI::instance->OnTutorialButtonClick(); },
+            {"Screens/Tutorial", [] { InGameGUI::instance()->OnTutorialButtonClick(); },
              [this] { tutorial().OnCloseButtonClick(); }, [this] { tutorial().onHomeButtonClick(); }},
         };
     }
@@ -44,7 +44,7 @@ protected:
         NewEngine();
         store().SetInt("TUTORIALSHOWN", 1);
         Load();
-        MainMenuGUI::instance->OnPlayButtonClick();
+        MainMenuGUI::instance()->OnPlayButtonClick();
         ASSERT_EQ(game().gameState, GameState::game);
     }
 };
@@ -97,14 +97,14 @@ TEST_F(ScreensTest, TutorialFlagIsStoredWhenItOpens) {
 
 TEST_F(ScreensTest, HomeFromTheFirstGamesTutorialLeavesTheBoardForTheNextPlay) {
     Load();
-    MainMenuGUI::instance->OnPlayButtonClick();
+    MainMenuGUI::instance()->OnPlayButtonClick();
     ASSERT_TRUE(Shown("Screens/Tutorial"));
     tutorial().onHomeButtonClick();
     EXPECT_EQ(game().gameState, GameState::menu);
     EXPECT_TRUE(Shown("Screens/MainMenu"));
     EXPECT_EQ(Time::timeScale(), 1.0f);
 
-    MainMenuGUI::instance->OnPlayButtonClick();
+    MainMenuGUI::instance()->OnPlayButtonClick();
     EXPECT_FALSE(Shown("Screens/Tutorial")) << "the tutorial opens by itself only once";
 }
 
@@ -144,21 +144,21 @@ TEST_F(ScreensTest, EachSoundButtonOnlyChangesItsOwnPicture) {
     EXPECT_EQ(tutorialPicture.sprite, "sprites/sound_on.svg");
     EXPECT_EQ(pausePicture.sprite, "sprites/sound_off.svg") << "the pause button's picture is now stale";
 
-    InGameGUI::instance->OnPauseButtonClick();
+    InGameGUI::instance()->OnPauseButtonClick();
     EXPECT_EQ(pausePicture.sprite, "sprites/sound_off.svg") << "opening a screen does not refresh it";
 }
 
 TEST_F(ScreensTest, GameOverLabelsFollowTheScoresEveryFrame) {
     Load();
-    ScoreHandler::instance->increaseScore(3);
-    GUIManager::instance->ShowGameOverGUI();
+    ScoreHandler::instance()->increaseScore(3);
+    GUIManager::instance()->ShowGameOverGUI();
     Frames(1);
     Text& score = Get<Text>("Screens/GameOver/Score");
     Text& high = Get<Text>("Screens/GameOver/HighScore");
     EXPECT_EQ(score.text, "3");
     EXPECT_EQ(high.text, "3");
-    ScoreHandler::instance->reset();
-    ScoreHandler::instance->increaseScore(1);
+    ScoreHandler::instance()->reset();
+    ScoreHandler::instance()->increaseScore(1);
     Frames(1);
     EXPECT_EQ(score.text, "1");
     EXPECT_EQ(high.text, "3");
@@ -167,7 +167,7 @@ TEST_F(ScreensTest, GameOverLabelsFollowTheScoresEveryFrame) {
 TEST_F(ScreensTest, GameOverPlayGoesBackToTheMenu) {
     Load();
     game().gameState = GameState::gameover;
-    GUIManager::instance->ShowGameOverGUI();
+    GUIManager::instance()->ShowGameOverGUI();
     Get<GameOverGUI>("Screens/GameOver").OnPlayButtonClick();
     EXPECT_FALSE(Shown("Screens/GameOver"));
     EXPECT_TRUE(Shown("Screens/MainMenu"));
@@ -177,12 +177,12 @@ TEST_F(ScreensTest, GameOverPlayGoesBackToTheMenu) {
 // Until the shop exists its buttons must not take the player to an empty screen.
 TEST_F(ScreensTest, ShopButtonsKeepTheirScreenWhileThereIsNoShop) {
     Load();
-    MainMenuGUI::instance->OnShopButtonClick();
+    MainMenuGUI::instance()->OnShopButtonClick();
     EXPECT_TRUE(Shown("Screens/MainMenu"));
     EXPECT_EQ(game().gameState, GameState::menu);
 
     game().gameState = GameState::gameover;
-    GUIManager::instance->ShowGameOverGUI();
+    GUIManager::instance()->ShowGameOverGUI();
     Get<GameOverGUI>("Screens/GameOver").OnBallShopClick();
     EXPECT_TRUE(Shown("Screens/GameOver"));
     EXPECT_EQ(game().gameState, GameState::gameover);
@@ -201,7 +201,7 @@ TEST_F(ScreensTest, ShowAndHideSwitchTheScreenObjects) {
         {"Screens/Tutorial", &GUIManager::ShowTutorialGUI, &GUIManager::HideTutorialGUI},
     };
     Load();
-    GUIManager& gui = *GUIManager::instance;
+    GUIManager& gui = *GUIManager::instance();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         (gui.*c.show)();

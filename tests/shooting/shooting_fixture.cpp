@@ -12,9 +12,9 @@ ShootingTest::ShootingTest() {
     engine->AddModule(std::move(in));
     engine->AddModule(std::make_unique<Physics2D>());
     engine->scenes().LoadIndex(0);
-    game = GameManager::instance;
-    drag = DragHandler::instance;
-    shoot = ShootHandler::instance;
+    game = GameManager::instance();
+    drag = DragHandler::instance();
+    shoot = ShootHandler::instance();
     game->gameState = GameState::game;
     Frame();
 }
@@ -45,7 +45,7 @@ void ShootingTest::FinishVolley(int limit) {
 
 std::vector<Ball*> ShootingTest::BallsInPlay() const {
     std::vector<Ball*> out;
-    for (const auto& child : BallsContainer::instance->gameObject().children())
+    for (const auto& child : BallsContainer::instance()->gameObject().children())
         if (!child->destroyRequested()) out.push_back(child->GetComponent<Ball>());
     return out;
 }

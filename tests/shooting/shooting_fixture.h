@@ -49,8 +49,8 @@ protected:
     std::vector<Ball*> BallsInPlay() const;
     /// Puts a ball at a world point with no speed, as if it had come there by itself.
     static void PlaceBall(Ball& ball, Vector2 at, bool touched);
-    bool LauncherBallShown() const { return MainBall::instance->gameObject().activeSelf(); }
-    Vector3 LauncherPosition() const { return Pointer::instance->transform().position(); }
+    bool LauncherBallShown() const { return MainBall::instance()->gameObject().activeSelf(); }
+    Vector3 LauncherPosition() const { return Pointer::instance()->transform().position(); }
 
     static std::filesystem::path FixtureRoot() {
         return std::filesystem::path(BRICKSHOT_TEST_DIR) / "fixtures" / "shooting";

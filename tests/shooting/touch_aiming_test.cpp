@@ -14,7 +14,7 @@ float SignedAngle(float degrees) {
     return a;
 }
 
-float LauncherAngle() { return SignedAngle(Pointer::instance->transform().rotation()); }
+float LauncherAngle() { return SignedAngle(Pointer::instance()->transform().rotation()); }
 const float kLimitDegrees = 2.0f * std::asin(0.65f) / kDegToRad;  // about 81.08
 
 using AimingTest = ShootingTest;
@@ -50,7 +50,7 @@ TEST_F(AimingTest, DownAndUpInOneFrameEndsTheDragAtOnce) {
     Frame();
     EXPECT_FALSE(drag->isDragging);
     EXPECT_EQ(drag->startTouchPoint, (Vector2{0, 0}));
-    EXPECT_EQ(ShootHandler::instance->isShooting, false);
+    EXPECT_EQ(ShootHandler::instance()->isShooting, false);
 }
 
 TEST_F(AimingTest, OutsideTheGameStateTheDragFieldsStandStill) {
@@ -75,16 +75,16 @@ TEST_F(AimingTest, LauncherHoldsItsAngleWhileTheDragIsFrozenOutsideTheGame) {
 
 TEST_F(AimingTest, BallsInPlayBlockTheDragAndAHeldFingerDoesNotRestartIt) {
     Drag({270, 600}, {270, 500});
-    Instantiate(*MainBall::instance->launcherBall(), {0, 0, 0}, 0, &BallsContainer::instance->transform());
+    Instantiate(*MainBall::instance()->launcherBall(), {0, 0, 0}, 0, &BallsContainer::instance()->transform());
     Frame();
     EXPECT_FALSE(drag->isDragging);
     EXPECT_EQ(drag->startTouchPoint, (Vector2{270, 600})) << "the points keep their values";
 
-    DestroyImmediate(&BallsContainer::instance->transform().GetChild(0).gameObject());
+    DestroyImmediate(&BallsContainer::instance()->transform().GetChild(0).gameObject());
     Move({270, 400});
     Frames(2);
     EXPECT_FALSE(drag->isDragging) << "the finger was already down: a new touch is needed";
-    EXPECT_FALSE(Arrow::instance->isShowing);
+    EXPECT_FALSE(Arrow::instance()->isShowing);
 }
 
 // Which markers a drag shows, by its movement and the two thresholds.
@@ -99,12 +99,12 @@ class AimThresholdTest : public ShootingTest, public ::testing::WithParamInterfa
 
 TEST_P(AimThresholdTest, ShowsOnlyWhatTheDragQualifiesFor) {
     const AimCase& c = GetParam();
-    Arrow::instance->dragSensibility = c.arrowThreshold;
-    TouchPoint::instance->dragSensibility = c.markerThreshold;
+    Arrow::instance()->dragSensibility = c.arrowThreshold;
+    TouchPoint::instance()->dragSensibility = c.markerThreshold;
     Drag({270, 600}, Vector2{270, 600} + c.move);
-    EXPECT_EQ(Arrow::instance->isShowing, c.arrow);
-    EXPECT_EQ(TouchPoint::instance->isShowing, c.marker);
-    float helpScale = HelpLine::instance->transform().localScale().x;
+    EXPECT_EQ(Arrow::instance()->isShowing, c.arrow);
+    EXPECT_EQ(TouchPoint::instance()->isShowing, c.marker);
+    float helpScale = HelpLine::instance()->transform().localScale().x;
     if (c.helpLineSized) EXPECT_NEAR(helpScale, c.move.magnitude() * 0.1f, 1e-4f);
     else EXPECT_FLOAT_EQ(helpScale, 0);
 }
@@ -123,36 +123,36 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AimingTest, ArrowGrowsToFullSizeAndVanishesAtOnceOnRelease) {
     Drag({270, 600}, {270, 500});
     Frames(40);  // sqrt(2) / 2.5 s is about 34 frames
-    EXPECT_EQ(Arrow::instance->transform().localScale().xy(), (Vector2{1, 1}));
+    EXPECT_EQ(Arrow::instance()->transform().localScale().xy(), (Vector2{1, 1}));
     Up({270, 500});
     Frame();
-    EXPECT_FALSE(Arrow::instance->isShowing);
-    EXPECT_EQ(Arrow::instance->transform().localScale().xy(), (Vector2{0, 0}));
+    EXPECT_FALSE(Arrow::instance()->isShowing);
+    EXPECT_EQ(Arrow::instance()->transform().localScale().xy(), (Vector2{0, 0}));
 }
 
 TEST_F(AimingTest, DragBackAboveTheStartShrinksArrowAndMarkerButKeepsTheHelpLine) {
     Drag({270, 600}, {270, 540});
     Frames(10);
-    float helpScale = HelpLine::instance->transform().localScale().x;
+    float helpScale = HelpLine::instance()->transform().localScale().x;
     EXPECT_NEAR(helpScale, 6, 1e-4f);
-    Vector2 arrowScale = Arrow::instance->transform().localScale().xy();
+    Vector2 arrowScale = Arrow::instance()->transform().localScale().xy();
 
     Move({270, 650});
     Frames(3);
-    EXPECT_FALSE(Arrow::instance->isShowing);
-    EXPECT_FALSE(TouchPoint::instance->isShowing);
-    EXPECT_LT(Arrow::instance->transform().localScale().x, arrowScale.x);
-    EXPECT_FLOAT_EQ(HelpLine::instance->transform().localScale().x, helpScale);
+    EXPECT_FALSE(Arrow::instance()->isShowing);
+    EXPECT_FALSE(TouchPoint::instance()->isShowing);
+    EXPECT_LT(Arrow::instance()->transform().localScale().x, arrowScale.x);
+    EXPECT_FLOAT_EQ(HelpLine::instance()->transform().localScale().x, helpScale);
 }
 
 TEST_F(AimingTest, MarkerIsPlacedOncePerDragWhereTheDragFirstBecameValid) {
-    Vector3 depth = TouchPoint::instance->originalPosition;
+    Vector3 depth = TouchPoint::instance()->originalPosition;
     Down({300, 700});
     Frame();
     Move({300, 650});
     Frame();
     Vector3 expected = Camera::main()->ScreenToWorldPoint({300, 650, 0});
-    Vector3 placed = TouchPoint::instance->transform().position();
+    Vector3 placed = TouchPoint::instance()->transform().position();
     EXPECT_NEAR(placed.x, expected.x, 1e-4f);
     EXPECT_NEAR(placed.y, expected.y, 1e-4f);
     EXPECT_FLOAT_EQ(placed.z, depth.z);
@@ -161,21 +161,21 @@ TEST_F(AimingTest, MarkerIsPlacedOncePerDragWhereTheDragFirstBecameValid) {
     Frame();
     Move({200, 750});  // above the start: hides
     Frame();
-    EXPECT_FALSE(TouchPoint::instance->isShowing);
+    EXPECT_FALSE(TouchPoint::instance()->isShowing);
     Move({100, 500});  // valid again: shows where it was
     Frame();
-    EXPECT_TRUE(TouchPoint::instance->isShowing);
-    EXPECT_EQ(TouchPoint::instance->transform().position(), placed);
+    EXPECT_TRUE(TouchPoint::instance()->isShowing);
+    EXPECT_EQ(TouchPoint::instance()->transform().position(), placed);
 
     Move({100, 900});  // cancel the aim, so the release fires nothing
     Frame();
     Up({100, 900});
     Frame();
-    EXPECT_FALSE(TouchPoint::instance->isShowing);
-    EXPECT_TRUE(TouchPoint::instance->canSetNewTouchPoint);
+    EXPECT_FALSE(TouchPoint::instance()->isShowing);
+    EXPECT_TRUE(TouchPoint::instance()->canSetNewTouchPoint);
     Drag({400, 800}, {400, 700});
     Vector3 second = Camera::main()->ScreenToWorldPoint({400, 700, 0});
-    EXPECT_NEAR(TouchPoint::instance->transform().position().x, second.x, 1e-4f) << "a new drag places it again";
+    EXPECT_NEAR(TouchPoint::instance()->transform().position().x, second.x, 1e-4f) << "a new drag places it again";
 }
 
 // Finger moving right turns the launcher counter-clockwise, left clockwise; both stop short of
@@ -197,7 +197,7 @@ TEST_P(LauncherLimitTest, StopsAtTheLimitAndTurnsBackAtOnce) {
     float angle = LauncherAngle();
     EXPECT_GT(angle * side, kLimitDegrees - 3.01f);
     EXPECT_LT(angle * side, kLimitDegrees);
-    EXPECT_NEAR(SignedAngle(Pointer::instance->lastRotation.zDegrees()), angle, 1e-3f);
+    EXPECT_NEAR(SignedAngle(Pointer::instance()->lastRotation.zDegrees()), angle, 1e-3f);
 
     at.x -= step;
     Move(at);
@@ -208,7 +208,7 @@ TEST_P(LauncherLimitTest, StopsAtTheLimitAndTurnsBackAtOnce) {
     Up(at);
     Frame();
     EXPECT_FLOAT_EQ(LauncherAngle(), 0) << "between drags the launcher points up";
-    EXPECT_NEAR(SignedAngle(Pointer::instance->lastRotation.zDegrees()), aimed, 1e-3f) << "the aim is kept";
+    EXPECT_NEAR(SignedAngle(Pointer::instance()->lastRotation.zDegrees()), aimed, 1e-3f) << "the aim is kept";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSides, LauncherLimitTest, ::testing::Values(1.0f, -1.0f),
@@ -246,9 +246,9 @@ struct FadeCase {
 class HelpLineFadeTest : public ShootingTest, public ::testing::WithParamInterface<FadeCase> {};
 
 TEST_P(HelpLineFadeTest, AlphaFollowsTheScore) {
-    ScoreHandler::instance->score = GetParam().score;
+    ScoreHandler::instance()->score = GetParam().score;
     Frame();
-    Color c = HelpLine::instance->spriteRenderer->color;
+    Color c = HelpLine::instance()->spriteRenderer->color;
     EXPECT_NEAR(c.a, GetParam().alpha, 1e-5f);
     EXPECT_NEAR(c.r, 0.2f, 1e-5f);
     EXPECT_NEAR(c.g, 0.6f, 1e-5f);

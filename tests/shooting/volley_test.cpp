@@ -8,7 +8,7 @@ namespace {
 
 using VolleyTest = ShootingTest;
 
-int BallCount() { return BallsContainer::instance->childCount(); }
+int BallCount() { return BallsContainer::instance()->childCount(); }
 
 // What stands at the moment of release, and whether the volley starts.
 enum class Release { validAim, cancelledAim, notInGame, ballInPlay };
@@ -23,14 +23,14 @@ class FireCheckTest : public ShootingTest, public ::testing::WithParamInterface<
 TEST_P(FireCheckTest, FiresOnlyOnAValidAimInGameWithNoBallInPlay) {
     const FireCase& c = GetParam();
     Drag({270, 600}, {270, 500});
-    ASSERT_TRUE(Arrow::instance->isShowing);
+    ASSERT_TRUE(Arrow::instance()->isShowing);
     if (c.release == Release::cancelledAim) {
         Move({270, 650});
         Frame();
     }
     if (c.release == Release::notInGame) game->gameState = GameState::menu;
     if (c.release == Release::ballInPlay)
-        Instantiate(*MainBall::instance->launcherBall(), {0, 3, 0}, 0, &BallsContainer::instance->transform());
+        Instantiate(*MainBall::instance()->launcherBall(), {0, 3, 0}, 0, &BallsContainer::instance()->transform());
     Up({270, 500});
     Frame();
     EXPECT_EQ(shoot->isShooting, c.fires);
@@ -57,7 +57,7 @@ TEST_F(VolleyTest, ReleaseFiresOnlyWhenTheArrowShowedBeforeItsOwnStep) {
     // Shown in the frame before: the release frame fires although the arrow's step clears it.
     AimAndRelease();
     EXPECT_TRUE(shoot->isShooting);
-    EXPECT_FALSE(Arrow::instance->isShowing);
+    EXPECT_FALSE(Arrow::instance()->isShowing);
     EXPECT_EQ(BallCount(), 1);
 }
 
@@ -73,7 +73,7 @@ TEST_F(VolleyTest, SingleBallHidesTheLauncherBallOneShootRatioAfterRelease) {
 TEST_F(VolleyTest, BallsLeaveOneShootRatioApartAlongTheAim) {
     shoot->ammos = 3;
     Drag({270, 600}, {300, 500});  // finger right 30 px: 9 degrees counter-clockwise
-    const float aim = Pointer::instance->lastRotation.zDegrees();
+    const float aim = Pointer::instance()->lastRotation.zDegrees();
     ASSERT_NEAR(aim, 9, 1e-3f);
     Up({300, 500});
     Frame();
@@ -120,12 +120,12 @@ TEST_F(VolleyTest, BallBackDuringTheVolleyFliesToTheLauncherAndIsNoFirstBall) {
     const Vector3 launcher = LauncherPosition();
     Frame();
     EXPECT_TRUE(early->returningToPointer);
-    EXPECT_FALSE(BottomBound::instance->firstBallReturnedToPointer);
+    EXPECT_FALSE(BottomBound::instance()->firstBallReturnedToPointer);
     Ref<Ball> watched = early;
     for (int i = 0; i < 60 && watched; ++i) Frame();
     EXPECT_FALSE(watched) << "removed at the launcher";
     EXPECT_EQ(LauncherPosition(), launcher);
-    EXPECT_FALSE(BottomBound::instance->firstBallReturnedToPointer);
+    EXPECT_FALSE(BottomBound::instance()->firstBallReturnedToPointer);
 }
 
 TEST_F(VolleyTest, BallPushedOnItsWayHomeStillLandsOnTheLauncher) {
@@ -154,7 +154,7 @@ TEST_F(VolleyTest, OneFirstBallPerTurnAndTheLauncherSlidesExactlyToIt) {
     PlaceBall(*balls[1], {-2.11f, -6.5f}, true);
     const Vector3 before = LauncherPosition();
     Frame();
-    EXPECT_TRUE(BottomBound::instance->firstBallReturnedToPointer);
+    EXPECT_TRUE(BottomBound::instance()->firstBallReturnedToPointer);
     EXPECT_TRUE(balls[0]->returningToPointer && balls[1]->returningToPointer);
     // The launcher heads for the first ball; the other ball heads for the launcher.
     const bool firstIsRight = LauncherPosition().x > before.x;
@@ -170,12 +170,12 @@ TEST_F(VolleyTest, OneFirstBallPerTurnAndTheLauncherSlidesExactlyToIt) {
     EXPECT_EQ(LauncherPosition().x, firstX);
     EXPECT_EQ(LauncherPosition().y, before.y);
     EXPECT_TRUE(LauncherBallShown());
-    Vector3 body = Character::instance->transform().position();
+    Vector3 body = Character::instance()->transform().position();
     EXPECT_EQ(body.x, firstX);
     EXPECT_FLOAT_EQ(body.y, -6.4f);
     EXPECT_FLOAT_EQ(body.z, 1);
     Frame();
-    EXPECT_FALSE(BottomBound::instance->firstBallReturnedToPointer) << "cleared once the container is empty";
+    EXPECT_FALSE(BottomBound::instance()->firstBallReturnedToPointer) << "cleared once the container is empty";
 }
 
 TEST_F(VolleyTest, FifteenWallOnlyContactsCallOneBouncePickupAtTheBallsHeight) {
@@ -190,7 +190,7 @@ TEST_F(VolleyTest, FifteenWallOnlyContactsCallOneBouncePickupAtTheBallsHeight) {
     wallHit.gameObject = wall;
     Collision2D brickHit;
     brickHit.gameObject = brick;
-    Transform& rows = RowsGenerator::instance->transform();
+    Transform& rows = RowsGenerator::instance()->transform();
 
     balls[1]->boundOnlyHits = 7;
     for (int i = 0; i < 10; ++i) balls[0]->OnChildCollisionEnter2D(wallHit);
@@ -213,7 +213,7 @@ TEST_F(VolleyTest, FifteenWallOnlyContactsCallOneBouncePickupAtTheBallsHeight) {
 }
 
 TEST_F(VolleyTest, CountTextCountsDownSquashesAndRegrowsWithTheNewAmmos) {
-    AvailableBallsText& text = *AvailableBallsText::instance;
+    AvailableBallsText& text = *AvailableBallsText::instance();
     Frame();
     EXPECT_EQ(text.text->text, "x1");
     shoot->ammos = 3;
@@ -235,7 +235,7 @@ TEST_F(VolleyTest, CountTextCountsDownSquashesAndRegrowsWithTheNewAmmos) {
     EXPECT_EQ(text.text->text, "x0");
 
     shoot->ammos = 4;
-    BallsContainer::instance->Reset();
+    BallsContainer::instance()->Reset();
     Frames(200);
     EXPECT_FALSE(text.isHidden);
     EXPECT_EQ(text.text->text, "x4");
@@ -243,12 +243,12 @@ TEST_F(VolleyTest, CountTextCountsDownSquashesAndRegrowsWithTheNewAmmos) {
 }
 
 TEST_F(VolleyTest, CountTextRegrowsWhenTheBallsAreHomeBeforeItHasSquashed) {
-    AvailableBallsText& text = *AvailableBallsText::instance;
+    AvailableBallsText& text = *AvailableBallsText::instance();
     AimAndRelease();
     FinishVolley();
     Frames(30);  // part-way through the squash
     ASSERT_GT(text.transform().localScale().y, 0.1f);
-    BallsContainer::instance->Reset();
+    BallsContainer::instance()->Reset();
     Frames(200);
     EXPECT_EQ(text.transform().localScale().xy(), (Vector2{1, 1}));
     EXPECT_EQ(text.routineCount(), 0);
@@ -259,8 +259,8 @@ TEST_F(VolleyTest, ResetDuringAVolleyEndsItAndClearsTheBalls) {
     AimAndRelease();
     Frames(7);
     ASSERT_EQ(BallCount(), 2);
-    BottomBound::instance->firstBallReturnedToPointer = false;
-    Character::instance->HideBallSprite();
+    BottomBound::instance()->firstBallReturnedToPointer = false;
+    Character::instance()->HideBallSprite();
     game->ResetGame();
     EXPECT_EQ(shoot->ammos, 1);
     EXPECT_FALSE(shoot->isShooting);
@@ -284,7 +284,7 @@ TEST_F(VolleyTest, UntouchedBallBelowTheLauncherAfterTheVolleyStillEndsTheTurn) 
     PlaceBall(*BallsInPlay().at(1), {0, 0}, false);  // the other one stays in the air
     Frame();
     EXPECT_TRUE(ball->returningToPointer);
-    EXPECT_TRUE(BottomBound::instance->firstBallReturnedToPointer);
+    EXPECT_TRUE(BottomBound::instance()->firstBallReturnedToPointer);
     Ref<Ball> watched = ball;
     for (int i = 0; i < 60 && watched; ++i) Frame();
     EXPECT_FALSE(watched);
@@ -292,7 +292,7 @@ TEST_F(VolleyTest, UntouchedBallBelowTheLauncherAfterTheVolleyStillEndsTheTurn) 
 
     // Once a first ball is chosen, an untouched one flies home like the others.
     Ball* last = BallsInPlay().at(0);
-    BottomBound::instance->firstBallReturnedToPointer = true;
+    BottomBound::instance()->firstBallReturnedToPointer = true;
     PlaceBall(*last, {-1, -6.5f}, false);
     for (int i = 0; i < 120 && BallCount() > 0; ++i) Frame();
     EXPECT_EQ(BallCount(), 0);
@@ -320,7 +320,7 @@ TEST_P(EarlyReturnTest, LauncherBallShowsAgainWithoutAFirstBall) {
     ASSERT_EQ(BallCount(), 0);
     Frame();
     EXPECT_TRUE(LauncherBallShown());
-    EXPECT_FALSE(BottomBound::instance->firstBallReturnedToPointer);
+    EXPECT_FALSE(BottomBound::instance()->firstBallReturnedToPointer);
     EXPECT_EQ(LauncherPosition().x, 0) << "no first ball: the launcher stays";
 }
 
