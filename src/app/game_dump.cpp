@@ -25,29 +25,6 @@
 namespace bs {
 namespace {
 
-const char* StateName(GameState s) {
-    switch (s) {
-        case GameState::menu: return "menu";
-        case GameState::game: return "game";
-        case GameState::gameover: return "gameover";
-        case GameState::shop: return "shop";
-    }
-    return "unknown";
-}
-
-const char* TypeName(RowObject::ObjectType t) {
-    switch (t) {
-        case RowObject::ObjectType::BRICK: return "BRICK";
-        case RowObject::ObjectType::PLUS: return "PLUS";
-        case RowObject::ObjectType::COIN: return "COIN";
-        case RowObject::ObjectType::HORIZONTALBONUS: return "HORIZONTALBONUS";
-        case RowObject::ObjectType::VERTICALBONUS: return "VERTICALBONUS";
-        case RowObject::ObjectType::BOUNCEBONUS: return "BOUNCEBONUS";
-        case RowObject::ObjectType::NONE: return "NONE";
-    }
-    return "NONE";
-}
-
 Json DumpRows() {
     Json rows = Json::array();
     if (!RowsManager::instance()) return rows;
@@ -59,7 +36,7 @@ Json DumpRows() {
             const RowObject* o = ref.get();
             if (!o) continue;
             Json oj;
-            oj["type"] = TypeName(o->objectType);
+            oj["type"] = EnumName(o->objectType);
             if (const Brick* b = o->brickComponent.get()) oj["life"] = b->life;
             Vector3 p = o->transform().position();
             oj["x"] = p.x;
@@ -97,7 +74,7 @@ Json DumpGameState() {
     Engine& engine = Engine::instance();
 
     Json j;
-    j["gameState"] = StateName(game->gameState);
+    j["gameState"] = EnumName(game->gameState);
     j["oneMoreChanceUsed"] = game->oneMoreChanceUsed;
     if (ScoreHandler* s = ScoreHandler::instance()) {
         j["score"] = s->score;

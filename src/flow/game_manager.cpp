@@ -23,7 +23,10 @@ void GameManager::Describe(TypeBuilder<GameManager>& t) {
         .Method("StartGame", &GameManager::StartGame)
         .Method("ResetGame", &GameManager::ResetGame)
         .Method("GameOver", &GameManager::GameOver)
-        .Order(ExecutionOrder::GameManager);
+        .Order(ExecutionOrder::GameManager)
+        .Requires<ScoreHandler>()
+        .Requires<SoundsManager>()
+        .Requires<GUIManager>();
 }
 
 void GameManager::Awake() {

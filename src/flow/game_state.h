@@ -1,9 +1,9 @@
 #pragma once
 // The phase the game is in, held by GameManager.
-#include <cstdint>
+#include "platform/enum_names.h"
 
 namespace bs {
 
-enum class GameState : int32_t { menu = 0, game = 1, gameover = 2, shop = 3 };
+BS_ENUM(GameState, menu, game, gameover, shop)
 
 }  // namespace bs

@@ -1,6 +1,9 @@
 #include "platform/component_type.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
 
 #include "platform/log.h"
 
@@ -22,6 +25,49 @@ std::vector<const ComponentType*> ComponentRegistry::All() const {
     std::vector<const ComponentType*> out;
     for (const auto& [n, t] : types_) out.push_back(t.get());
     return out;
+}
+
+void CheckNameFree(const ComponentRegistry& registry, const char* name, const char* file) {
+    const ComponentType* taken = registry.Find(name);
+    if (!taken) return;
+    throw std::logic_error(std::string("component type name \"") + name + "\" is registered twice: in " +
+                           (taken->file.empty() ? std::string("the platform") : taken->file) + " and in " +
+                           (*file ? std::string(file) : std::string("the platform")));
+}
+
+void StopAtStart(const std::exception& e) {
+    std::fprintf(stderr, "brickshot: %s\n", e.what());
+    std::exit(2);
+}
+
+void ComponentRegistry::CheckRequirements(const std::vector<GameObject*>& roots,
+                                          const std::vector<GameObject*>& alsoPresent, const std::string& file) {
+    std::set<const ComponentType*> present;
+    std::function<void(const GameObject&)> collect = [&](const GameObject& o) {
+        for (const auto& c : o.components()) present.insert(&c->type());
+        for (const auto& ch : o.children()) collect(*ch);
+    };
+    for (const GameObject* r : roots) collect(*r);
+    for (const GameObject* r : alsoPresent) collect(*r);
+    auto holds = [&](const ComponentType& wanted) {
+        for (const ComponentType* t : present)
+            if (t->IsA(wanted)) return true;
+        return false;
+    };
+    std::string missing;
+    std::set<std::string> reported;
+    std::function<void(const GameObject&)> check = [&](const GameObject& o) {
+        for (const auto& c : o.components())
+            for (const auto& required : c->type().requirements) {
+                const ComponentType& wanted = required();
+                if (holds(wanted) || !reported.insert(c->type().name + ">" + wanted.name).second) continue;
+                missing += (missing.empty() ? "" : "; ") + std::string("no ") + wanted.name + ", which " + c->type().name +
+                           " on \"" + o.path() + "\" needs";
+            }
+        for (const auto& ch : o.children()) check(*ch);
+    };
+    for (const GameObject* r : roots) check(*r);
+    if (!missing.empty()) throw DataError(file + ": the scene is incomplete: " + missing);
 }
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {
@@ -81,6 +127,13 @@ void ReadNumberArray(const Json& j, LoadContext& ctx, float* out, size_t minimum
         if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what);
         out[i] = j[i].get<float>();
     }
+}
+
+void ReadEnum(int& v, const EnumNames& names, const Json& j, LoadContext& ctx) {
+    if (!j.is_string()) ctx.Fail("expected the name of a " + names.typeName() + ": " + names.Allowed());
+    int x = names.Find(j.get<std::string>());
+    if (x < 0) ctx.Fail("\"" + j.get<std::string>() + "\" is no " + names.typeName() + "; expected " + names.Allowed());
+    v = x;
 }
 
 void FieldCodec<Color>::Read(Color& v, const Json& j, LoadContext& ctx) {

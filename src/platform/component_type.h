@@ -14,6 +14,7 @@
 
 #include "platform/component.h"
 #include "platform/data_error.h"
+#include "platform/enum_names.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/singleton.h"
@@ -94,6 +95,10 @@ public:
     /// For Singleton classes: publishes `c` as the instance (`live`) or clears the slot if it
     /// still holds `c`. Null for every other type.
     void (*publish)(Component& c, bool live) = nullptr;
+    /// Singleton types a scene holding this type must hold as well (checked at load).
+    std::vector<const ComponentType& (*)()> requirements;
+    /// The source file that registered the type, for the duplicate-name message.
+    std::string file;
 
     /// The field of that name, serialised or shown.
     const FieldInfo* FindField(std::string_view fieldName) const;
@@ -107,7 +112,14 @@ class ComponentRegistry {
 public:
     static ComponentRegistry& Instance();
     const ComponentType* Find(std::string_view name) const;
-    template <class T> const ComponentType& Register(const char* name);
+    /// Registers T under `name`; throws std::logic_error naming both files when the name is taken.
+    template <class T> const ComponentType& Register(const char* name, const char* file = "");
+    /// Register for a static initialiser: a taken name stops the program with exit status 2.
+    template <class T> const ComponentType& RegisterAtStart(const char* name, const char* file);
+    /// Throws DataError naming `file` and what is missing when a component of `roots` requires
+    /// a singleton type that neither `roots` nor `alsoPresent` holds.
+    static void CheckRequirements(const std::vector<GameObject*>& roots, const std::vector<GameObject*>& alsoPresent,
+                                  const std::string& file);
     std::vector<const ComponentType*> All() const;
 
 private:
@@ -158,6 +170,13 @@ public:
         };
         return *this;
     }
+    /// A singleton this type cannot work without: a scene holding this type but no R is broken.
+    template <class R>
+    TypeBuilder& Requires() {
+        static_assert(std::is_base_of_v<Singleton<R>, R>, "only Singleton types can be required");
+        type_.requirements.push_back(&R::StaticType);
+        return *this;
+    }
     /// A method that scene data may bind (buttons and other bindings).
     TypeBuilder& Method(const char* name, void (T::*method)()) {
         type_.methods[name] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
@@ -184,10 +203,17 @@ void DescribeOwn(ComponentType& t) {
     }
 }
 
+/// Throws when `name` is taken (the message names both registering files).
+void CheckNameFree(const ComponentRegistry& registry, const char* name, const char* file);
+/// Prints the message of a failed start-up registration and exits with status 2.
+[[noreturn]] void StopAtStart(const std::exception& e);
+
 template <class T>
-const ComponentType& ComponentRegistry::Register(const char* name) {
+const ComponentType& ComponentRegistry::Register(const char* name, const char* file) {
+    CheckNameFree(*this, name, file);
     auto t = std::make_unique<ComponentType>();
     t->name = name;
+    t->file = file;
     if constexpr (!std::is_same_v<T, Component>) {
         t->base = &T::Super::StaticType();
         t->order = t->base->order;
@@ -205,6 +231,15 @@ const ComponentType& ComponentRegistry::Register(const char* name) {
     ComponentType& ref = *t;
     types_[name] = std::move(t);
     return ref;
+}
+
+template <class T>
+const ComponentType& ComponentRegistry::RegisterAtStart(const char* name, const char* file) {
+    try {
+        return Register<T>(name, file);
+    } catch (const std::exception& e) {
+        StopAtStart(e);
+    }
 }
 
 // ---- field codecs -------------------------------------------------------------------------
@@ -288,13 +323,16 @@ template <> struct FieldCodec<Color> {
     static Color Copy(Color v, const CopyContext&) { return v; }
 };
 
+/// Enumerations (declared with BS_ENUM) are written by member name.
+void ReadEnum(int& v, const EnumNames& names, const Json& j, LoadContext& ctx);
+
 template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(E& v, const Json& j, LoadContext& ctx) {
         int x = 0;
-        FieldCodec<int>::Read(x, j, ctx);
+        ReadEnum(x, EnumNamesOf(E{}), j, ctx);
         v = static_cast<E>(x);
     }
-    static Json Write(E v) { return static_cast<int>(v); }
+    static Json Write(E v) { return EnumName(v); }
     static E Copy(E v, const CopyContext&) { return v; }
 };
 
@@ -379,7 +417,8 @@ public:                                                                         
 /// In the component's .cpp file: registers the type under its class name.
 #define BS_REGISTER_COMPONENT(Type)                                                           \
     const ::bs::ComponentType& Type::StaticType() {                                           \
-        static const ::bs::ComponentType& t = ::bs::ComponentRegistry::Instance().Register<Type>(#Type); \
+        static const ::bs::ComponentType& t =                                                 \
+            ::bs::ComponentRegistry::Instance().RegisterAtStart<Type>(#Type, __FILE__);           \
         return t;                                                                             \
     }                                                                                         \
     namespace {                                                                               \

@@ -11,6 +11,7 @@
 #include "platform/component.h"
 #include "platform/component_type.h"
 #include "platform/engine.h"
+#include "platform/enum_names.h"
 #include "platform/math.h"
 #include "platform/render_surface.h"
 
@@ -97,11 +98,8 @@ private:
 };
 
 /// What a camera does with its viewport before drawing.
-enum class CameraClearFlags {
-    SolidColor = 0,  ///< fill with backgroundColor
-    DepthOnly = 1,   ///< keep what is there (draw over earlier cameras)
-    Nothing = 1,
-};
+/// SolidColor fills with backgroundColor; DepthOnly keeps what is there (draws over earlier cameras).
+BS_ENUM(CameraClearFlags, SolidColor, DepthOnly)
 
 /// An orthographic camera looking along +z from its object's world position. Its rotation and
 /// scale are ignored. Cameras render by depth (lower first), ties by creation order.

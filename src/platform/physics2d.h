@@ -26,6 +26,7 @@
 #include "platform/component.h"
 #include "platform/component_type.h"
 #include "platform/engine.h"
+#include "platform/enum_names.h"
 #include "platform/math.h"
 
 namespace bs {
@@ -42,7 +43,7 @@ struct ColliderRecord;
 }  // namespace box2d
 
 /// How a body moves: by forces and contacts, by code only, or not at all.
-enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
+BS_ENUM(RigidbodyType2D, Dynamic, Kinematic, Static)
 
 /// A collision contact as seen from one of the two colliders.
 struct Collision2D {

@@ -3,12 +3,14 @@
 // the one surface; drawers get it during the frame's render step, after the cameras.
 #include <string>
 
+#include "platform/enum_names.h"
 #include "platform/math.h"
 
 namespace bs {
 
 /// Horizontal and vertical placement of text inside its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+BS_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter,
+        LowerRight)
 
 struct TextStyle {
     /// Glyph height in surface pixels.

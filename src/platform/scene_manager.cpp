@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/component_type.h"
 #include "platform/data_error.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
@@ -57,6 +58,13 @@ std::filesystem::path SceneManager::FileOf(int buildIndex) const {
 Scene& SceneManager::Install(std::vector<std::unique_ptr<GameObject>> roots, const std::filesystem::path& file,
                              int buildIndex) {
     Engine& engine = Engine::instance();
+    {
+        // Checked before the old scene goes: broken data must not leave the game without one.
+        std::vector<GameObject*> fresh, kept;
+        for (auto& r : roots) fresh.push_back(r.get());
+        for (auto& r : persistent_->roots_) kept.push_back(r.get());
+        ComponentRegistry::CheckRequirements(fresh, kept, file.string());
+    }
     for (auto& s : scenes_)
         while (!s->roots_.empty()) engine.DestroyImmediate(*s->roots_.back());
     scenes_.clear();

@@ -9,7 +9,7 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(GameOverBound)
 
-void GameOverBound::Describe(TypeBuilder<GameOverBound>&) {}
+void GameOverBound::Describe(TypeBuilder<GameOverBound>& t) { t.Requires<GameManager>(); }
 
 void GameOverBound::OnTriggerEnter2D(Collider2D& other) {
     GameObject& obj = other.gameObject();

@@ -15,15 +15,7 @@ class Row;
 class RowObject : public Component {
     BS_COMPONENT(RowObject, Component)
 public:
-    enum class ObjectType {
-        BRICK = 0,
-        PLUS = 1,
-        COIN = 2,
-        HORIZONTALBONUS = 3,
-        VERTICALBONUS = 4,
-        BOUNCEBONUS = 5,
-        NONE = 6,
-    };
+    BS_NESTED_ENUM(ObjectType, BRICK, PLUS, COIN, HORIZONTALBONUS, VERTICALBONUS, BOUNCEBONUS, NONE)
 
     Ref<Row> parentRow;
     Ref<Brick> brickComponent;

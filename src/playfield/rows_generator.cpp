@@ -43,7 +43,8 @@ void RowsGenerator::Describe(TypeBuilder<RowsGenerator>& t) {
         .Field("plusBonusSpawnProbability", &RowsGenerator::plusBonusSpawnProbability)
         .Field("coinBonusSpawnProbability", &RowsGenerator::coinBonusSpawnProbability)
         .Field("emptySpawnProbability", &RowsGenerator::emptySpawnProbability)
-        .Order(ExecutionOrder::RowsGenerator);
+        .Order(ExecutionOrder::RowsGenerator)
+        .Requires<GameBounds>();
 }
 
 void RowsGenerator::Awake() {

@@ -19,7 +19,7 @@ bool GameIsOn() { return GameManager::instance() && GameManager::instance()->gam
 int BallsInPlay() { return BallsContainer::instance() ? BallsContainer::instance()->childCount() : 0; }
 }  // namespace
 
-void RowsManager::Describe(TypeBuilder<RowsManager>&) {}
+void RowsManager::Describe(TypeBuilder<RowsManager>& t) { t.Requires<GameManager>().Requires<BallsContainer>().Requires<ScoreHandler>(); }
 
 void RowsManager::Start() {
     if (!GameManager::instance()) Log::Warning("RowsManager: no GameManager; no row will ever be created");

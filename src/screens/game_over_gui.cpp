@@ -21,7 +21,8 @@ void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
         .Method("OnRestorePurchaseButtonClick", &GameOverGUI::OnRestorePurchaseButtonClick)
         .Method("OnLeaderboardButtonClick", &GameOverGUI::OnLeaderboardButtonClick)
         .Method("OnShareButtonClick", &GameOverGUI::OnShareButtonClick)
-        .Method("HandleShowResult", &GameOverGUI::HandleShowResult);
+        .Method("HandleShowResult", &GameOverGUI::HandleShowResult)
+        .Requires<GUIManager>();
 }
 
 void GameOverGUI::Update() {

@@ -41,7 +41,8 @@ void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
         .Method("ShowPauseGUI", &GUIManager::ShowPauseGUI)
         .Method("HidePauseGUI", &GUIManager::HidePauseGUI)
         .Method("ShowShopGUI", &GUIManager::ShowShopGUI)
-        .Order(ExecutionOrder::GUIManager);
+        .Order(ExecutionOrder::GUIManager)
+        .Requires<GameManager>();
 }
 
 void GUIManager::ShowMainMenuGUI() {

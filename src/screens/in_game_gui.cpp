@@ -10,7 +10,8 @@ BS_REGISTER_COMPONENT(InGameGUI)
 
 void InGameGUI::Describe(TypeBuilder<InGameGUI>& t) {
     t.Method("OnPauseButtonClick", &InGameGUI::OnPauseButtonClick)
-        .Method("OnTutorialButtonClick", &InGameGUI::OnTutorialButtonClick);
+        .Method("OnTutorialButtonClick", &InGameGUI::OnTutorialButtonClick)
+        .Requires<GUIManager>();
 }
 
 void InGameGUI::OnPauseButtonClick() {

@@ -11,7 +11,9 @@ void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
     t.Method("OnPlayButtonClick", &MainMenuGUI::OnPlayButtonClick)
         .Method("OnShopButtonClick", &MainMenuGUI::OnShopButtonClick)
         .Method("OnShowRewardClick", &MainMenuGUI::OnShowRewardClick)
-        .Method("OnRateButtonClick", &MainMenuGUI::OnRateButtonClick);
+        .Method("OnRateButtonClick", &MainMenuGUI::OnRateButtonClick)
+        .Requires<GameManager>()
+        .Requires<GUIManager>();
 }
 
 void MainMenuGUI::OnPlayButtonClick() {

@@ -2,6 +2,7 @@
 
 #include "flow/game_manager.h"
 #include "playfield/rows_manager.h"
+#include "screens/gui_manager.h"
 
 namespace bs {
 
@@ -12,7 +13,9 @@ void OneMoreChanceGUI::Describe(TypeBuilder<OneMoreChanceGUI>& t) {
         .Method("Deactivate", &OneMoreChanceGUI::Deactivate)
         .Method("OnOneMoreChanceButtonClick", &OneMoreChanceGUI::OnOneMoreChanceButtonClick)
         .Method("OnGameOverButtonClick", &OneMoreChanceGUI::OnGameOverButtonClick)
-        .Method("HandleShowResult", &OneMoreChanceGUI::HandleShowResult);
+        .Method("HandleShowResult", &OneMoreChanceGUI::HandleShowResult)
+        .Requires<GameManager>()
+        .Requires<GUIManager>();
 }
 
 void OneMoreChanceGUI::Activate() { gameObject().SetActive(true); }

@@ -16,7 +16,8 @@ void PauseGUI::Describe(TypeBuilder<PauseGUI>& t) {
         .Method("Deactivate", &PauseGUI::Deactivate)
         .Method("OnCloseButtonClick", &PauseGUI::OnCloseButtonClick)
         .Method("onHomeButtonClick", &PauseGUI::onHomeButtonClick)
-        .Method("OnSoundButtonClick", &PauseGUI::OnSoundButtonClick);
+        .Method("OnSoundButtonClick", &PauseGUI::OnSoundButtonClick)
+        .Requires<GUIManager>();
 }
 
 void PauseGUI::Activate() {

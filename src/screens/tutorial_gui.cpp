@@ -20,7 +20,8 @@ void TutorialGUI::Describe(TypeBuilder<TutorialGUI>& t) {
         .Method("ShowIfNeverAppeared", &TutorialGUI::ShowIfNeverAppeared)
         .Method("OnCloseButtonClick", &TutorialGUI::OnCloseButtonClick)
         .Method("onHomeButtonClick", &TutorialGUI::onHomeButtonClick)
-        .Method("OnSoundButtonClick", &TutorialGUI::OnSoundButtonClick);
+        .Method("OnSoundButtonClick", &TutorialGUI::OnSoundButtonClick)
+        .Requires<GUIManager>();
 }
 
 void TutorialGUI::Activate() {

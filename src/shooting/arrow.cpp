@@ -12,7 +12,8 @@ void Arrow::Describe(TypeBuilder<Arrow>& t) {
     t.Field("showVelocity", &Arrow::showVelocity)
         .Field("dragSensibility", &Arrow::dragSensibility)
         .Shown("isShowing", &Arrow::isShowing)
-        .Order(ExecutionOrder::Arrow);
+        .Order(ExecutionOrder::Arrow)
+        .Requires<DragHandler>();
 }
 
 void Arrow::Awake() {

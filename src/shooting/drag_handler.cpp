@@ -14,7 +14,9 @@ void DragHandler::Describe(TypeBuilder<DragHandler>& t) {
         .Shown("startTouchPoint", &DragHandler::startTouchPoint)
         .Shown("currentTouchPoint", &DragHandler::currentTouchPoint)
         .Shown("lastFrameTouchPoint", &DragHandler::lastFrameTouchPoint)
-        .Order(ExecutionOrder::DragHandler);
+        .Order(ExecutionOrder::DragHandler)
+        .Requires<GameManager>()
+        .Requires<BallsContainer>();
 }
 
 void DragHandler::Awake() {

@@ -12,7 +12,11 @@ namespace bs {
 BS_REGISTER_COMPONENT(HelpLine)
 
 void HelpLine::Describe(TypeBuilder<HelpLine>& t) {
-    t.Field("pointerScaleRatio", &HelpLine::pointerScaleRatio).Order(ExecutionOrder::HelpLine);
+    t.Field("pointerScaleRatio", &HelpLine::pointerScaleRatio)
+        .Order(ExecutionOrder::HelpLine)
+        .Requires<GameManager>()
+        .Requires<ScoreHandler>()
+        .Requires<DragHandler>();
 }
 
 void HelpLine::Awake() {

@@ -26,7 +26,8 @@ void Pointer::Describe(TypeBuilder<Pointer>& t) {
     t.Field("rotationSensibility", &Pointer::rotationSensibility)
         .Field("rotationLimit", &Pointer::rotationLimit)
         .Field("moveToPointerVelocity", &Pointer::moveToPointerVelocity)
-        .Order(ExecutionOrder::Pointer);
+        .Order(ExecutionOrder::Pointer)
+        .Requires<DragHandler>();
 }
 
 void Pointer::Update() {

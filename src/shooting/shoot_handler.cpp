@@ -19,7 +19,8 @@ void ShootHandler::Describe(TypeBuilder<ShootHandler>& t) {
         .Shown("ammos", &ShootHandler::ammos)
         .Field("shootRatio", &ShootHandler::shootRatio)
         .Shown("isShooting", &ShootHandler::isShooting)
-        .Order(ExecutionOrder::ShootHandler);
+        .Order(ExecutionOrder::ShootHandler)
+        .Requires<BallsContainer>();
 }
 
 void ShootHandler::Start() { ballsToShoot = ammos; }

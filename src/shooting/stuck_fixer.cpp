@@ -11,7 +11,9 @@ BS_REGISTER_COMPONENT(StuckFixer)
 void StuckFixer::Describe(TypeBuilder<StuckFixer>& t) {
     t.Field("maxOnlyBoundHits", &StuckFixer::maxOnlyBoundHits, [](int n) {
         return n > 0 ? std::string() : std::string("must be at least 1");
-    });
+    })
+        .Requires<RowsGenerator>()
+        .Requires<BallsContainer>();
 }
 
 void StuckFixer::CreateBouncerAtCenterScreen(float y) {

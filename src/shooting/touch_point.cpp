@@ -14,7 +14,8 @@ void TouchPoint::Describe(TypeBuilder<TouchPoint>& t) {
         .Field("dragSensibility", &TouchPoint::dragSensibility)
         .Shown("isShowing", &TouchPoint::isShowing)
         .Shown("canSetNewTouchPoint", &TouchPoint::canSetNewTouchPoint)
-        .Order(ExecutionOrder::TouchPoint);
+        .Order(ExecutionOrder::TouchPoint)
+        .Requires<DragHandler>();
 }
 
 void TouchPoint::Awake() {

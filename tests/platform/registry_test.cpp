@@ -1,6 +1,9 @@
-// The component registry's declarations: shown fields and singletons.
+// The component registry's declarations: shown fields, singletons, enumerations by name,
+// required singletons and unique type names.
 #include <fstream>
+#include <stdexcept>
 
+#include "platform/physics2d.h"
 #include "scene_test_support.h"
 #include "temp_folder.h"
 
@@ -14,6 +17,17 @@ public:
     int capacity = 10;
     int level = 0;
     static void Describe(TypeBuilder<Gauge>& t) { t.Field("capacity", &Gauge::capacity).Shown("level", &Gauge::level); }
+};
+
+BS_ENUM(Mood, calm, busy, asleep)
+
+/// A serialised setting and a piece of runtime state.
+class Moody : public Component {
+    BS_COMPONENT(Moody, Component)
+public:
+    Mood mood = Mood::calm;
+    Mood shownMood = Mood::busy;
+    static void Describe(TypeBuilder<Moody>& t) { t.Field("mood", &Moody::mood).Shown("shownMood", &Moody::shownMood); }
 };
 
 /// A singleton that runs after everything listed in an order table.
@@ -32,7 +46,24 @@ public:
     void Awake() override { seen = Hub::instance(); }
 };
 
+/// Cannot work without a Hub in its scene.
+class Spoke : public Component {
+    BS_COMPONENT(Spoke, Component)
+public:
+    static void Describe(TypeBuilder<Spoke>& t) { t.Requires<Hub>(); }
+};
+
+/// Derives from the Hub: holds a Hub's place in a scene.
+class BigHub : public Hub {
+    BS_COMPONENT(BigHub, Hub)
+public:
+    static void Describe(TypeBuilder<BigHub>&) {}
+};
+
 BS_REGISTER_COMPONENT(Gauge)
+BS_REGISTER_COMPONENT(Moody)
+BS_REGISTER_COMPONENT(Spoke)
+BS_REGISTER_COMPONENT(BigHub)
 BS_REGISTER_COMPONENT(Hub)
 BS_REGISTER_COMPONENT(HubReader)
 
@@ -107,6 +138,83 @@ TEST_F(RegistryTest, TemplatePrototypeNeverPublishesItsSingleton) {
     Hub* live = Hub::instance();
     std::unique_ptr<GameObject> detached = ObjectBuilder::Copy(holder);
     EXPECT_EQ(Hub::instance(), live) << "a copy without lifecycle is not live";
+}
+
+TEST_F(RegistryTest, EnumerationsAreReadAndDumpedByName) {
+    struct Case {
+        const char* value;
+        const char* error;  // "" when it loads
+    };
+    const Case cases[] = {
+        {"\"asleep\"", ""},
+        {"2", "expected the name of a Mood: \"calm\", \"busy\" or \"asleep\""},
+        {"\"Asleep\"", "\"Asleep\" is no Mood; expected \"calm\", \"busy\" or \"asleep\""},
+        {"\"\"", "\"\" is no Mood"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::string error =
+            LoadError(std::string(R"([{"name": "A", "components": [{"type": "Moody", "mood": )") + c.value + "}]}]");
+        if (!*c.error) {
+            EXPECT_EQ(error, "");
+            Moody* m = GameObject::Find("A")->GetComponent<Moody>();
+            EXPECT_EQ(m->mood, Mood::asleep);
+            EXPECT_EQ(m->type().FindField("mood")->write(*m), "asleep");
+            EXPECT_EQ(m->type().FindField("shownMood")->write(*m), "busy");
+        } else {
+            EXPECT_NE(error.find("field \"mood\""), std::string::npos) << error;
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(EnumNamesTest, MembersTakeTheirPositions) {
+    EXPECT_EQ(EnumNamesOf(Mood{}).names(), (std::vector<std::string>{"calm", "busy", "asleep"}));
+    EXPECT_EQ(EnumName(Mood::busy), "busy");
+    EXPECT_EQ(EnumNamesOf(Mood{}).Find("asleep"), 2);
+    EXPECT_EQ(EnumNamesOf(Mood{}).Find("nap"), -1);
+    EXPECT_EQ(EnumNamesOf(Mood{}).Name(7), "");
+    EXPECT_EQ(EnumName(RigidbodyType2D::Kinematic), "Kinematic");
+}
+
+TEST_F(RegistryTest, SceneMissingARequiredSingletonStopsTheLoadNamingBoth) {
+    std::string error = LoadError(R"([{"name": "Wheel", "children": [{"name": "S", "components": [{"type": "Spoke"}]}]}])");
+    EXPECT_NE(error.find("scene.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("no Hub, which Spoke on \"Wheel/S\" needs"), std::string::npos) << error;
+    EXPECT_EQ(GameObject::Find("Wheel"), nullptr) << "nothing of the broken scene is left";
+    EXPECT_TRUE(log().empty()) << "no Awake ran";
+
+    // Present anywhere in the scene, inactive or as a derived type, or kept across loads.
+    const char* complete[] = {
+        R"([{"name": "S", "components": [{"type": "Spoke"}]}, {"name": "H", "components": [{"type": "Hub"}]}])",
+        R"([{"name": "S", "components": [{"type": "Spoke"}]},
+            {"name": "H", "active": false, "components": [{"type": "BigHub"}]}])",
+    };
+    for (const char* objects : complete) EXPECT_EQ(LoadError(objects), "") << objects;
+
+    GameObject& keeper = GameObject::Create("Keeper");
+    keeper.AddComponent<Hub>();
+    DontDestroyOnLoad(keeper);
+    EXPECT_EQ(LoadError(R"([{"name": "S", "components": [{"type": "Spoke"}]}])"), "");
+}
+
+TEST_F(RegistryTest, SecondTypeUnderATakenNameIsRefusedNamingBothFiles) {
+    const ComponentType* before = ComponentRegistry::Instance().Find("Gauge");
+    try {
+        ComponentRegistry::Instance().Register<Moody>("Gauge", "src/elsewhere/gauge.cpp");
+        FAIL() << "registered twice";
+    } catch (const std::logic_error& e) {
+        std::string m = e.what();
+        EXPECT_NE(m.find("\"Gauge\" is registered twice"), std::string::npos) << m;
+        EXPECT_NE(m.find("registry_test.cpp"), std::string::npos) << m;
+        EXPECT_NE(m.find("src/elsewhere/gauge.cpp"), std::string::npos) << m;
+    }
+    EXPECT_EQ(ComponentRegistry::Instance().Find("Gauge"), before) << "the first type keeps its name";
+}
+
+TEST(RegistryDeathTest, TakenNameAtStartStopsTheProgramWithStatus2) {
+    EXPECT_EXIT(ComponentRegistry::Instance().RegisterAtStart<Moody>("Gauge", "src/elsewhere/gauge.cpp"),
+                ::testing::ExitedWithCode(2), "\"Gauge\" is registered twice");
 }
 
 }  // namespace

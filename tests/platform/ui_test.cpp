@@ -528,7 +528,7 @@ TEST_F(UITest, BrokenUIDataNamesTheField) {
         {"broken/missing_method.json", {"missing_method.json", "Canvas/Play", "field \"onClick[0]\"", "OnFly"}},
         {"broken/missing_sprite.json", {"Canvas/Logo", "field \"sprite\"", "sprites/logo.svg"}},
         {"broken/anchor_out_of_range.json", {"Canvas/Bar", "field \"anchorMax\""}},
-        {"broken/bad_alignment.json", {"Canvas/Title", "field \"alignment\""}},
+        {"broken/bad_alignment.json", {"Canvas/Title", "field \"alignment\"", "\"Sideways\" is no TextAnchor", "\"MiddleCenter\""}},
     };
     for (const Case& c : cases) {
         try {

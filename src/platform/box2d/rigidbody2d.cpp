@@ -14,14 +14,10 @@ BS_REGISTER_COMPONENT(Rigidbody2D)
 namespace {
 std::string Positive(float v) { return v > 0 ? "" : "expected a positive mass in kg"; }
 std::string NotNegative(float v) { return v >= 0 ? "" : "expected 0 or more"; }
-std::string KnownType(RigidbodyType2D t) {
-    int i = static_cast<int>(t);
-    return i >= 0 && i <= 2 ? "" : "expected 0 (dynamic), 1 (kinematic) or 2 (static)";
-}
 }  // namespace
 
 void Rigidbody2D::Describe(TypeBuilder<Rigidbody2D>& t) {
-    t.Field("bodyType", &Rigidbody2D::bodyType, KnownType)
+    t.Field("bodyType", &Rigidbody2D::bodyType)
         .Field("mass", &Rigidbody2D::mass, Positive)
         .Field("gravityScale", &Rigidbody2D::gravityScale)
         .Field("linearDrag", &Rigidbody2D::linearDrag, NotNegative)

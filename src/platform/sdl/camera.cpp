@@ -13,11 +13,7 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
             [](float v) { return v > 0 ? std::string() : std::string("must be above 0 (half the view height in world units)"); })
         .Field("depth", &Camera::depth)
         .Field("backgroundColor", &Camera::backgroundColor)
-        .Field("clearFlags", &Camera::clearFlags,
-               [](CameraClearFlags f) {
-                   int v = static_cast<int>(f);
-                   return v == 0 || v == 1 ? std::string() : std::string("expected 0 (SolidColor) or 1 (DepthOnly)");
-               })
+        .Field("clearFlags", &Camera::clearFlags)
         .Field("viewport", &Camera::viewport,
                [](Rect r) { return r.width > 0 && r.height > 0 ? std::string() : std::string("width and height must be above 0"); })
         .Field("cullingLayers", &Camera::cullingLayers, [](const std::vector<std::string>& names) {

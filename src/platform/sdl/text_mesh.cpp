@@ -11,11 +11,7 @@ void TextMesh::Describe(TypeBuilder<TextMesh>& t) {
         .Field("color", &TextMesh::color)
         .Field("characterSize", &TextMesh::characterSize,
                [](float v) { return v > 0 ? std::string() : std::string("must be above 0 (glyph height in world units)"); })
-        .Field("anchor", &TextMesh::anchor,
-               [](TextAnchor a) {
-                   int v = static_cast<int>(a);
-                   return v >= 0 && v <= 8 ? std::string() : std::string("expected 0 (UpperLeft) to 8 (LowerRight)");
-               })
+        .Field("anchor", &TextMesh::anchor)
         .Field("sortingOrder", &TextMesh::sortingOrder)
         .Field("bold", &TextMesh::bold);
 }

@@ -21,13 +21,7 @@ public:
         t.Field("text", &Text::text)
             .Field("fontSize", &Text::fontSize,
                    [](float s) { return s > 0 ? std::string() : std::string("font size must be positive"); })
-            .Field("alignment", &Text::alignment,
-                   [](TextAnchor a) {
-                       int v = static_cast<int>(a);
-                       return v >= 0 && v <= static_cast<int>(TextAnchor::LowerRight)
-                                  ? std::string()
-                                  : std::string("alignment must be 0 (UpperLeft) .. 8 (LowerRight)");
-                   })
+            .Field("alignment", &Text::alignment)
             .Field("bold", &Text::bold);
     }
 
