@@ -212,13 +212,14 @@ TEST_F(Physics2DTest, ChildColliderSitsOnTheParentBodyWithItsPlacementAndScale) 
 struct CallbackCase {
     const char* name;
     PhysicsProbe::Reaction reaction;
+    size_t ballHits;
     int brickHitsAtMost;
     int brickHitsAtLeast;
 };
 
 class Physics2DCallbackTest : public Physics2DTest, public ::testing::WithParamInterface<CallbackCase> {};
 
-TEST_P(Physics2DCallbackTest, DestroyingTheBallInsideItsCallbackSkipsItsLaterContacts) {
+TEST_P(Physics2DCallbackTest, BallDestroyedInsideItsCallbackHearsOnlyWhileItExists) {
     // The ball starts touching two bricks, so both contacts begin in the same step.
     GameObject& left = MakeBox("BrickL", {-0.55f, 0}, {0.2f, 1});
     GameObject& right = MakeBox("BrickR", {0.55f, 0}, {0.2f, 1});
@@ -231,7 +232,7 @@ TEST_P(Physics2DCallbackTest, DestroyingTheBallInsideItsCallbackSkipsItsLaterCon
     Steps(3);
 
     EXPECT_FALSE(ballRef);  // gone by the end of the first frame either way
-    EXPECT_EQ(ballHits.size(), 1u);
+    EXPECT_EQ(ballHits.size(), GetParam().ballHits);
     int brickHits = static_cast<int>(ProbeOf(left).hits.size() + ProbeOf(right).hits.size());
     EXPECT_LE(brickHits, GetParam().brickHitsAtMost);
     EXPECT_GE(brickHits, GetParam().brickHitsAtLeast);
@@ -240,10 +241,10 @@ TEST_P(Physics2DCallbackTest, DestroyingTheBallInsideItsCallbackSkipsItsLaterCon
 }
 
 // Destroyed at once: the ball's collider is gone, so nothing more about it reaches anyone.
-// Destroyed later: the ball hears nothing more, the bricks still hear of the ball.
+// Destroyed later: the ball exists until the flush, so it and both bricks hear both contacts.
 INSTANTIATE_TEST_SUITE_P(Kinds, Physics2DCallbackTest,
-                         ::testing::Values(CallbackCase{"Immediate", PhysicsProbe::Reaction::DestroyRootNow, 1, 0},
-                                           CallbackCase{"Deferred", PhysicsProbe::Reaction::DestroyRootLater, 2, 2}),
+                         ::testing::Values(CallbackCase{"Immediate", PhysicsProbe::Reaction::DestroyRootNow, 1, 1, 0},
+                                           CallbackCase{"Deferred", PhysicsProbe::Reaction::DestroyRootLater, 2, 2, 2}),
                          CaseName<Physics2DCallbackTest::ParamType>);
 
 struct SwitchCase {

@@ -183,5 +183,67 @@ TEST_F(BouncePhysicsTest, BallIsStoppedAndPushedInTheDrawnDirection) {
     EXPECT_EQ(RowsManager::instance()->rows.back()->rowObjects.size(), 1u);
 }
 
+// Two balls entering one pickup in the same physics step: each contact has its effect, also
+// for the kinds that leave at once, whose objects still exist until the end of the frame.
+struct TwoBallsCase {
+    const char* name;
+    const char* kind;
+};
+
+class TwoBallsOneStepTest : public PlayfieldPhysicsTest, public ::testing::WithParamInterface<TwoBallsCase> {
+protected:
+    TwoBallsOneStepTest() {
+        HoldTurns();
+        ScoreHandler::instance()->score = 10;
+    }
+    static int lifeOf(RowObject& o) { return BrickOf(o).life; }
+};
+
+TEST_P(TwoBallsOneStepTest, EachBallHasTheEffect) {
+    const std::string kind = GetParam().kind;
+    Row& row = NewRow();
+    Vector3 p = row.transform().position();
+    row.transform().setPosition({p.x, p.y - 2 * step(), p.z});
+    RowObject& pickup = Place(row, kind.c_str(), 3);
+    RowObject& rowBrick = Place(row, "Brick", 0);
+    Row& other = NewRow();
+    RowObject& columnBrick = Place(other, "Brick", 3);
+    RowObject& elsewhere = Place(other, "Brick", 5);
+    Frames(1);
+    const int ammos = ShootHandler::instance()->ammos;
+    const Vector3 at = pickup.transform().position();
+    Ref<GameObject> pickupObj = &pickup.gameObject();
+    // Both at rest inside the trigger: both contacts begin in the next step.
+    Ball& first = *SpawnBall({at.x - 0.05f, at.y, 0}).GetComponent<Ball>();
+    Ball& second = *SpawnBall({at.x + 0.05f, at.y, 0}).GetComponent<Ball>();
+    Frames(1);
+
+    if (kind == "PlusBonus") {
+        EXPECT_EQ(ShootHandler::instance()->ammos, ammos + 2);
+    } else if (kind == "Coin") {
+        EXPECT_EQ(ScoreHandler::instance()->specialPoints, 2);
+        EXPECT_EQ(engine->storage().GetInt("SPECIALPOINTS", 0), 2);
+    } else if (kind == "BounceBonus") {
+        Frames(1);  // the relaunch is a force, felt in the next step
+        for (Ball* b : {&first, &second}) EXPECT_GT(b->rigidBody->velocity().sqrMagnitude(), 1e-4f) << "relaunched";
+    } else if (kind == "HorizontalBonus") {
+        EXPECT_EQ(lifeOf(rowBrick), 8);
+        EXPECT_EQ(lifeOf(columnBrick), 10);
+    } else if (kind == "VerticalBonus") {
+        EXPECT_EQ(lifeOf(columnBrick), 8);
+        EXPECT_EQ(lifeOf(rowBrick), 10);
+    }
+    EXPECT_EQ(lifeOf(elsewhere), 10);
+    const bool leavesAtOnce = kind == "PlusBonus" || kind == "Coin";
+    EXPECT_EQ(static_cast<bool>(pickupObj), !leavesAtOnce);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TwoBallsOneStepTest,
+                         ::testing::Values(TwoBallsCase{"PlusBonus", "PlusBonus"}, TwoBallsCase{"Coin", "Coin"},
+                                           TwoBallsCase{"BounceBonus", "BounceBonus"},
+                                           TwoBallsCase{"HorizontalBonus", "HorizontalBonus"},
+                                           TwoBallsCase{"VerticalBonus", "VerticalBonus"}),
+                         [](const ::testing::TestParamInfo<TwoBallsCase>& p) { return std::string(p.param.name); });
+
 }  // namespace
 }  // namespace bs::test

@@ -6,14 +6,6 @@
 
 namespace bs::box2d {
 
-namespace {
-bool AwaitsDestruction(const GameObject& object) {
-    for (const GameObject* o = &object; o; o = o->parent())
-        if (o->destroyRequested()) return true;
-    return false;
-}
-}  // namespace
-
 void ContactQueue::Forget(const ColliderRecord* record) {
     for (ContactEvent& e : events_) {
         if (e.a == record) e.a = nullptr;
@@ -36,8 +28,9 @@ void ContactQueue::DeliverSide(size_t index, bool toA) {
     ColliderRecord* me = self();
     ColliderRecord* them = other();
     if (!me || !them) return;
+    // An object awaiting destruction still exists until the flush and hears every contact
+    // of the step; only a collider really gone (Forget) stops delivery.
     GameObject& object = me->collider->gameObject();
-    if (AwaitsDestruction(object)) return;
 
     const ContactEvent& e = events_[index];
     const bool trigger = e.trigger;
@@ -60,7 +53,7 @@ void ContactQueue::DeliverSide(size_t index, bool toA) {
         if (trigger) c->OnTriggerEnter2D(otherCollider);
         else c->OnCollisionEnter2D(collision);
         // Either collider gone means this object or the other one may be gone too.
-        if (!self() || !other() || AwaitsDestruction(object)) return;
+        if (!self() || !other()) return;
     }
 }
 

@@ -24,7 +24,7 @@ struct ContactEvent {
 /// The step's contacts in the order they were found. Delivery calls OnTriggerEnter2D or
 /// OnCollisionEnter2D on every live component of A's object, then of B's. Callbacks may
 /// destroy, deactivate or disable anything: a collider that goes away is forgotten at once
-/// (Forget), and objects awaiting destruction receive nothing more.
+/// (Forget). An object whose destruction is only requested still receives its contacts.
 class ContactQueue {
 public:
     void Add(const ContactEvent& event) { events_.push_back(event); }
