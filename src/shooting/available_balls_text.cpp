@@ -35,11 +35,17 @@ void AvailableBallsText::Update() {
 }
 
 void AvailableBallsText::Hide() {
+    // A regrowth still running from the last volley would pull against this squash for ever.
+    StopRoutine(showEffect_);
+    StopRoutine(hideEffect_);
     hideEffect_ = StartRoutine(HideEffect());
-    StartRoutine(ShowEffect());
+    showEffect_ = StartRoutine(ShowEffect());
 }
 
-void AvailableBallsText::Show() { StartRoutine(ShowEffect()); }
+void AvailableBallsText::Show() {
+    StopRoutine(showEffect_);
+    showEffect_ = StartRoutine(ShowEffect());
+}
 
 Routine AvailableBallsText::HideEffect() {
     isHidden = true;

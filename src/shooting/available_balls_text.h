@@ -32,6 +32,7 @@ public:
 
 private:
     RoutineHandle hideEffect_;
+    RoutineHandle showEffect_;
 };
 
 }  // namespace bs

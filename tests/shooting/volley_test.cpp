@@ -254,6 +254,29 @@ TEST_F(VolleyTest, CountTextRegrowsWhenTheBallsAreHomeBeforeItHasSquashed) {
     EXPECT_EQ(text.routineCount(), 0);
 }
 
+TEST_F(VolleyTest, CountTextSquashesAgainWhenTheNextVolleyEndsWhileItRegrows) {
+    AvailableBallsText& text = *AvailableBallsText::instance();
+    AimAndRelease();
+    FinishVolley();
+    for (Ball* ball : BallsInPlay()) PlaceBall(*ball, {0, 0}, false);
+    Frames(200);
+    ASSERT_NEAR(text.transform().localScale().y, 0.0f, 1e-5f);
+    BallsContainer::instance()->Reset();
+    Frames(20);  // part-way back up
+    ASSERT_GT(text.transform().localScale().y, 0.05f);
+    ASSERT_LT(text.transform().localScale().y, 0.5f);
+
+    AimAndRelease();
+    FinishVolley();
+    for (Ball* ball : BallsInPlay()) PlaceBall(*ball, {0, 0}, false);
+    Frames(200);
+    EXPECT_NEAR(text.transform().localScale().y, 0.0f, 1e-5f) << "flat again while the balls are out";
+    BallsContainer::instance()->Reset();
+    Frames(200);
+    EXPECT_NEAR(text.transform().localScale().y, 1.0f, 1e-5f);
+    EXPECT_EQ(text.routineCount(), 0);
+}
+
 TEST_F(VolleyTest, ResetDuringAVolleyEndsItAndClearsTheBalls) {
     shoot->ammos = 3;
     AimAndRelease();
