@@ -39,7 +39,9 @@ void DragHandler::Update() {
 }
 
 void DragHandler::HandleInput() {
-    if (Input::GetMouseButtonDown(0)) {
+    // A press on a screen that froze time (pause, tutorial) is meant for that screen: it never
+    // starts an aim, so its release cannot fire a volley either.
+    if (Input::GetMouseButtonDown(0) && Time::timeScale() > 0) {
         isDragging = true;
         startTouchPoint = currentTouchPoint = lastFrameTouchPoint = Input::mousePosition();
     }

@@ -19,7 +19,10 @@
 #include "playfield/rows_generator.h"
 #include "playfield/rows_manager.h"
 #include "playfield/bottom_bound.h"
+#include "platform/input_module.h"
+#include "shooting/arrow.h"
 #include "shooting/ball.h"
+#include "shooting/drag_handler.h"
 #include "shooting/main_ball.h"
 #include "shooting/shoot_handler.h"
 #include "shooting/pointer.h"
@@ -135,6 +138,57 @@ TEST_F(GameSceneTest, PauseFreezesTheBallUntilResumed) {
     Frames(5);
     EXPECT_FALSE(ball.transform.position() == held);
 }
+
+// A screen that froze time takes the presses made on it: a drag there never aims and its
+// release fires nothing, then and after the screen closes.
+struct FrozenScreenCase {
+    const char* name;
+    const char* screen;
+    const char* closeButton;
+};
+
+class FrozenScreenDragTest : public GameSceneTest, public ::testing::WithParamInterface<FrozenScreenCase> {};
+
+TEST_P(FrozenScreenDragTest, ADragOnTheScreenNeitherAimsNorFires) {
+    const FrozenScreenCase& c = GetParam();
+    const bool tutorial = std::string(c.screen) == "Tutorial";
+    if (!tutorial) engine->storage().SetInt("TUTORIALSHOWN", 1);
+    LoadGame();
+    Frames(1);
+    Tap("Canvas/MainMenu/PlayButton");
+    if (!tutorial) {
+        ASSERT_TRUE(RunUntil(RowsSettled, 120));
+        Tap("Canvas/InGame/PauseButton");
+    }
+    ASSERT_TRUE(Shown(c.screen));
+    ASSERT_EQ(Time::timeScale(), 0.0f);
+
+    auto* input = engine->module<InputModule>();
+    const Vector2 from{270, 900}, to{230, 750};
+    input->Inject(InputEvent::MouseDown(from));
+    Frames(1);
+    input->Inject(InputEvent::MouseMove(to));
+    Frames(3);
+    EXPECT_FALSE(DragHandler::instance()->isDragging);
+    EXPECT_FALSE(Arrow::instance()->isShowing);
+    input->Inject(InputEvent::MouseUp(to));
+    Frames(1);
+    EXPECT_FALSE(ShootHandler::instance()->isShooting);
+    EXPECT_EQ(BallsInPlay(), 0);
+
+    Tap(c.closeButton);
+    ASSERT_FALSE(Shown(c.screen));
+    ASSERT_TRUE(RunUntil(RowsSettled, 120));
+    Frames(10);
+    EXPECT_EQ(BallsInPlay(), 0) << "nothing was fired while frozen";
+    Drag({270, 520}, {-40, -150});
+    EXPECT_EQ(BallsInPlay(), 1) << "once the screen is closed a drag fires again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FrozenScreenDragTest,
+                         ::testing::Values(FrozenScreenCase{"Pause", "Pause", "Canvas/Pause/Panel/ResumeButton"},
+                                           FrozenScreenCase{"Tutorial", "Tutorial", "Canvas/Tutorial/Panel/CloseButton"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(GameSceneTest, SoundButtonsSwitchTheVolumeAndTheirPicture) {
     StartGame();
