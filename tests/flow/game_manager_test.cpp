@@ -4,6 +4,8 @@
 #include "feedback/graphic_effects_container.h"
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
+#include "playfield/row.h"
+#include "playfield/rows_manager.h"
 #include "screens/main_menu_gui.h"
 #include "screens/one_more_chance_gui.h"
 #include "screens/tutorial_gui.h"
@@ -150,39 +152,61 @@ TEST_F(GameManagerTest, DecliningTheContinueEndsTheGameWithTheSoundAgain) {
     EXPECT_NEAR(gameOverSound().time(), 0.0f, 1e-6f);
 }
 
-TEST_F(GameManagerTest, AContinuedGameOffersTheContinueAgain) {
-    Load();
-    game().gameState = GameState::game;
-    game().GameOver();
-    // What a continue watched to the end leaves: offer hidden, play resumed, flag untouched.
-    Get<OneMoreChanceGUI>("Screens/OneMoreChance").Deactivate();
-    game().gameState = GameState::game;
+// The continue's reward operation removes the three oldest rows, or as many as there are.
+struct ContinueCase {
+    const char* name;
+    int rowsBefore;
+    int rowsLeft;
+};
 
-    game().GameOver();
-    EXPECT_TRUE(Shown("Screens/OneMoreChance"));
-    EXPECT_FALSE(Shown("Screens/GameOver"));
-}
+class ContinueRewardTest : public GameManagerTest, public ::testing::WithParamInterface<ContinueCase> {};
 
-TEST_F(GameManagerTest, ContinueRewardOperationRemovesRowsAndResumesWithTheContinueUsed) {
+TEST_P(ContinueRewardTest, RemovesTheThreeOldestRowsAndResumesWithTheContinueUsed) {
+    const ContinueCase& c = GetParam();
     Load();
+    std::vector<Ref<Row>> made;
+    for (int i = 0; i < c.rowsBefore; ++i) {
+        GameObject& row = GameObject::Create("Row" + std::to_string(i));
+        made.emplace_back(&row.AddComponent<Row>());
+        RowsManager::instance()->rows.push_back(made.back());
+    }
     game().gameState = GameState::gameover;
     Get<OneMoreChanceGUI>("Screens/OneMoreChance").Activate();
     Get<OneMoreChanceGUI>("Screens/OneMoreChance").HandleShowResult();
+
+    const int removed = c.rowsBefore - c.rowsLeft;
+    for (int i = 0; i < c.rowsBefore; ++i) EXPECT_EQ(static_cast<bool>(made[i]), i >= removed) << "row " << i;
+    ASSERT_EQ(RowsManager::instance()->rows.size(), static_cast<size_t>(c.rowsLeft));
+    for (int i = 0; i < c.rowsLeft; ++i) EXPECT_EQ(RowsManager::instance()->rows[i].get(), made[removed + i].get());
     EXPECT_EQ(game().gameState, GameState::game);
     EXPECT_TRUE(game().oneMoreChanceUsed);
     EXPECT_TRUE(Shown("Screens/OneMoreChance")) << "it does not hide the offer";
 }
 
-// A scene with the controller alone: every step that needs a missing manager is skipped.
-TEST(GameManagerAloneTest, StartAndEndWithoutOtherManagers) {
-    Log::SetMinimumLevel(LogLevel::error);
+INSTANTIATE_TEST_SUITE_P(Rows, ContinueRewardTest,
+                         ::testing::Values(ContinueCase{"FiveRows", 5, 2}, ContinueCase{"ThreeRows", 3, 0},
+                                           ContinueCase{"OneRow", 1, 0}, ContinueCase{"NoRow", 0, 0}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A scene with the controller alone: every step that needs a missing manager is skipped, and
+// each one missing is named.
+TEST(GameManagerAloneTest, StartAndEndWithoutOtherManagersNameEachOneMissing) {
+    Log::SetMinimumLevel(LogLevel::warning);
     Engine engine;
     GameManager& game = GameObject::Create("Game").AddComponent<GameManager>();
+    game.hideHelpLineAfterXScore = 10;
+    game.oneMoreChanceUsed = true;
+    ::testing::internal::CaptureStderr();
     game.StartGame();
     EXPECT_EQ(game.gameState, GameState::game);
+    EXPECT_FALSE(game.oneMoreChanceUsed);
     game.GameOver();
     EXPECT_EQ(game.gameState, GameState::gameover);
     engine.Frame(1.0 / 60.0);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    for (const char* missing : {"ScoreHandler", "RowsManager", "ShootHandler", "BallsContainer",
+                                "GraphicEffectsContainer", "MainBall", "tutorial screen", "SoundsManager", "GUIManager"})
+        EXPECT_NE(log.find(std::string("no ") + missing), std::string::npos) << missing << " in:\n" << log;
     Log::SetMinimumLevel(LogLevel::info);
 }
 

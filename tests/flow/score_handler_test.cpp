@@ -1,6 +1,10 @@
 // Scores and player records: what is loaded, what is stored and when, and the displays.
 #include "flow_scene_test.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "flow/coin_text.h"
 #include "flow/high_score_text.h"
 #include "flow/score_handler.h"
@@ -161,11 +165,31 @@ TEST_F(ScoreHandlerTest, DisplaysShowTheirValueEveryFrame) {
     EXPECT_EQ(coins.text, "-3");
 }
 
-TEST_F(ScoreHandlerTest, DisplayWithoutALabelDoesNothing) {
+// A display takes the label on its own object only: without one it says so, naming the
+// object, and writes to no other label, not even its parent's.
+TEST_F(ScoreHandlerTest, DisplayWithoutALabelWarnsAndWritesNowhere) {
     Load();
-    ScoreText& display = GameObject::Create("Score").AddComponent<ScoreText>();
-    EXPECT_FALSE(display.scoreText);
-    Frames(2);
+    scores().increaseScore(7);
+    const std::vector<std::pair<std::string, std::function<void(GameObject&)>>> kinds = {
+        {"ScoreText", [](GameObject& o) { o.AddComponent<ScoreText>(); }},
+        {"HighScoreText", [](GameObject& o) { o.AddComponent<HighScoreText>(); }},
+        {"CoinText", [](GameObject& o) { o.AddComponent<CoinText>(); }},
+    };
+    Log::SetMinimumLevel(LogLevel::warning);
+    for (const auto& [kind, add] : kinds) {
+        SCOPED_TRACE(kind);
+        GameObject& hud = GameObject::Create("Hud" + kind);
+        Text& parentLabel = hud.AddComponent<Text>();
+        parentLabel.text = "untouched";
+        GameObject& bare = GameObject::Create("Bare", &hud);
+        ::testing::internal::CaptureStderr();
+        add(bare);
+        Frames(2);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find(kind + " on \"Hud" + kind + "/Bare\": no Text"), std::string::npos) << log;
+        EXPECT_EQ(parentLabel.text, "untouched");
+        EXPECT_EQ(bare.GetComponent<Text>(), nullptr);
+    }
 }
 
 }  // namespace

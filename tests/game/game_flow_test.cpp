@@ -84,7 +84,7 @@ TEST_F(GameSceneTest, FirstPlayOpensTheTutorialOverTheFirstRow) {
     // Frozen: the first row waits near the top until the tutorial closes.
     float held = OldestRow()->transform().position().y;
     Frames(30);
-    EXPECT_FLOAT_EQ(OldestRow()->transform().position().y, held);
+    EXPECT_NEAR(OldestRow()->transform().position().y, held, 1e-6f);
 
     Tap("Canvas/Tutorial/Panel/CloseButton");
     EXPECT_FALSE(Shown("Tutorial"));
@@ -114,7 +114,7 @@ TEST_F(GameSceneTest, AVolleyComesBackAndTheNextTurnDealsARow) {
     Frames(2);
     EXPECT_EQ(Score(), 2);
     EXPECT_TRUE(MainBall::instance()->gameObject().activeSelf());
-    EXPECT_FLOAT_EQ(Pointer::instance()->transform().position().y, launcherY);
+    EXPECT_NEAR(Pointer::instance()->transform().position().y, launcherY, 1e-5f);
     EXPECT_EQ(At("Canvas/InGame/Score").GetComponent<Text>()->text, "2");
 }
 

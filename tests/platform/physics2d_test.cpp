@@ -352,7 +352,7 @@ TEST_F(Physics2DTest, TransformsMovedByCodeMoveTheirBodies) {
     Steps(1);
     EXPECT_NEAR(rb.position().x, 1.5f, 1e-5f);
     EXPECT_NEAR(rb.position().y, -2, 1e-5f);
-    EXPECT_FLOAT_EQ(ball.transform.position().z, 3);  // depth is left alone
+    EXPECT_NEAR(ball.transform.position().z, 3, 1e-6f);  // depth is left alone
 
     // A static wall moved into the resting ball's way is met by it.
     GameObject& wall = MakeBox("Wall", {5, 0}, {0.2f, 3});

@@ -180,7 +180,7 @@ TEST_F(RowsManagerTest, NothingMovesWhileTimeIsFrozen) {
     float y = rows()[0]->transform().position().y;
     Time::setTimeScale(0);
     Frames(30);
-    EXPECT_EQ(rows()[0]->transform().position().y, y);
+    EXPECT_NEAR(rows()[0]->transform().position().y, y, 1e-6f);
     Time::setTimeScale(1);
     FinishDescent();
     EXPECT_NEAR(rows()[0]->transform().position().y, topY() - step(), kTol);

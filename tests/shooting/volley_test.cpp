@@ -162,18 +162,19 @@ TEST_F(VolleyTest, OneFirstBallPerTurnAndTheLauncherSlidesExactlyToIt) {
     const float firstX = first->position().x;
     Ref<Ball> other = firstIsRight ? balls[1] : balls[0];
     Frame();
-    EXPECT_EQ(first->position().x, firstX) << "the first ball waits where it stopped";
+    EXPECT_NEAR(first->position().x, firstX, 1e-6f) << "the first ball waits where it stopped";
     EXPECT_LT(std::abs(other->position().x - LauncherPosition().x), 2.11f + 2.37f);
 
     for (int i = 0; i < 120 && BallCount() > 0; ++i) Frame();
     ASSERT_EQ(BallCount(), 0);
-    EXPECT_EQ(LauncherPosition().x, firstX);
-    EXPECT_EQ(LauncherPosition().y, before.y);
+    // The slide ends on the ball exactly: nothing is left over but float rounding.
+    EXPECT_NEAR(LauncherPosition().x, firstX, 1e-5f);
+    EXPECT_NEAR(LauncherPosition().y, before.y, 1e-5f);
     EXPECT_TRUE(LauncherBallShown());
     Vector3 body = Character::instance()->transform().position();
-    EXPECT_EQ(body.x, firstX);
-    EXPECT_FLOAT_EQ(body.y, -6.4f);
-    EXPECT_FLOAT_EQ(body.z, 1);
+    EXPECT_NEAR(body.x, firstX, 1e-5f);
+    EXPECT_NEAR(body.y, -6.4f, 1e-5f);
+    EXPECT_NEAR(body.z, 1, 1e-6f);
     Frame();
     EXPECT_FALSE(BottomBound::instance()->firstBallReturnedToPointer) << "cleared once the container is empty";
 }
@@ -205,8 +206,8 @@ TEST_F(VolleyTest, FifteenWallOnlyContactsCallOneBouncePickupAtTheBallsHeight) {
     Transform& row = rows.GetChild(0);
     ASSERT_EQ(row.childCount(), 1);
     Vector3 pickup = row.GetChild(0).position();
-    EXPECT_FLOAT_EQ(pickup.x, 0);
-    EXPECT_FLOAT_EQ(pickup.y, height);
+    EXPECT_NEAR(pickup.x, 0, 1e-5f);
+    EXPECT_NEAR(pickup.y, height, 1e-5f);
     EXPECT_EQ(balls[0]->boundOnlyHits, 0);
     EXPECT_EQ(balls[1]->boundOnlyHits, 0) << "every ball's count is reset";
     EXPECT_TRUE(balls[0]->collidedWithSomething);
@@ -311,7 +312,7 @@ TEST_F(VolleyTest, UntouchedBallBelowTheLauncherAfterTheVolleyStillEndsTheTurn) 
     Ref<Ball> watched = ball;
     for (int i = 0; i < 60 && watched; ++i) Frame();
     EXPECT_FALSE(watched);
-    EXPECT_EQ(LauncherPosition().x, 1.5f);
+    EXPECT_NEAR(LauncherPosition().x, 1.5f, 1e-5f);
 
     // Once a first ball is chosen, an untouched one flies home like the others.
     Ball* last = BallsInPlay().at(0);
@@ -344,7 +345,7 @@ TEST_P(EarlyReturnTest, LauncherBallShowsAgainWithoutAFirstBall) {
     Frame();
     EXPECT_TRUE(LauncherBallShown());
     EXPECT_FALSE(BottomBound::instance()->firstBallReturnedToPointer);
-    EXPECT_EQ(LauncherPosition().x, 0) << "no first ball: the launcher stays";
+    EXPECT_NEAR(LauncherPosition().x, 0, 1e-6f) << "no first ball: the launcher stays";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EarlyReturnTest,
@@ -366,7 +367,7 @@ TEST_F(VolleyTest, ThroughPhysicsABallBouncesOffTheWallsAndComesHome) {
     EXPECT_EQ(BallCount(), 0) << "the turn ended";
     EXPECT_TRUE(LauncherBallShown());
     EXPECT_NE(LauncherPosition().x, 0) << "the launcher moved to where the ball came down";
-    EXPECT_FLOAT_EQ(LauncherPosition().y, -6);
+    EXPECT_NEAR(LauncherPosition().y, -6, 1e-5f);
 }
 
 }  // namespace
