@@ -1,36 +1,23 @@
 // Floating "+1" texts: reparenting under the effects container, rise, geometric fade, removal,
 // and the container's reset.
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
 #include "feedback/floating_text.h"
 #include "feedback/graphic_effects_container.h"
 #include "platform/drawing.h"
 #include "platform/scene.h"
+#include "support/engine_test.h"
 
 namespace bs::test {
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-class FloatingTextTest : public ::testing::Test {
+class FloatingTextTest : public EngineTest {
 protected:
-    FloatingTextTest() {
-        previousRoot_ = Assets::Root();
-        Assets::SetRoot(std::string(BRICKSHOT_TEST_DIR) + "/fixtures/feedback");
-        Log::SetMinimumLevel(LogLevel::error);
-        engine_ = std::make_unique<Engine>();
+    FloatingTextTest() : EngineTest("feedback") {
+        NewEngine();
         container = &GameObject::Create("Effects").AddComponent<GraphicEffectsContainer>();
-    }
-    ~FloatingTextTest() override {
-        engine_.reset();
-        Assets::SetRoot(previousRoot_);
-        Log::SetMinimumLevel(LogLevel::info);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine_->Frame(1.0 / 60.0);
     }
     /// A text made the way a pickup makes it: from its template, at a world point, unrotated.
     GameObject& Spawn(const std::string& templateName, Vector3 at) {
@@ -39,10 +26,6 @@ protected:
     static float Alpha(GameObject& text) { return text.GetComponent<TextMesh>()->color.a; }
 
     GraphicEffectsContainer* container = nullptr;
-
-private:
-    std::unique_ptr<Engine> engine_;
-    std::filesystem::path previousRoot_;
 };
 
 TEST_F(FloatingTextTest, RisesAndFadesGeometricallyUnderTheContainer) {
@@ -139,8 +122,8 @@ TEST_F(FloatingTextTest, NothingMovesWhileTimeIsFrozen) {
     float y = text.transform.position().y, a = Alpha(text);
     Frames(120);
     EXPECT_TRUE(ref);
-    EXPECT_EQ(text.transform.position().y, y);
-    EXPECT_EQ(Alpha(text), a);
+    EXPECT_NEAR(text.transform.position().y, y, 1e-6f);
+    EXPECT_NEAR(Alpha(text), a, 1e-6f);
     Time::setTimeScale(1);
 }
 

@@ -1,7 +1,5 @@
 #include "game/game_scene_test.h"
 
-#include <stdexcept>
-
 #include "app/modules.h"
 #include "flow/score_handler.h"
 #include "platform/audio.h"
@@ -16,20 +14,13 @@
 namespace bs::test {
 
 GameSceneTest::GameSceneTest() {
-    Log::SetMinimumLevel(LogLevel::error);
     // The same rows every run.
     Random::Shared().Seed(11);
     NewEngine();
 }
 
-GameSceneTest::~GameSceneTest() {
-    engine.reset();
-    Log::SetMinimumLevel(LogLevel::info);
-}
-
 void GameSceneTest::NewEngine(const std::filesystem::path& storeFile, bool draw) {
-    engine.reset();
-    engine = std::make_unique<Engine>(BuildSettings::Load(Assets::Path("build.json")));
+    NewEngineFromBuild();
     if (!storeFile.empty()) engine->SetStorage(Storage::Open(storeFile));
     if (draw) {
         Options options;
@@ -45,28 +36,12 @@ void GameSceneTest::NewEngine(const std::filesystem::path& storeFile, bool draw)
 
 void GameSceneTest::LoadGame() { engine->scenes().LoadIndex(1); }
 
-void GameSceneTest::Frames(int n) {
-    for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60.0);
-}
-
 bool GameSceneTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (done()) return true;
-        engine->Frame(1.0 / 60.0);
+        Frame();
     }
     return done();
-}
-
-GameObject& GameSceneTest::At(const std::string& path) {
-    size_t slash = path.find('/');
-    std::string rootName = path.substr(0, slash);
-    for (Scene* scene : engine->scenes().loaded()) {
-        GameObject* root = scene->FindRoot(rootName);
-        if (!root) continue;
-        GameObject* o = slash == std::string::npos ? root : root->FindChild(path.substr(slash + 1));
-        if (o) return *o;
-    }
-    throw std::runtime_error("no object \"" + path + "\" in the game scene");
 }
 
 bool GameSceneTest::Shown(const std::string& screen) { return At("Canvas/" + screen).activeInHierarchy(); }

@@ -1,21 +1,18 @@
 #pragma once
 // The real game scene from assets/ with the real backends, headless: what a player sees and
 // touches, driven through injected pointer events.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "platform/scene.h"
+#include "support/engine_test.h"
 
 namespace bs::test {
 
-class GameSceneTest : public ::testing::Test {
+class GameSceneTest : public EngineTest {
 protected:
     GameSceneTest();
-    ~GameSceneTest() override;
 
     /// A fresh engine with every backend (the old one goes first), headless; the store lives in
     /// `storeFile`, or in memory when it is empty. Without `draw` there is no renderer, for
@@ -23,12 +20,9 @@ protected:
     void NewEngine(const std::filesystem::path& storeFile = {}, bool draw = true);
     /// Loads the game scene (build index 1).
     void LoadGame();
-    void Frames(int n);
     /// Runs frames until `done` holds; false when it still does not after `maxFrames`.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
 
-    /// The object at "Root/Child/..." of the loaded scene, active or not; fails when missing.
-    GameObject& At(const std::string& path);
     /// Whether the screen root "Canvas/<name>" is switched on.
     bool Shown(const std::string& screen);
     /// Presses and releases the pointer on the middle of the button at `path`, a frame each.
@@ -41,8 +35,6 @@ protected:
     int Score() const;
     int RowCount() const;
     int BallsInPlay() const;
-
-    std::unique_ptr<Engine> engine;
 };
 
 }  // namespace bs::test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene.h"
+#include "support/engine_test.h"
 
 namespace bs::test {
 
@@ -55,17 +56,12 @@ public:
 };
 
 /// Engine over the scene-layer fixture assets; one per test.
-class SceneTest : public ::testing::Test {
+class SceneTest : public EngineTest {
 protected:
     SceneTest();
     ~SceneTest() override;
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60.0);
-    }
-    static std::string FixtureRoot() { return std::string(BRICKSHOT_TEST_DIR) + "/fixtures/scene_layer"; }
+    static std::string FixtureRoot() { return FixturePath("scene_layer").string(); }
     std::vector<std::string>& log() { return Recorder::Log(); }
-    std::unique_ptr<Engine> engine;
-    std::filesystem::path previousRoot;
 };
 
 }  // namespace bs::test

@@ -11,19 +11,10 @@
 
 namespace bs::test {
 
-PlayfieldTest::PlayfieldTest(bool withPhysics) {
-    previousRoot = Assets::Root();
-    Assets::SetRoot(std::string(BRICKSHOT_TEST_DIR) + "/fixtures/playfield");
-    Log::SetMinimumLevel(LogLevel::error);
-    engine = std::make_unique<Engine>(BuildSettings::Load(Assets::Path("build.json")));
+PlayfieldTest::PlayfieldTest(bool withPhysics) : EngineTest("playfield") {
+    NewEngineFromBuild();
     if (withPhysics) engine->AddModule(std::make_unique<Physics2D>());
     engine->scenes().LoadIndex(0);
-}
-
-PlayfieldTest::~PlayfieldTest() {
-    engine.reset();
-    Assets::SetRoot(previousRoot);
-    Log::SetMinimumLevel(LogLevel::info);
 }
 
 void PlayfieldTest::ForceKind(RowsGenerator::RowObjectType kind) {

@@ -1,14 +1,12 @@
 #pragma once
 // The playfield fixture: a 5.4-wide board with its managers, the fixture templates, helpers
 // to place cells and balls without the random draw.
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/scene.h"
 #include "playfield/rows_generator.h"
+#include "support/engine_test.h"
 
 namespace bs {
 class Brick;
@@ -19,16 +17,12 @@ class RowObject;
 
 namespace bs::test {
 
-class PlayfieldTest : public ::testing::Test {
+class PlayfieldTest : public EngineTest {
 protected:
     /// Board without physics; contacts are delivered by hand.
     PlayfieldTest() : PlayfieldTest(false) {}
     explicit PlayfieldTest(bool withPhysics);
-    ~PlayfieldTest() override;
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60.0);
-    }
     /// Every cell the generator draws becomes `kind`.
     void ForceKind(RowsGenerator::RowObjectType kind);
     /// No turn routine and no drawn cells: rows are made by hand with NewRow and Place.
@@ -52,8 +46,6 @@ protected:
 
     int score() const;
     float step() const;
-    std::unique_ptr<Engine> engine;
-    std::filesystem::path previousRoot;
 };
 
 /// The same board with Box2D physics stepping.

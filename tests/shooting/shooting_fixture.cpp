@@ -2,11 +2,8 @@
 
 namespace bs::test {
 
-ShootingTest::ShootingTest() {
-    previousRoot = Assets::Root();
-    Assets::SetRoot(FixtureRoot());
-    Log::SetMinimumLevel(LogLevel::error);
-    engine = std::make_unique<Engine>(BuildSettings::Load(Assets::Path("build.json")));
+ShootingTest::ShootingTest() : EngineTest("shooting") {
+    NewEngineFromBuild();
     auto in = std::make_unique<InputModule>();
     input = in.get();
     engine->AddModule(std::move(in));
@@ -17,12 +14,6 @@ ShootingTest::ShootingTest() {
     shoot = ShootHandler::instance();
     game->gameState = GameState::game;
     Frame();
-}
-
-ShootingTest::~ShootingTest() {
-    engine.reset();
-    Assets::SetRoot(previousRoot);
-    Log::SetMinimumLevel(LogLevel::info);
 }
 
 void ShootingTest::Drag(Vector2 from, Vector2 to) {

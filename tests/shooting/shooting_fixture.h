@@ -1,9 +1,7 @@
 #pragma once
 // The aiming and shooting scene (tests/fixtures/shooting) with input and physics, one per test.
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
@@ -23,18 +21,14 @@
 #include "shooting/shoot_handler.h"
 #include "shooting/stuck_fixer.h"
 #include "shooting/touch_point.h"
+#include "support/engine_test.h"
 
 namespace bs::test {
 
-class ShootingTest : public ::testing::Test {
+class ShootingTest : public EngineTest {
 protected:
     ShootingTest();
-    ~ShootingTest() override;
 
-    void Frame() { engine->Frame(1.0 / 60.0); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
     // Pointer events, applied at the start of the next frame.
     void Down(Vector2 p) { input->Inject(InputEvent::MouseDown(p)); }
     void Move(Vector2 p) { input->Inject(InputEvent::MouseMove(p)); }
@@ -52,12 +46,6 @@ protected:
     bool LauncherBallShown() const { return MainBall::instance()->gameObject().activeSelf(); }
     Vector3 LauncherPosition() const { return Pointer::instance()->transform().position(); }
 
-    static std::filesystem::path FixtureRoot() {
-        return std::filesystem::path(BRICKSHOT_TEST_DIR) / "fixtures" / "shooting";
-    }
-
-    std::filesystem::path previousRoot;
-    std::unique_ptr<Engine> engine;
     InputModule* input = nullptr;
     GameManager* game = nullptr;
     DragHandler* drag = nullptr;
