@@ -14,6 +14,7 @@
 
 #include "app/autoplay.h"
 #include "platform/audio.h"
+#include "platform/build_settings.h"
 #include "platform/input_module.h"
 #include "platform/physics2d.h"
 #include "platform/random.h"

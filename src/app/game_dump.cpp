@@ -5,6 +5,7 @@
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
 #include "platform/audio.h"
+#include "platform/json.h"
 #include "platform/scene.h"
 #include "platform/storage.h"
 #include "playfield/brick.h"

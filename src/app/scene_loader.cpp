@@ -1,5 +1,7 @@
 #include "app/scene_loader.h"
 
+#include "platform/build_settings.h"
+
 namespace bs {
 
 BS_REGISTER_COMPONENT(SceneLoader)

@@ -1,5 +1,6 @@
 #include "app/state_dump.h"
 
+#include "platform/json.h"
 #include "platform/scene.h"
 
 namespace bs {

@@ -5,16 +5,6 @@
 
 namespace bs {
 
-namespace {
-std::filesystem::path& RootStorage() {
-    static std::filesystem::path root = std::filesystem::path(BRICKSHOT_SOURCE_DIR) / "assets";
-    return root;
-}
-}  // namespace
-
-const std::filesystem::path& Assets::Root() { return RootStorage(); }
-void Assets::SetRoot(std::filesystem::path root) { RootStorage() = std::move(root); }
-
 int BuildSettings::LayerIndex(std::string_view layerName) const {
     for (size_t i = 0; i < layers.size(); ++i)
         if (layers[i] == layerName) return static_cast<int>(i);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/json.h"
 
 namespace bs {
@@ -26,14 +27,4 @@ struct BuildSettings {
     /// Index of a layer name, or -1.
     int LayerIndex(std::string_view layerName) const;
 };
-
-/// Where the game's data files live (assets/ of the source tree unless set otherwise).
-struct Assets {
-    /// The assets folder.
-    static const std::filesystem::path& Root();
-    static void SetRoot(std::filesystem::path root);
-    /// A path inside the assets folder.
-    static std::filesystem::path Path(const std::string& relative) { return Root() / relative; }
-};
-
 }  // namespace bs

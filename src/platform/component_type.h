@@ -10,17 +10,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/json.h"
+#include "platform/json_fwd.h"
 
 #include "platform/component.h"
 #include "platform/data_error.h"
 #include "platform/enum_names.h"
+#include "platform/field_type.h"
 #include "platform/game_object.h"
 #include "platform/math.h"
 #include "platform/singleton.h"
 
 namespace bs {
-
 
 /// Where a value is being read from, for error messages and for resolving object paths.
 class LoadContext {
@@ -49,37 +49,25 @@ private:
     std::vector<Deferred> deferred_;
 };
 
-/// Maps objects of a copied tree to their copies, so internal references follow the copy.
-class CopyContext {
-public:
-    std::unordered_map<const Object*, Object*> map;
-    template <class T> T* Remap(T* p) const {
-        if (!p) return nullptr;
-        auto it = map.find(static_cast<const Object*>(p));
-        return it == map.end() ? p : static_cast<T*>(it->second);
-    }
-};
-
-/// How one field type is read from data, written to a dump and copied.
-template <class F, class Enable = void> struct FieldCodec;
-
-/// A call bound in data: a method declared bindable on a component of the target object.
-struct MethodBinding {
-    Ref<GameObject> target;
-    std::string component;  // type name
-    std::string method;
-    /// Calls the method; does nothing when the target has gone.
-    void Invoke() const;
-};
-
 /// A field of a component type: serialised (read from data, copied with its object, dumped)
 /// or shown (runtime state: dumped, never read from data nor copied).
 struct FieldInfo {
     std::string name;
     bool shown = false;
-    std::function<void(Component&, const Json&, LoadContext&)> read;
-    std::function<void(const Component&, Component&, const CopyContext&)> copy;
-    std::function<Json(const Component&)> write;
+    const FieldType* type = nullptr;
+    /// The member inside a component of the declaring type.
+    std::function<void*(Component& c)> access;
+    /// Checks a value just read; returns an error text, empty when fine. May be empty.
+    std::function<std::string(const void* value)> check;
+
+    /// Reads the field of `c` from data; throws DataError through `ctx`.
+    void read(Component& c, const Json& j, LoadContext& ctx) const;
+    /// The field's value in its data form.
+    Json write(const Component& c) const;
+    /// Copies the field from `src` to `dst` (same type).
+    void copy(const Component& src, Component& dst, const CopyContext& ctx) const;
+    void* at(Component& c) const { return access(c); }
+    const void* at(const Component& c) const { return access(const_cast<Component&>(c)); }
 };
 
 /// A registered component type.
@@ -135,39 +123,22 @@ public:
     /// A serialised field: its default is whatever the constructor set; data may override it.
     template <class F>
     TypeBuilder& Field(const char* name, F T::*member) {
-        FieldInfo info;
-        info.name = name;
-        info.read = [member](Component& c, const Json& j, LoadContext& ctx) {
-            FieldCodec<F>::Read(static_cast<T&>(c).*member, j, ctx);
-        };
-        info.copy = [member](const Component& src, Component& dst, const CopyContext& ctx) {
-            static_cast<T&>(dst).*member = FieldCodec<F>::Copy(static_cast<const T&>(src).*member, ctx);
-        };
-        info.write = [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); };
-        type_.fields.push_back(std::move(info));
+        type_.fields.push_back(MakeField(name, member, false));
         return *this;
     }
     /// Runtime state that dumps and tests show; data never sets it and copies start from the
     /// constructor's value.
     template <class F>
     TypeBuilder& Shown(const char* name, F T::*member) {
-        FieldInfo info;
-        info.name = name;
-        info.shown = true;
-        info.write = [member](const Component& c) { return FieldCodec<F>::Write(static_cast<const T&>(c).*member); };
-        type_.fields.push_back(std::move(info));
+        type_.fields.push_back(MakeField(name, member, true));
         return *this;
     }
     /// A field with a check on the value read (returns an error text, empty when fine).
     template <class F, class Check>
     TypeBuilder& Field(const char* name, F T::*member, Check check) {
-        Field(name, member);
-        auto plainRead = type_.fields.back().read;
-        type_.fields.back().read = [plainRead, member, check](Component& c, const Json& j, LoadContext& ctx) {
-            plainRead(c, j, ctx);
-            std::string problem = check(static_cast<T&>(c).*member);
-            if (!problem.empty()) ctx.Fail(problem);
-        };
+        FieldInfo info = MakeField(name, member, false);
+        info.check = [check](const void* v) -> std::string { return check(*static_cast<const F*>(v)); };
+        type_.fields.push_back(std::move(info));
         return *this;
     }
     /// A singleton this type cannot work without: a scene holding this type but no R is broken.
@@ -191,6 +162,16 @@ public:
     }
 
 private:
+    template <class F>
+    static FieldInfo MakeField(const char* name, F T::*member, bool shown) {
+        FieldInfo info;
+        info.name = name;
+        info.shown = shown;
+        info.type = &FieldTypeOf<F>();
+        info.access = [member](Component& c) -> void* { return &(static_cast<T&>(c).*member); };
+        return info;
+    }
+
     ComponentType& type_;
 };
 
@@ -241,165 +222,6 @@ const ComponentType& ComponentRegistry::RegisterAtStart(const char* name, const 
         StopAtStart(e);
     }
 }
-
-// ---- field codecs -------------------------------------------------------------------------
-
-template <> struct FieldCodec<bool> {
-    static void Read(bool& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_boolean()) ctx.Fail("expected true or false");
-        v = j.get<bool>();
-    }
-    static Json Write(bool v) { return v; }
-    static bool Copy(bool v, const CopyContext&) { return v; }
-};
-
-template <> struct FieldCodec<int> {
-    static void Read(int& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_number_integer()) ctx.Fail("expected an integer");
-        long long x = j.get<long long>();
-        if (x < INT32_MIN || x > INT32_MAX) ctx.Fail("integer out of range");
-        v = static_cast<int>(x);
-    }
-    static Json Write(int v) { return v; }
-    static int Copy(int v, const CopyContext&) { return v; }
-};
-
-template <> struct FieldCodec<float> {
-    static void Read(float& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_number()) ctx.Fail("expected a number");
-        v = j.get<float>();
-    }
-    static Json Write(float v) { return v; }
-    static float Copy(float v, const CopyContext&) { return v; }
-};
-
-template <> struct FieldCodec<std::string> {
-    static void Read(std::string& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_string()) ctx.Fail("expected a string");
-        v = j.get<std::string>();
-    }
-    static Json Write(const std::string& v) { return v; }
-    static std::string Copy(const std::string& v, const CopyContext&) { return v; }
-};
-
-/// Reads an array of `n` numbers (n = 2..4) into `out`; `minimum` entries are required.
-void ReadNumberArray(const Json& j, LoadContext& ctx, float* out, size_t minimum, size_t n, const char* what);
-
-template <> struct FieldCodec<Vector2> {
-    static void Read(Vector2& v, const Json& j, LoadContext& ctx) {
-        float a[2];
-        ReadNumberArray(j, ctx, a, 2, 2, "[x, y]");
-        v = {a[0], a[1]};
-    }
-    static Json Write(Vector2 v) { return Json::array({v.x, v.y}); }
-    static Vector2 Copy(Vector2 v, const CopyContext&) { return v; }
-};
-
-template <> struct FieldCodec<Vector3> {
-    static void Read(Vector3& v, const Json& j, LoadContext& ctx) {
-        float a[3] = {0, 0, 0};
-        ReadNumberArray(j, ctx, a, 2, 3, "[x, y] or [x, y, z]");
-        v = {a[0], a[1], a[2]};
-    }
-    static Json Write(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
-    static Vector3 Copy(Vector3 v, const CopyContext&) { return v; }
-};
-
-/// Rectangles are [x, y, width, height].
-template <> struct FieldCodec<Rect> {
-    static void Read(Rect& v, const Json& j, LoadContext& ctx) {
-        float a[4];
-        ReadNumberArray(j, ctx, a, 4, 4, "[x, y, width, height]");
-        v = {a[0], a[1], a[2], a[3]};
-    }
-    static Json Write(Rect v) { return Json::array({v.x, v.y, v.width, v.height}); }
-    static Rect Copy(Rect v, const CopyContext&) { return v; }
-};
-
-/// Colours are [r, g, b] or [r, g, b, a] with channels 0..1, or "#rrggbb" / "#rrggbbaa".
-template <> struct FieldCodec<Color> {
-    static void Read(Color& v, const Json& j, LoadContext& ctx);
-    static Json Write(Color v) { return Json::array({v.r, v.g, v.b, v.a}); }
-    static Color Copy(Color v, const CopyContext&) { return v; }
-};
-
-/// Enumerations (declared with BS_ENUM) are written by member name.
-void ReadEnum(int& v, const EnumNames& names, const Json& j, LoadContext& ctx);
-
-template <class E> struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static void Read(E& v, const Json& j, LoadContext& ctx) {
-        int x = 0;
-        ReadEnum(x, EnumNamesOf(E{}), j, ctx);
-        v = static_cast<E>(x);
-    }
-    static Json Write(E v) { return EnumName(v); }
-    static E Copy(E v, const CopyContext&) { return v; }
-};
-
-/// Object references are paths: "Root/Child", "." for the owner, "./Child" below it, or null.
-template <> struct FieldCodec<Ref<GameObject>> {
-    static void Read(Ref<GameObject>& v, const Json& j, LoadContext& ctx);
-    static Json Write(const Ref<GameObject>& v);
-    static Ref<GameObject> Copy(const Ref<GameObject>& v, const CopyContext& ctx) { return ctx.Remap(v.get()); }
-};
-
-/// Component references name the object by path; the component is looked up on it by type.
-template <class T> struct FieldCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
-    static void Read(Ref<T>& v, const Json& j, LoadContext& ctx) {
-        if (j.is_null()) {
-            v = nullptr;
-            return;
-        }
-        if (!j.is_string()) ctx.Fail("expected an object path or null");
-        ctx.Defer([&v, path = j.get<std::string>()](const LoadContext& c) {
-            GameObject* o = c.ResolvePath(path);
-            if (!o) c.Fail("no object at \"" + path + "\"");
-            T* comp = o->GetComponent<T>();
-            if (!comp) c.Fail("object \"" + path + "\" has no " + T::StaticType().name);
-            v = comp;
-        });
-    }
-    static Json Write(const Ref<T>& v) {
-        return v ? Json(v->gameObject().path()) : Json(nullptr);
-    }
-    static Ref<T> Copy(const Ref<T>& v, const CopyContext& ctx) { return ctx.Remap(v.get()); }
-};
-
-/// A method binding is {"target": path, "method": "Component.Method"}.
-template <> struct FieldCodec<MethodBinding> {
-    static void Read(MethodBinding& v, const Json& j, LoadContext& ctx);
-    static Json Write(const MethodBinding& v);
-    static MethodBinding Copy(const MethodBinding& v, const CopyContext& ctx) {
-        MethodBinding b = v;
-        b.target = ctx.Remap(v.target.get());
-        return b;
-    }
-};
-
-template <class E> struct FieldCodec<std::vector<E>> {
-    static void Read(std::vector<E>& v, const Json& j, LoadContext& ctx) {
-        if (!j.is_array()) ctx.Fail("expected a list");
-        v.clear();
-        v.resize(j.size());  // sized once: deferred reference reads keep pointing at the elements
-        std::string field = ctx.field;
-        for (size_t i = 0; i < j.size(); ++i) {
-            ctx.field = field + "[" + std::to_string(i) + "]";
-            FieldCodec<E>::Read(v[i], j[i], ctx);
-        }
-        ctx.field = field;
-    }
-    static Json Write(const std::vector<E>& v) {
-        Json a = Json::array();
-        for (const E& e : v) a.push_back(FieldCodec<E>::Write(e));
-        return a;
-    }
-    static std::vector<E> Copy(const std::vector<E>& v, const CopyContext& ctx) {
-        std::vector<E> out;
-        out.reserve(v.size());
-        for (const E& e : v) out.push_back(FieldCodec<E>::Copy(e, ctx));
-        return out;
-    }
-};
 
 }  // namespace bs
 

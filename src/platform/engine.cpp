@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/build_settings.h"
 #include "platform/component.h"
 #include "platform/component_type.h"
 #include "platform/game_object.h"
@@ -13,10 +14,12 @@ namespace bs {
 
 Engine* Engine::current_ = nullptr;
 
-Engine::Engine(BuildSettings settings) : build_(std::move(settings)) {
+Engine::Engine() : Engine(BuildSettings{}) {}
+
+Engine::Engine(BuildSettings settings) : build_(std::make_unique<BuildSettings>(std::move(settings))) {
     assert(!current_ && "one engine at a time");
     current_ = this;
-    fixedDeltaTime = build_.fixedDeltaTime;
+    fixedDeltaTime = build_->fixedDeltaTime;
     templates_ = std::make_unique<Templates>();
     scenes_ = std::make_unique<SceneManager>();
 }
@@ -246,19 +249,18 @@ void Engine::ProcessDelayedDestroys() {
 void Engine::Frame(double realDeltaSeconds) {
     ++frameCount_;
     unscaledDeltaTime_ = static_cast<float>(std::min<double>(std::max(realDeltaSeconds, 0.0), maximumDeltaTime));
-    deltaTime_ = unscaledDeltaTime_ * timeScale;
-    time_ += deltaTime_;
     unscaledTime_ += unscaledDeltaTime_;
+    // Until the input step is over the clock reads the start of the frame, with this frame's
+    // number for routines started there.
     routines_.SetClock(time_, frameCount_);
 
     scenes_->ProcessPending();
     for (auto& m : modules_) m->BeginFrame();
-    // A button handled just now may have frozen or resumed time: this frame already counts so.
-    if (float scaled = unscaledDeltaTime_ * timeScale; scaled != deltaTime_) {
-        time_ += scaled - deltaTime_;
-        deltaTime_ = scaled;
-        routines_.SetClock(time_, frameCount_);
-    }
+    // Scaled after the input step: a button handled there may have frozen or resumed time,
+    // and this frame already counts so.
+    deltaTime_ = unscaledDeltaTime_ * timeScale;
+    time_ += deltaTime_;
+    routines_.SetClock(time_, frameCount_);
     RunStarts();
 
     fixedAccumulator_ += deltaTime_;

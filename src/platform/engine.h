@@ -4,7 +4,7 @@
 #include <typeindex>
 #include <vector>
 
-#include "platform/build_settings.h"
+#include "platform/assets.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/routine.h"
@@ -13,6 +13,7 @@
 
 namespace bs {
 
+struct BuildSettings;
 class Component;
 class GameObject;
 class Storage;
@@ -39,7 +40,9 @@ public:
 /// end of the frame and a second flush.
 class Engine {
 public:
-    explicit Engine(BuildSettings settings = {});
+    /// An engine with the default build settings.
+    Engine();
+    explicit Engine(BuildSettings settings);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
@@ -73,7 +76,8 @@ public:
     unsigned long long frameCount() const { return frameCount_; }
 
     // ---- parts ----
-    const BuildSettings& build() const { return build_; }
+    /// The build's settings (platform/build_settings.h).
+    const BuildSettings& build() const { return *build_; }
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return routines_; }
     Templates& templates() { return *templates_; }
@@ -116,7 +120,7 @@ private:
     void ProcessDelayedDestroys();
 
     static Engine* current_;
-    BuildSettings build_;
+    std::unique_ptr<BuildSettings> build_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Templates> templates_;
     std::unique_ptr<Storage> storage_;

@@ -3,7 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/component_type.h"
+#include "platform/build_settings.h"
+#include "platform/field_codec.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
 
@@ -24,7 +25,7 @@ template <class F> void ReadKey(const Json& j, const char* key, F& out, LoadCont
     auto it = j.find(key);
     if (it == j.end()) return;
     ctx.field = key;
-    FieldCodec<F>::Read(out, *it, ctx);
+    ReadAs(out, *it, ctx);
     ctx.field.clear();
 }
 
@@ -46,7 +47,7 @@ void ReadComponent(GameObject& obj, const Json& j, LoadContext& ctx, std::vector
         ctx.field = key;
         if (key == "enabled") {
             bool enabled = true;
-            FieldCodec<bool>::Read(enabled, it.value(), ctx);
+            ReadAs(enabled, it.value(), ctx);
             ObjectBuilder::SetEnabledFlag(*c, enabled);
             continue;
         }
@@ -67,7 +68,7 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(const Json& j, GameObject
     auto obj = std::make_unique<GameObject>();
     if (auto it = j.find("name"); it != j.end()) {
         ctx.field = "name";
-        FieldCodec<std::string>::Read(obj->name, *it, ctx);
+        ReadAs(obj->name, *it, ctx);
     }
     ctx.objectPath = parentPath.empty() ? obj->name : parentPath + "/" + obj->name;
     ctx.owner = obj.get();
@@ -81,7 +82,7 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(const Json& j, GameObject
     if (auto it = j.find("layer"); it != j.end()) {
         ctx.field = "layer";
         std::string layerName;
-        FieldCodec<std::string>::Read(layerName, *it, ctx);
+        ReadAs(layerName, *it, ctx);
         int index = Engine::current() ? Engine::instance().build().LayerIndex(layerName) : -1;
         if (index < 0) ctx.Fail("unknown layer \"" + layerName + "\"");
         obj->layer = index;

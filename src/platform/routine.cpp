@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "platform/component.h"
+#include "platform/component_type.h"
+#include "platform/data_error.h"
 #include "platform/engine.h"
+#include "platform/game_object.h"
 
 namespace bs {
 
@@ -81,12 +84,46 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
     }
     if (s->handle.done()) {
         std::exception_ptr error = s->error;
+        std::string where;
+        if (error) {
+            // Named now: Finish forgets the owner.
+            where = "routine " + RoutineName(s->function);
+            if (const Component* owner = s->owner)
+                where += " of " + owner->type().name + " on \"" + owner->gameObject().path() + "\"";
+            where += " failed: ";
+        }
         auto h = s->handle;
         s->handle = nullptr;
         h.destroy();
         Finish(s);
-        if (error) std::rethrow_exception(error);
+        if (error) {
+            // The program stops on it (app main), with the routine and its owner named; data
+            // faults keep their kind and exit status.
+            try {
+                std::rethrow_exception(error);
+            } catch (const DataError& e) {
+                throw DataError(where + e.what());
+            } catch (const std::exception& e) {
+                throw std::runtime_error(where + e.what());
+            } catch (...) {
+                throw std::runtime_error(where + "an exception that is no std::exception");
+            }
+        }
     }
+}
+
+std::string RoutineScheduler::RoutineName(const char* function) {
+    std::string_view f = function;
+    size_t open = f.find('(');
+    std::string_view head = f.substr(0, open);
+    if (size_t space = head.rfind(' '); space != std::string_view::npos) head.remove_prefix(space + 1);
+    // Class and function only, whatever namespaces hold them.
+    size_t last = head.rfind("::");
+    if (last != std::string_view::npos && last > 0) {
+        size_t before = head.rfind("::", last - 1);
+        if (before != std::string_view::npos) head.remove_prefix(before + 2);
+    }
+    return std::string(head);
 }
 
 void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& s) {
@@ -97,10 +134,23 @@ void RoutineScheduler::Finish(const std::shared_ptr<RoutineState>& s) {
         list.erase(std::remove(list.begin(), list.end(), s), list.end());
     }
     s->owner = nullptr;
-    // Routines waiting for this one go on, whether it ended or was stopped.
+    // Routines waiting for this one go on: at once when it ran to its end, at the next run
+    // point when it was stopped, so no routine runs in the middle of a teardown.
     auto waiters = std::move(s->waiters);
-    for (auto& w : waiters)
-        if (!w->finished && !w->stopped && w->wait == WaitKind::routine) Resume(w);
+    for (auto& w : waiters) {
+        if (w->finished || w->stopped || w->wait != WaitKind::routine) continue;
+        if (s->stopped) orphans_.push_back(w);
+        else Resume(w);
+    }
+}
+
+void RoutineScheduler::RunOrphans() {
+    while (!orphans_.empty()) {
+        std::vector<std::shared_ptr<RoutineState>> batch;
+        batch.swap(orphans_);
+        for (auto& w : batch)
+            if (!w->finished && !w->stopped && w->wait == WaitKind::routine) Resume(w);
+    }
 }
 
 void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& s) {
@@ -132,9 +182,13 @@ void RoutineScheduler::SetClock(double scaledTime, unsigned long long frame) {
     frame_ = frame;
 }
 
-void RoutineScheduler::RunFixedStep() { RunList(fixed_); }
+void RoutineScheduler::RunFixedStep() {
+    RunOrphans();
+    RunList(fixed_);
+}
 
 void RoutineScheduler::RunNextFrame() {
+    RunOrphans();
     double scaledTime = now_;
     unsigned long long frame = frame_;
     // Parked earlier in this same frame: that is this frame, not the next one.
@@ -161,7 +215,10 @@ void RoutineScheduler::RunNextFrame() {
         if (!s->finished) Resume(s);
 }
 
-void RoutineScheduler::RunEndOfFrame() { RunList(endOfFrame_); }
+void RoutineScheduler::RunEndOfFrame() {
+    RunOrphans();
+    RunList(endOfFrame_);
+}
 
 size_t RoutineScheduler::pendingCount() const {
     size_t n = 0;

@@ -4,6 +4,8 @@
 #include <coroutine>
 #include <exception>
 #include <memory>
+#include <source_location>
+#include <string>
 #include <vector>
 
 namespace bs {
@@ -35,6 +37,8 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     bool finished = false;           // ran to its end or was stopped
     bool stopped = false;
     std::exception_ptr error;
+    /// The routine function's signature, for messages.
+    const char* function = "";
     std::vector<std::shared_ptr<RoutineState>> waiters;  // routines waiting for this one
     ~RoutineState();
 };
@@ -59,6 +63,11 @@ class Routine {
 public:
     struct promise_type {
         std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
+
+        /// The default argument is taken where the coroutine is, so it names the routine.
+        explicit promise_type(std::source_location where = std::source_location::current()) {
+            state->function = where.function_name();
+        }
 
         Routine get_return_object() {
             state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
@@ -116,6 +125,7 @@ public:
     /// Runs a new routine for `owner` up to its first wait.
     RoutineHandle Start(Component* owner, std::shared_ptr<RoutineState> state);
     /// Stops a routine: its frame is destroyed (after it returns, if it is running now).
+    /// Routines waiting for it go on at the next point of the frame where routines run.
     void Stop(const std::shared_ptr<RoutineState>& state);
     /// Phase runners, called by the frame loop.
     void RunFixedStep();
@@ -128,12 +138,18 @@ public:
 
     void Park(RoutineState* state, WaitKind kind, float seconds);
 
+    /// "Type::Routine" out of a routine function's signature.
+    static std::string RoutineName(const char* function);
+
 private:
     void Resume(const std::shared_ptr<RoutineState>& state);
     void Finish(const std::shared_ptr<RoutineState>& state);
     void RunList(std::vector<std::shared_ptr<RoutineState>>& list);
+    /// Resumes the routines whose awaited routine was stopped since the last run point.
+    void RunOrphans();
 
     std::vector<std::shared_ptr<RoutineState>> nextFrame_, endOfFrame_, fixed_, seconds_;
+    std::vector<std::shared_ptr<RoutineState>> orphans_;  // their awaited routine was stopped
     std::vector<std::shared_ptr<RoutineState>> scratch_;
     double now_ = 0;
     unsigned long long frame_ = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The scene layer in one include: objects, components, routines, time, scenes and templates.
-#include "platform/build_settings.h"
+#include "platform/assets.h"
 #include "platform/component.h"
 #include "platform/component_type.h"
 #include "platform/data_error.h"

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/build_settings.h"
 #include "platform/component_type.h"
 #include "platform/data_error.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/json.h"
 #include "platform/log.h"
 #include "platform/object_builder.h"
 

@@ -1,5 +1,6 @@
 #include "platform/storage.h"
 
+#include "platform/json.h"
 #include "platform/log.h"
 
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The persistent key-value store of integers and strings: one SQLite file, every set committed
 // at once, so a crash never loses or half-writes a saved value. Main thread only.
-#include "platform/json.h"
+#include "platform/json_fwd.h"
 
 #include <filesystem>
 #include <memory>

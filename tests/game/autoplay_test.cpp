@@ -6,6 +6,7 @@
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
 #include "game/game_scene_test.h"
+#include "platform/json.h"
 #include "platform/storage.h"
 
 namespace bs::test {

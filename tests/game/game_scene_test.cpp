@@ -3,6 +3,7 @@
 #include "app/modules.h"
 #include "flow/score_handler.h"
 #include "platform/audio.h"
+#include "platform/build_settings.h"
 #include "platform/input_module.h"
 #include "platform/physics2d.h"
 #include "platform/random.h"

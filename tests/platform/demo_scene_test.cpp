@@ -3,6 +3,7 @@
 
 #include "app/demo_launcher.h"
 #include "app/modules.h"
+#include "platform/build_settings.h"
 #include "platform/drawing.h"
 #include "platform/input.h"
 #include "platform/physics2d.h"

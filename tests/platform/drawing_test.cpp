@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/drawing.h"
+#include "platform/build_settings.h"
 #include "platform/scene.h"
 #include "temp_folder.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/physics2d.h"
+#include "platform/build_settings.h"
 #include "platform/scene.h"
 
 namespace bs::test {

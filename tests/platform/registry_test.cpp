@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/physics2d.h"
+#include "platform/json.h"
 #include "scene_test_support.h"
 #include "temp_folder.h"
 

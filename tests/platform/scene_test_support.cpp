@@ -1,5 +1,7 @@
 #include "scene_test_support.h"
 
+#include "platform/build_settings.h"
+
 namespace bs::test {
 
 BS_REGISTER_COMPONENT(Recorder)

@@ -1,5 +1,6 @@
 #include "platform/storage.h"
 
+#include "platform/json.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

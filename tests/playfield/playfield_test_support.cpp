@@ -2,6 +2,7 @@
 
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
+#include "platform/build_settings.h"
 #include "platform/physics2d.h"
 #include "playfield/brick.h"
 #include "playfield/row.h"

@@ -6,6 +6,7 @@
 
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
+#include "platform/json.h"
 #include "platform/ui.h"
 #include "screens/game_over_gui.h"
 #include "screens/gui_manager.h"

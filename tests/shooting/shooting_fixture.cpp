@@ -1,5 +1,7 @@
 #include "shooting/shooting_fixture.h"
 
+#include "platform/build_settings.h"
+
 namespace bs::test {
 
 ShootingTest::ShootingTest() : EngineTest("shooting") {

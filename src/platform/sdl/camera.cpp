@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/build_settings.h"
 #include "platform/sdl/draw_registry.h"
 
 namespace bs {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "platform/build_settings.h"
 #include "platform/drawing.h"
 #include "platform/game_object.h"
 #include "platform/sdl/draw_registry.h"
