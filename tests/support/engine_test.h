@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/build_settings.h"
 #include "platform/scene.h"
 
 namespace bs::test {
