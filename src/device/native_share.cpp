@@ -1,0 +1,72 @@
+#include "device/native_share.h"
+
+#include "device/share_intent.h"
+#include "platform/android_bridge.h"
+#include "platform/clipboard.h"
+#include "platform/drawing.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/toasts.h"
+
+namespace bs {
+
+Bitmap NativeShare::screenshotTex;
+
+std::string NativeShare::getPath() { return (Files::DataFolder() / "stackScreenshot.png").string(); }
+
+bool NativeShare::TakeScreenshot() {
+    Renderer* renderer = Renderer::instance();
+    if (!renderer) {
+        Log::Error("NativeShare: no renderer, nothing to capture");
+        return false;
+    }
+    Bitmap shot = renderer->ReadPixels();
+    for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;
+    screenshotTex = std::move(shot);
+    return true;
+}
+
+bool NativeShare::SaveScreenshotAsFile() {
+    std::string error;
+    std::optional<std::string> png = EncodePng(screenshotTex, &error);
+    if (!png) {
+        Log::Error("NativeShare: cannot encode the screenshot: " + error);
+        return false;
+    }
+    if (Files::WriteAll(getPath(), *png)) return true;
+    Log::Error("NativeShare: cannot write the screenshot " + getPath());
+    return false;
+}
+
+bool NativeShare::screenshotSaved() {
+    std::optional<std::string> bytes = Files::ReadAll(getPath());
+    return bytes && DecodePng(*bytes).has_value();
+}
+
+Routine NativeShare::ShareScreenshotWithText(std::string text, int readBackFrames) {
+    co_await WaitForEndOfFrame{};
+    // A picture that could not be written is never shared, nor an older one left in its place.
+    if (!TakeScreenshot() || !SaveScreenshotAsFile()) co_return;
+    for (int waited = 0; !screenshotSaved(); ++waited) {
+        if (waited >= readBackFrames) {
+            Log::Error("NativeShare: " + getPath() + " still does not read back as an image after " +
+                       std::to_string(waited) + " frames; not shared");
+            co_return;
+        }
+        co_await WaitForNextFrame{};
+    }
+    Share(text, getPath(), "", "");
+}
+
+void NativeShare::Share(const std::string& shareText, const std::string& imagePath, const std::string& /*url*/,
+                        const std::string& subject) {
+    AndroidBridge* bridge = AndroidBridge::instance();
+    if (bridge) ShareIntent::Send(*bridge, shareText, imagePath, subject);
+    else Log::Warning("NativeShare: no Android bridge");
+    if (bridge && bridge->hasRuntime()) return;
+    // The desktop has no share chooser: the player pastes the text and attaches the picture.
+    if (Clipboard* clipboard = Clipboard::instance()) clipboard->SetText(shareText + "\n" + imagePath);
+    Toasts::Show("截图已保存到 " + imagePath + "，分享文字已复制到剪贴板");
+}
+
+}  // namespace bs

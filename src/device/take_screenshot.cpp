@@ -1,0 +1,100 @@
+#include "device/take_screenshot.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "platform/drawing.h"
+#include "platform/files.h"
+#include "platform/input.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(TakeScreenshot)
+
+namespace {
+// Puts the time scale back when a set ends, also when its routine is stopped half-way.
+class TimeScaleRestore {
+public:
+    explicit TimeScaleRestore(float saved) : saved_(saved) {}
+    ~TimeScaleRestore() {
+        if (Engine* e = Engine::current()) e->timeScale = saved_;
+    }
+    TimeScaleRestore(const TimeScaleRestore&) = delete;
+    TimeScaleRestore& operator=(const TimeScaleRestore&) = delete;
+
+private:
+    float saved_;
+};
+}  // namespace
+
+void TakeScreenshot::Describe(TypeBuilder<TakeScreenshot>& t) {
+    t.Field("LandscapeScreenshots", &TakeScreenshot::LandscapeScreenshots)
+        .Field("currentscreenNumber", &TakeScreenshot::currentscreenNumber);
+}
+
+std::filesystem::path TakeScreenshot::Resolve(const std::string& relative) const {
+    return workingFolder.empty() ? std::filesystem::path(relative) : workingFolder / relative;
+}
+
+void TakeScreenshot::Start() { CreateAllDirectories(); }
+
+void TakeScreenshot::Update() {
+    if (!Input::GetKeyDown(Key::K)) return;
+    // A second set would remember the frozen time scale of the first and leave the game frozen.
+    if (takingSet()) {
+        Log::Info("TakeScreenshot: a set is still being taken; K ignored");
+        return;
+    }
+    set_ = StartRoutine(takeAllScreenShots());
+}
+
+bool TakeScreenshot::createDir(const std::string& dir) {
+    std::filesystem::path folder = Resolve(dir);
+    if (Files::Exists(folder) && std::filesystem::is_directory(folder)) return true;
+    return Files::CreateFolder(folder);
+}
+
+void TakeScreenshot::CreateAllDirectories() {
+    createDir("listing");
+    for (const ListingSize& s : kSizes) {
+        std::string folder = s.folder;
+        createDir(folder.substr(0, folder.size() - 1));
+    }
+    while (Files::Exists(Resolve(std::string(kSizes[0].folder) + std::to_string(currentscreenNumber) + ".png")))
+        ++currentscreenNumber;
+}
+
+Routine TakeScreenshot::takeAllScreenShots() {
+    TimeScaleRestore restore(Time::timeScale());
+    Time::setTimeScale(0);
+    for (const ListingSize& s : kSizes) co_await TakeHQScreenshot(s.folder, s.width, s.height);
+    ++currentscreenNumber;
+    Log::Info("TakeScreenshot: set " + std::to_string(currentscreenNumber - 1) + " written");
+}
+
+Routine TakeScreenshot::TakeHQScreenshot(std::string path, int resWidth, int resHeight) {
+    if (LandscapeScreenshots) std::swap(resWidth, resHeight);
+    const std::string file = (Resolve(path) / (std::to_string(currentscreenNumber) + ".png")).string();
+    Renderer* renderer = Renderer::instance();
+    Camera* camera = Camera::main();
+    if (!renderer || !camera) {
+        Log::Error("TakeScreenshot: cannot take " + file + ": " + (renderer ? "no main camera" : "no renderer"));
+    } else {
+        Bitmap picture;
+        try {
+            picture = renderer->RenderCameraToImage(*camera, resWidth, resHeight);
+        } catch (const DataError&) {
+            throw;
+        } catch (const std::runtime_error& e) {
+            Log::Error("TakeScreenshot: cannot render " + file + ": " + e.what());
+        }
+        for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
+        std::string error;
+        std::optional<std::string> png = picture.empty() ? std::nullopt : EncodePng(picture, &error);
+        if (!picture.empty() && !png) Log::Error("TakeScreenshot: cannot encode " + file + ": " + error);
+        if (png && !Files::WriteAll(file, *png)) Log::Error("TakeScreenshot: cannot write " + file);
+    }
+    co_await WaitForNextFrame{};
+}
+
+}  // namespace bs

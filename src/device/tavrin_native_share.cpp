@@ -1,0 +1,7 @@
+#include "device/tavrin_native_share.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(TavrinNativeShare)
+
+}  // namespace bs

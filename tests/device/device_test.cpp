@@ -1,0 +1,53 @@
+#include "device/device_test.h"
+
+#include "app/modules.h"
+#include "platform/android/recording_android_bridge.h"
+#include "platform/drawing.h"
+#include "platform/files.h"
+
+namespace bs::test {
+
+DeviceTest::DeviceTest() : previousRoot_(Assets::Root()) {
+    Log::SetMinimumLevel(LogLevel::error);
+    Assets::SetRoot(std::string(BRICKSHOT_TEST_DIR) + "/fixtures");
+    Files::SetDataFolder(temp / "data");
+    engine = std::make_unique<Engine>();
+    Options options;
+    options.headless = true;
+    AddModules(*engine, options);
+}
+
+DeviceTest::~DeviceTest() {
+    engine.reset();
+    Files::SetDataFolder({});
+    Assets::SetRoot(previousRoot_);
+    Log::SetMinimumLevel(LogLevel::info);
+}
+
+Camera& DeviceTest::MakeCamera() {
+    GameObject& o = GameObject::Create("Camera");
+    o.tag = "MainCamera";
+    o.transform.setPosition({0, 0, -10});
+    auto& c = o.AddComponent<Camera>();
+    c.backgroundColor = {0.1f, 0.1f, 0.3f, 1};
+    c.orthographicSize = 5;
+    return c;
+}
+
+SpriteRenderer& DeviceTest::MakeSquare(const char* name, Vector3 position, Color color, Vector2 size) {
+    GameObject& o = GameObject::Create(name);
+    o.transform.setPosition(position);
+    auto& s = o.AddComponent<SpriteRenderer>();
+    s.sprite = "sprites/white_square.svg";
+    s.color = color;
+    s.size = size;
+    return s;
+}
+
+RecordingAndroidBridge& DeviceTest::bridge() {
+    auto* b = engine->module<RecordingAndroidBridge>();
+    if (!b) throw std::runtime_error("no recording bridge installed");
+    return *b;
+}
+
+}  // namespace bs::test

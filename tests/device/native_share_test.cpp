@@ -1,0 +1,120 @@
+// Sharing a screenshot: the picture is the frame drawn when share() was called, at the full
+// screen size, saved where getPath() says; the share request goes through the bridge; on the
+// desktop the clipboard and a toast take over; a picture that cannot be saved is never shared.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "device/device_test.h"
+#include "device/native_share.h"
+#include "device/share_manager.h"
+#include "platform/android/recording_android_bridge.h"
+#include "platform/bitmap.h"
+#include "platform/clipboard.h"
+#include "platform/drawing.h"
+#include "platform/files.h"
+#include "platform/toasts.h"
+
+namespace bs::test {
+
+/// Moves a sprite and presses share in the same Update, once, when armed.
+class ShareInUpdate : public Component {
+    BS_COMPONENT(ShareInUpdate, Component)
+public:
+    bool armed = false;
+    Ref<GameObject> moved;
+    Vector3 to;
+    void Update() override {
+        if (!armed) return;
+        armed = false;
+        moved->transform.setPosition(to);
+        ShareManager::instance->share();
+    }
+};
+BS_REGISTER_COMPONENT(ShareInUpdate)
+
+namespace {
+
+bool SameRgb(const Bitmap& a, const Bitmap& b) {
+    if (a.width != b.width || a.height != b.height) return false;
+    for (size_t i = 0; i < a.rgba.size(); i += 4)
+        if (a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2]) return false;
+    return true;
+}
+
+class NativeShareTest : public DeviceTest {
+protected:
+    NativeShareTest() {
+        MakeCamera();
+        square = &MakeSquare("Square", {-2, 0, 0}, {1, 0.2f, 0.2f, 1}, {2, 2}).gameObject();
+        GameObject& device = GameObject::Create("Device");
+        manager = &device.AddComponent<ShareManager>();
+        manager->shareMessage = "我打出了 42 分，来挑战我吧！";
+        trigger = &device.AddComponent<ShareInUpdate>();
+        trigger->moved = square;
+        NativeShare::screenshotTex = {};
+    }
+    GameObject* square = nullptr;
+    ShareManager* manager = nullptr;
+    ShareInUpdate* trigger = nullptr;
+};
+
+TEST_F(NativeShareTest, ThePictureIsTheFrameDrawnWhenShareWasCalledAtFullSize) {
+    Frames(2);
+    const Bitmap before = Renderer::instance()->ReadPixels();
+
+    trigger->to = {2, 1, 0};
+    trigger->armed = true;
+    Frames(1);
+    const Bitmap drawn = Renderer::instance()->ReadPixels();
+    ASSERT_FALSE(SameRgb(before, drawn)) << "the square moved in the frame of the share";
+    EXPECT_EQ(NativeShare::screenshotTex.width, 540);
+    EXPECT_EQ(NativeShare::screenshotTex.height, 960);
+    EXPECT_TRUE(SameRgb(NativeShare::screenshotTex, drawn)) << "not the frame in which share() was called";
+
+    square->transform.setPosition({0, -3, 0});
+    Frames(2);
+    std::string error;
+    std::optional<Bitmap> saved = LoadPng(NativeShare::getPath(), &error);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_TRUE(SameRgb(*saved, drawn)) << "the file holds another picture than the drawn frame";
+    EXPECT_EQ(NativeShare::getPath(), (temp / "data" / "stackScreenshot.png").string());
+    EXPECT_EQ(manager->routineCount(), 0);
+}
+
+TEST_F(NativeShareTest, TheShareRequestCarriesTextAndPictureWithAnEmptyChooserTitle) {
+    Frames(1);
+    manager->share();
+    Frames(1);
+    const auto& calls = bridge().calls();
+    ASSERT_EQ(calls.size(), 12u);
+    EXPECT_EQ(calls[3].name, "parse");
+    EXPECT_EQ(calls[3].args, (AndroidArgs{AndroidValue::String("file://" + NativeShare::getPath())}));
+    EXPECT_EQ(calls[8].args.at(1), AndroidValue::String(manager->shareMessage));
+    EXPECT_EQ(calls[10].name, "createChooser");
+    EXPECT_EQ(calls[10].args.at(1), AndroidValue::String("")) << "the chooser's title";
+
+    // No Android runtime: the desktop form puts text and path on the clipboard and says where.
+    EXPECT_EQ(Clipboard::instance()->GetText(), manager->shareMessage + "\n" + NativeShare::getPath());
+    ASSERT_EQ(Toasts::instance()->shown.size(), 1u);
+    EXPECT_NE(Toasts::instance()->shown[0].find(NativeShare::getPath()), std::string::npos);
+}
+
+TEST_F(NativeShareTest, APictureThatCannotBeSavedIsGivenUpWithAnErrorAndNothingIsShared) {
+    // The data folder lies under a plain file, so nothing can be written there.
+    { std::ofstream(temp / "not-a-folder") << "x"; }
+    Files::SetDataFolder(temp / "not-a-folder" / "data");
+    Frames(1);
+    ::testing::internal::CaptureStderr();
+    manager->share();
+    Frames(manager->readBackFrameLimit + 5);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(manager->routineCount(), 0) << "the share still waits for a picture that cannot appear";
+    EXPECT_NE(log.find("[error] NativeShare: cannot write the screenshot " + NativeShare::getPath()), std::string::npos)
+        << log;
+    EXPECT_TRUE(bridge().calls().empty());
+    EXPECT_TRUE(Toasts::instance()->shown.empty());
+}
+
+}  // namespace
+}  // namespace bs::test
