@@ -4,6 +4,7 @@
 
 #include "flow/game_manager.h"
 #include "platform/input_module.h"
+#include "platform/native_dialogs.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "playfield/game_bounds.h"
@@ -63,6 +64,13 @@ void Autoplay::EndFrame() {
         if (!warned_) Log::Warning("Autoplay: no input module, the bot cannot touch the screen");
         warned_ = true;
         return;
+    }
+    // A dialog in front of the game waits for an answer; the bot closes it as a person would.
+    if (NativeDialogs* dialogs = NativeDialogs::instance()) {
+        while (dialogs->DismissMessage()) {
+        }
+        while (dialogs->AnswerRate(RateDialog::Choice::dismiss)) {
+        }
     }
     if (plan_.empty()) {
         if (idleFrames_ > 0) {

@@ -2,12 +2,17 @@
 
 #include <cstdlib>
 
+#include "platform/android/jni_android_bridge.h"
+#include "platform/android/recording_android_bridge.h"
 #include "platform/audio_module.h"
+#include "platform/clipboard.h"
 #include "platform/drawing.h"
 #include "platform/engine.h"
 #include "platform/input_module.h"
 #include "platform/input_script.h"
+#include "platform/native_dialogs.h"
 #include "platform/physics2d.h"
+#include "platform/toasts.h"
 #include "platform/ui.h"
 
 namespace bs {
@@ -24,6 +29,15 @@ void AddModules(Engine& engine, const Options& options) {
     engine.AddModule(std::make_unique<UISystem>());
     engine.AddModule(std::make_unique<Physics2D>());
     engine.AddModule(std::make_unique<AudioModule>());
+#ifdef __ANDROID__
+    engine.AddModule(std::make_unique<JniAndroidBridge>());
+#else
+    // No Android runtime here: the share request is only recorded, and sharing takes its desktop form.
+    engine.AddModule(std::make_unique<RecordingAndroidBridge>());
+#endif
+    engine.AddModule(options.headless ? NativeDialogs::CreateHeadless() : NativeDialogs::CreateWindowed());
+    engine.AddModule(options.headless ? Clipboard::CreateHeadless() : Clipboard::CreateWindowed());
+    engine.AddModule(std::make_unique<Toasts>());
 
     std::unique_ptr<Renderer> renderer =
         options.headless ? Renderer::CreateHeadless(RendererOptions{}) : Renderer::CreateWindowed(RendererOptions{});

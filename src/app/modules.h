@@ -1,5 +1,5 @@
 #pragma once
-// The engine's backends for a run: input, UI, physics, sound and drawing.
+// The engine's backends for a run: input, UI, physics, sound, drawing and the device services.
 #include "app/options.h"
 
 namespace bs {

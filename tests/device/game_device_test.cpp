@@ -1,0 +1,83 @@
+// The device services in the real game scene: the game-over screen's share button saves what
+// the screen shows and says where, and K takes the store pictures of the game being played.
+#include <gtest/gtest.h>
+
+#include "device/native_share.h"
+#include "device/share_manager.h"
+#include "device/take_screenshot.h"
+#include "game/game_scene_test.h"
+#include "platform/android/recording_android_bridge.h"
+#include "platform/bitmap.h"
+#include "platform/clipboard.h"
+#include "platform/drawing.h"
+#include "platform/files.h"
+#include "platform/input_module.h"
+#include "platform/temp_folder.h"
+#include "platform/toasts.h"
+#include "screens/gui_manager.h"
+
+namespace bs::test {
+namespace {
+
+class GameDeviceTest : public GameSceneTest {
+protected:
+    GameDeviceTest() { Files::SetDataFolder(temp / "data"); }
+    ~GameDeviceTest() override { Files::SetDataFolder({}); }
+    TempFolder temp;
+};
+
+TEST_F(GameDeviceTest, TheGameOverShareButtonSavesThatScreenAndSaysWhereItIs) {
+    StartGame();
+    GUIManager::instance->ShowGameOverGUI();
+    Frames(60);
+    ASSERT_TRUE(Shown("GameOver"));
+    ASSERT_NE(ShareManager::instance, nullptr);
+    EXPECT_NE(ShareManager::instance->shareMessage.find("挑战"), std::string::npos) << "the text invites a friend";
+
+    Tap("Canvas/GameOver/Panel/ShareButton");
+    const Bitmap drawn = Renderer::instance()->ReadPixels();
+    Frames(2);
+    std::optional<Bitmap> saved = LoadPng(NativeShare::getPath());
+    ASSERT_TRUE(saved) << NativeShare::getPath();
+    ASSERT_EQ(saved->width, drawn.width);
+    ASSERT_EQ(saved->height, drawn.height);
+    size_t differing = 0;
+    for (size_t i = 0; i < drawn.rgba.size(); i += 4)
+        if (saved->rgba[i] != drawn.rgba[i] || saved->rgba[i + 1] != drawn.rgba[i + 1] ||
+            saved->rgba[i + 2] != drawn.rgba[i + 2])
+            ++differing;
+    EXPECT_EQ(differing, 0u) << "the saved picture is not the frame the button was tapped in";
+
+    auto* bridge = engine->module<RecordingAndroidBridge>();
+    ASSERT_NE(bridge, nullptr);
+    ASSERT_EQ(bridge->calls().size(), 12u);
+    EXPECT_EQ(bridge->calls()[8].args.at(1), AndroidValue::String(ShareManager::instance->shareMessage));
+    EXPECT_EQ(Clipboard::instance()->GetText(), ShareManager::instance->shareMessage + "\n" + NativeShare::getPath());
+    ASSERT_EQ(Toasts::instance()->shown.size(), 1u);
+    EXPECT_NE(Toasts::instance()->current().find(NativeShare::getPath()), std::string::npos);
+    EXPECT_TRUE(Shown("GameOver")) << "sharing leaves the screen as it was";
+}
+
+TEST_F(GameDeviceTest, KeyKInTheGameWritesTheSixPicturesAndPlayGoesOn) {
+    StartGame();
+    auto* tool = At("Device").GetComponent<TakeScreenshot>();
+    ASSERT_NE(tool, nullptr);
+    tool->workingFolder = temp.path();
+    tool->CreateAllDirectories();
+    const float before = engine->timeScale;
+    engine->module<InputModule>()->Inject(InputEvent::KeyDown(Key::K));
+    Frames(1);
+    engine->module<InputModule>()->Inject(InputEvent::KeyUp(Key::K));
+    EXPECT_EQ(engine->timeScale, 0.0f);
+    ASSERT_TRUE(RunUntil([&] { return !tool->takingSet(); }, 30));
+    EXPECT_EQ(engine->timeScale, before);
+    for (const auto& s : TakeScreenshot::kSizes) {
+        std::optional<Bitmap> picture = LoadPng(temp / (std::string(s.folder) + "0.png"));
+        ASSERT_TRUE(picture) << s.folder;
+        EXPECT_EQ(picture->width, s.width);
+        EXPECT_EQ(picture->height, s.height);
+    }
+}
+
+}  // namespace
+}  // namespace bs::test
