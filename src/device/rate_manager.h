@@ -4,14 +4,10 @@
 
 namespace bs {
 
-class RateManager : public Component {
+class RateManager : public Component, public Singleton<RateManager> {
     BS_COMPONENT(RateManager, Component)
 public:
-    static inline RateManager* instance = nullptr;
-
     static void Describe(TypeBuilder<RateManager>& t);
-    void Awake() override;
-    void OnDestroy() override;
 
     /// Does nothing.
     void rateGame() {}

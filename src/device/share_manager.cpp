@@ -13,12 +13,6 @@ void ShareManager::Describe(TypeBuilder<ShareManager>& t) {
         .Method("share", &ShareManager::share);
 }
 
-void ShareManager::Awake() { instance = this; }
-
-void ShareManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void ShareManager::share() { StartRoutine(NativeShare::ShareScreenshotWithText(shareMessage, readBackFrameLimit)); }
 
 }  // namespace bs

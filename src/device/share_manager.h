@@ -6,19 +6,15 @@
 
 namespace bs {
 
-class ShareManager : public Component {
+class ShareManager : public Component, public Singleton<ShareManager> {
     BS_COMPONENT(ShareManager, Component)
 public:
-    static inline ShareManager* instance = nullptr;
-
     /// The text that goes with the picture.
     std::string shareMessage;
     /// Frames the saved picture may take to read back before the share is given up.
     int readBackFrameLimit = 120;
 
     static void Describe(TypeBuilder<ShareManager>& t);
-    void Awake() override;
-    void OnDestroy() override;
 
     /// Starts one share of this frame's picture; runs on this object and ends with it.
     void share();

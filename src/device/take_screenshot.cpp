@@ -29,7 +29,7 @@ private:
 
 void TakeScreenshot::Describe(TypeBuilder<TakeScreenshot>& t) {
     t.Field("LandscapeScreenshots", &TakeScreenshot::LandscapeScreenshots)
-        .Field("currentscreenNumber", &TakeScreenshot::currentscreenNumber);
+        .Shown("currentscreenNumber", &TakeScreenshot::currentscreenNumber);
 }
 
 std::filesystem::path TakeScreenshot::Resolve(const std::string& relative) const {

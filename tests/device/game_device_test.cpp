@@ -28,11 +28,11 @@ protected:
 
 TEST_F(GameDeviceTest, TheGameOverShareButtonSavesThatScreenAndSaysWhereItIs) {
     StartGame();
-    GUIManager::instance->ShowGameOverGUI();
+    GUIManager::instance()->ShowGameOverGUI();
     Frames(60);
     ASSERT_TRUE(Shown("GameOver"));
-    ASSERT_NE(ShareManager::instance, nullptr);
-    EXPECT_NE(ShareManager::instance->shareMessage.find("挑战"), std::string::npos) << "the text invites a friend";
+    ASSERT_NE(ShareManager::instance(), nullptr);
+    EXPECT_NE(ShareManager::instance()->shareMessage.find("挑战"), std::string::npos) << "the text invites a friend";
 
     Tap("Canvas/GameOver/Panel/ShareButton");
     const Bitmap drawn = Renderer::instance()->ReadPixels();
@@ -51,8 +51,8 @@ TEST_F(GameDeviceTest, TheGameOverShareButtonSavesThatScreenAndSaysWhereItIs) {
     auto* bridge = engine->module<RecordingAndroidBridge>();
     ASSERT_NE(bridge, nullptr);
     ASSERT_EQ(bridge->calls().size(), 12u);
-    EXPECT_EQ(bridge->calls()[8].args.at(1), AndroidValue::String(ShareManager::instance->shareMessage));
-    EXPECT_EQ(Clipboard::instance()->GetText(), ShareManager::instance->shareMessage + "\n" + NativeShare::getPath());
+    EXPECT_EQ(bridge->calls()[8].args.at(1), AndroidValue::String(ShareManager::instance()->shareMessage));
+    EXPECT_EQ(Clipboard::instance()->GetText(), ShareManager::instance()->shareMessage + "\n" + NativeShare::getPath());
     ASSERT_EQ(Toasts::instance()->shown.size(), 1u);
     EXPECT_NE(Toasts::instance()->current().find(NativeShare::getPath()), std::string::npos);
     EXPECT_TRUE(Shown("GameOver")) << "sharing leaves the screen as it was";

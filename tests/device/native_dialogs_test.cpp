@@ -109,7 +109,7 @@ TEST_F(DialogsTest, TheBotClosesDialogsThatWaitForAnAnswer) {
 TEST_F(DialogsTest, RateGameDoesNothing) {
     GameObject& o = GameObject::Create("Device");
     auto& rate = o.AddComponent<RateManager>();
-    EXPECT_EQ(RateManager::instance, &rate);
+    EXPECT_EQ(RateManager::instance(), &rate);
     rate.rateGame();
     Frames(2);
     EXPECT_TRUE(dialogs().pendingRates.empty());

@@ -28,7 +28,7 @@ public:
         if (!armed) return;
         armed = false;
         moved->transform.setPosition(to);
-        ShareManager::instance->share();
+        ShareManager::instance()->share();
     }
 };
 BS_REGISTER_COMPONENT(ShareInUpdate)
