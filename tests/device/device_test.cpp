@@ -7,11 +7,10 @@
 
 namespace bs::test {
 
-DeviceTest::DeviceTest() : previousRoot_(Assets::Root()) {
-    Log::SetMinimumLevel(LogLevel::error);
-    Assets::SetRoot(std::string(BRICKSHOT_TEST_DIR) + "/fixtures");
+// The fixture sprites sit in tests/fixtures/sprites.
+DeviceTest::DeviceTest() : EngineTest(".") {
     Files::SetDataFolder(temp / "data");
-    engine = std::make_unique<Engine>();
+    NewEngine();
     Options options;
     options.headless = true;
     AddModules(*engine, options);
@@ -20,8 +19,6 @@ DeviceTest::DeviceTest() : previousRoot_(Assets::Root()) {
 DeviceTest::~DeviceTest() {
     engine.reset();
     Files::SetDataFolder({});
-    Assets::SetRoot(previousRoot_);
-    Log::SetMinimumLevel(LogLevel::info);
 }
 
 Camera& DeviceTest::MakeCamera() {

@@ -8,6 +8,7 @@
 
 #include "platform/scene.h"
 #include "platform/temp_folder.h"
+#include "support/engine_test.h"
 
 namespace bs {
 class Camera;
@@ -17,14 +18,11 @@ class SpriteRenderer;
 
 namespace bs::test {
 
-class DeviceTest : public ::testing::Test {
+class DeviceTest : public EngineTest {
 protected:
     DeviceTest();
     ~DeviceTest() override;
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60.0);
-    }
     /// A camera looking at the origin over a dark blue background.
     Camera& MakeCamera();
     /// A white square sprite of `size` world units at `position`.
@@ -32,10 +30,6 @@ protected:
     RecordingAndroidBridge& bridge();
 
     TempFolder temp;
-    std::unique_ptr<Engine> engine;
-
-private:
-    std::filesystem::path previousRoot_;
 };
 
 }  // namespace bs::test
