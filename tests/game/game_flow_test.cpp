@@ -118,6 +118,32 @@ TEST_F(GameSceneTest, AVolleyComesBackAndTheNextTurnDealsARow) {
     EXPECT_EQ(At("Canvas/InGame/Score").GetComponent<Text>()->text, "2");
 }
 
+// The aim has to read at a glance: a fully grown arrow is large and stands clear of the red
+// bottom line, drawn over the help line.
+TEST_F(GameSceneTest, FullyGrownArrowStandsClearAboveTheBottomLine) {
+    StartGame();
+    ASSERT_TRUE(RunUntil(RowsSettled, 120));
+    auto* input = engine->module<InputModule>();
+    input->Inject(InputEvent::MouseDown({270, 520}));
+    Frames(1);
+    input->Inject(InputEvent::MouseMove({270, 370}));
+    Frames(60);  // longer than the arrow takes to grow
+    ASSERT_TRUE(Arrow::instance()->isShowing);
+
+    const SpriteRenderer& arrow = *At("Launcher/Arrow/Shape").GetComponent<SpriteRenderer>();
+    const SpriteRenderer& line = *At("BottomLine/Mark").GetComponent<SpriteRenderer>();
+    const SpriteRenderer& help = *At("Launcher/HelpLine/Dots").GetComponent<SpriteRenderer>();
+    const SpriteRenderer& ball = *At("Launcher/MainBall/Ball/Sprite").GetComponent<SpriteRenderer>();
+    const Bounds a = arrow.bounds();
+    EXPECT_GT(a.min().y, line.bounds().max().y + 0.2f) << "clear of the line, not on it";
+    EXPECT_GE(a.size.y, 3 * ball.bounds().size.y) << "well larger than a ball";
+    EXPECT_GT(arrow.sortingOrder, help.sortingOrder);
+    EXPECT_GT(arrow.sortingOrder, line.sortingOrder);
+    EXPECT_NEAR(arrow.color.a, 1.0f, 1e-6f);
+    input->Inject(InputEvent::MouseUp({270, 370}));
+    Frames(1);
+}
+
 TEST_F(GameSceneTest, PauseFreezesTheBallUntilResumed) {
     StartGame();
     ASSERT_TRUE(RunUntil(RowsSettled, 120));
