@@ -2,62 +2,28 @@
 
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/store_writer.h"
 
-#include <sqlite3.h>
-
+#include <cerrno>
+#include <cstdio>
 #include <climits>
+#include <cstring>
 #include <ctime>
+#include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bs {
 namespace fs = std::filesystem;
 
 namespace {
 constexpr const char* kMemory = ":memory:";
-
-// One typed column per kind keeps the file readable with the sqlite3 tool; exactly one is set.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS kv("
-    "key TEXT PRIMARY KEY NOT NULL, "
-    "int_value INTEGER, "
-    "str_value TEXT, "
-    "CHECK ((int_value IS NULL) <> (str_value IS NULL)))";
-
-struct CloseDatabase {
-    void operator()(sqlite3* db) const { sqlite3_close(db); }
-};
-struct FinalizeStatement {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
-
-// Resets a statement and drops its bindings when a call is done with it, on every path out.
-class InUse {
-public:
-    explicit InUse(const Statement& statement) : statement_(statement.get()) {}
-    ~InUse() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
-    InUse(const InUse&) = delete;
-    InUse& operator=(const InUse&) = delete;
-
-private:
-    sqlite3_stmt* statement_;
-};
-
-// The bound bytes outlive the step (the statement is reset before the call returns), so SQLite
-// need not copy them. A null pointer would bind NULL, hence the empty literal.
-int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(),
-                               nullptr, SQLITE_UTF8);
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
-}
+constexpr std::chrono::milliseconds kLockRetry{100};
+using Kind = StoreFile::Status::Kind;
 
 std::string UtcStamp() {
     std::time_t now = std::time(nullptr);
@@ -66,6 +32,32 @@ std::string UtcStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
     return text;
+}
+
+std::string Seconds(std::chrono::milliseconds wait) {
+    std::string text = std::to_string(wait.count() / 1000);
+    if (wait.count() % 1000) text += "." + std::to_string(wait.count() % 1000 / 100);
+    return text + " s";
+}
+
+// Why the store at `file` may not be written, or empty when it may. Write permission bits are
+// honoured even for root, who could write anyway: a player who made the store read-only means it.
+std::string WhyNotWritable(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const std::pair<const fs::path*, std::string> checks[] = {{&folder, "its folder " + folder.string()},
+                                                              {&file, "the file"}};
+    for (const auto& [path, what] : checks) {
+        struct stat info {};
+        if (::stat(path->c_str(), &info) != 0) continue;  // a missing file is created
+        std::string why;
+        if (::access(path->c_str(), W_OK) != 0) why = std::strerror(errno);
+        else if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) why = "no write permission";
+        else continue;
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return what + " may not be written (mode " + mode + ", " + why + ")";
+    }
+    return {};
 }
 
 // "<file>.damaged-<stamp>", numbered when that name is taken; -wal and -shm follow the main file
@@ -90,214 +82,121 @@ bool MoveAside(const fs::path& file) {
 }
 }  // namespace
 
-struct Storage::Connection {
-    // Declared first so it is closed last, after every statement is finalised.
-    std::unique_ptr<sqlite3, CloseDatabase> db;
-    Statement get, set, remove, all;
+std::unique_ptr<Storage> Storage::Open(const fs::path& file) { return Open(file, StorageOptions{}); }
 
-    // Opens and checks the database; on failure returns null and SQLite's reason in `error`.
-    static std::unique_ptr<Connection> Open(const std::string& name, std::string& error);
-
-private:
-    bool Run(const char* sql, std::string* firstText, std::string& error);
-    bool Compile(Statement& statement, const char* sql, std::string& error);
-    std::string Message() const { return sqlite3_errmsg(db.get()); }
-};
-
-bool Storage::Connection::Run(const char* sql, std::string* firstText, std::string& error) {
-    Statement statement;
-    if (!Compile(statement, sql, error)) return false;
-    int rc;
-    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
-        if (firstText && firstText->empty()) *firstText = ColumnText(statement.get(), 0);
-    }
-    if (rc != SQLITE_DONE) {
-        error = Message();
-        return false;
-    }
-    return true;
-}
-
-bool Storage::Connection::Compile(Statement& statement, const char* sql, std::string& error) {
-    sqlite3_stmt* raw = nullptr;
-    int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-    statement.reset(raw);
-    if (rc != SQLITE_OK) error = Message();
-    return rc == SQLITE_OK;
-}
-
-std::unique_ptr<Storage::Connection> Storage::Connection::Open(const std::string& name, std::string& error) {
-    auto connection = std::make_unique<Connection>();
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    connection->db.reset(raw);  // a failed open still hands out a handle to close
-    if (rc != SQLITE_OK) {
-        error = raw ? connection->Message() : sqlite3_errstr(rc);
-        return nullptr;
-    }
-    sqlite3_extended_result_codes(raw, 1);
-    if (sqlite3_db_readonly(raw, "main") == 1) {
-        error = "the file can only be read";
-        return nullptr;
-    }
-    // Another running copy of the game may hold the lock for a moment.
-    sqlite3_busy_timeout(raw, 2000);
-    // Closing a connection deletes a log it could not use; a damaged store keeps its log, so
-    // both are moved aside together. Healthy stores go back to tidying up after themselves.
-    int persistLog = 1;
-    sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
-
-    // Checks come first and only read, so a damaged file is moved aside as it was found. The
-    // integrity check is the first access to the file: one that is not a database fails here
-    // with SQLite's own words.
-    std::string check, mode;
-    if (!connection->Run("PRAGMA integrity_check(1)", &check, error)) return nullptr;
-    if (check != "ok") {
-        // SQLite's report spans lines; the log keeps one line per message.
-        for (char& c : check) if (c == '\n') c = ' ';
-        error = "integrity check: " + check;
-        return nullptr;
-    }
-    // A foreign kv table fails here, when the statements name its columns.
-    if (!connection->Run(kSchema, nullptr, error) ||
-        !connection->Compile(connection->get, "SELECT int_value, str_value FROM kv WHERE key = ?1", error) ||
-        !connection->Compile(connection->set,
-                             "REPLACE INTO kv(key, int_value, str_value) VALUES (?1, ?2, ?3)", error) ||
-        !connection->Compile(connection->remove, "DELETE FROM kv WHERE key = ?1", error) ||
-        !connection->Compile(connection->all, "SELECT key, int_value, str_value FROM kv ORDER BY key", error)) {
-        return nullptr;
-    }
-    if (!connection->Run("PRAGMA journal_mode=WAL", &mode, error)) return nullptr;
-    if (mode != "wal" && name != kMemory) {
-        Log::Warning("store " + name + " keeps journal mode " + mode + " (WAL refused)");
-    }
-    persistLog = 0;
-    sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
-    return connection;
-}
-
-std::unique_ptr<Storage> Storage::Open(const fs::path& file) {
+std::unique_ptr<Storage> Storage::Open(const fs::path& file, const StorageOptions& options) {
+    if (file == kMemory) return std::unique_ptr<Storage>(new Storage(file, {}, nullptr));
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
-    std::string error;
-    if (auto connection = Connection::Open(file.string(), error)) {
-        return std::unique_ptr<Storage>(new Storage(file, std::move(connection)));
-    }
-    if (fs::is_regular_file(file, ec)) {
-        Log::Warning("store " + file.string() + " is damaged or unreadable: " + error +
-                     "; starting an empty store");
-        if (MoveAside(file)) {
-            if (auto connection = Connection::Open(file.string(), error)) {
-                return std::unique_ptr<Storage>(new Storage(file, std::move(connection)));
-            }
+    const std::string name = file.string();
+    std::string readOnlyReason = WhyNotWritable(file);
+    const auto lockDeadline = std::chrono::steady_clock::now() + options.lockWait;
+    bool toldWaiting = false, movedAside = false;
+    for (;;) {
+        auto access = readOnlyReason.empty() ? StoreFile::Access::readWrite : StoreFile::Access::readOnly;
+        StoreEntries entries;
+        StoreFile::Status status;
+        std::unique_ptr<StoreFile> opened = StoreFile::Open(file, access, entries, status);
+        switch (status.kind) {
+            case Kind::ok:
+                if (access == StoreFile::Access::readOnly) {
+                    Log::Warning("store " + name + " can only be read: " + readOnlyReason +
+                                 "; the saved values are used, but changes will not be kept");
+                    return std::unique_ptr<Storage>(new Storage(file, std::move(entries), nullptr));
+                }
+                if (toldWaiting) Log::Info("store " + name + " is free now");
+                return std::unique_ptr<Storage>(new Storage(
+                    file, std::move(entries), std::make_unique<StoreWriter>(std::move(opened), name, options.closeWait)));
+            case Kind::busy:
+                if (std::chrono::steady_clock::now() < lockDeadline) {
+                    if (!toldWaiting) {
+                        Log::Warning("store " + name + " is locked by another program (" + status.message +
+                                     "); waiting up to " + Seconds(options.lockWait) + " for it");
+                    }
+                    toldWaiting = true;
+                    std::this_thread::sleep_for(kLockRetry);
+                    continue;
+                }
+                throw std::runtime_error("store " + name + " is still locked by another program after " +
+                                         Seconds(options.lockWait) + " (" + status.message +
+                                         "); nothing was changed: close that program and start again");
+            case Kind::denied:
+                if (access == StoreFile::Access::readWrite) {
+                    readOnlyReason = status.message;
+                    continue;
+                }
+                break;
+            case Kind::damaged:
+                Log::Warning("store " + name + " is damaged: " + status.message + "; starting an empty store");
+                if (!movedAside && MoveAside(file)) {
+                    movedAside = true;
+                    readOnlyReason = WhyNotWritable(file);
+                    continue;
+                }
+                break;
+            case Kind::failed: break;
         }
+        Log::Error("cannot use the store " + name + ": " + status.message +
+                   "; it is left as it is, and changes will not be kept beyond this run");
+        return std::unique_ptr<Storage>(new Storage({}, {}, nullptr));
     }
-    Log::Error("cannot open the store " + file.string() + ": " + error +
-               "; values are kept in memory until the program ends");
-    auto connection = Connection::Open(kMemory, error);
-    if (!connection) Log::Error("cannot open a store in memory either: " + error + "; nothing is kept");
-    return std::unique_ptr<Storage>(new Storage({}, std::move(connection)));
 }
 
-Storage::Storage(fs::path file, std::unique_ptr<Connection> connection)
-    : file_(std::move(file)), connection_(std::move(connection)) {}
+Storage::Storage(fs::path file, StoreEntries entries, std::unique_ptr<StoreWriter> writer)
+    : file_(std::move(file)), entries_(std::move(entries)), writer_(std::move(writer)) {}
 
 Storage::~Storage() = default;
 
-void Storage::ReportError(std::string_view action, std::string_view key) const {
-    std::string message = file_.empty() ? std::string("the in-memory store") : "store " + file_.string();
-    message += ": cannot ";
-    message += action;
-    if (!key.empty()) {
-        message += " \"";
-        message += key;
-        message += '"';
-    }
-    message += ": ";
-    message += sqlite3_errmsg(connection_->db.get());
-    Log::Error(message);
-}
-
 int Storage::GetInt(std::string_view key, int defaultValue) const {
-    if (!connection_) return defaultValue;
-    sqlite3_stmt* get = connection_->get.get();
-    InUse inUse(connection_->get);
-    BindText(get, 1, key);
-    int rc = sqlite3_step(get);
-    if (rc == SQLITE_ROW && sqlite3_column_type(get, 0) == SQLITE_INTEGER) {
-        sqlite3_int64 value = sqlite3_column_int64(get, 0);
-        // Only SetInt writes this column, but the file may have been edited by hand.
-        if (value >= INT_MIN && value <= INT_MAX) return static_cast<int>(value);
-    } else if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        ReportError("read", key);
-    }
-    return defaultValue;
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return defaultValue;
+    const long long* value = std::get_if<long long>(&it->second);
+    // Only SetInt writes integers, but the file may have been edited by hand.
+    if (!value || *value < INT_MIN || *value > INT_MAX) return defaultValue;
+    return static_cast<int>(*value);
 }
 
 std::string Storage::GetString(std::string_view key, std::string_view defaultValue) const {
-    if (!connection_) return std::string(defaultValue);
-    sqlite3_stmt* get = connection_->get.get();
-    InUse inUse(connection_->get);
-    BindText(get, 1, key);
-    int rc = sqlite3_step(get);
-    if (rc == SQLITE_ROW && sqlite3_column_type(get, 1) == SQLITE_TEXT) return ColumnText(get, 1);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) ReportError("read", key);
-    return std::string(defaultValue);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return std::string(defaultValue);
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(defaultValue);
 }
 
-bool Storage::HasKey(std::string_view key) const {
-    if (!connection_) return false;
-    sqlite3_stmt* get = connection_->get.get();
-    InUse inUse(connection_->get);
-    BindText(get, 1, key);
-    int rc = sqlite3_step(get);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) ReportError("read", key);
-    return rc == SQLITE_ROW;
-}
+bool Storage::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 
-void Storage::SetInt(std::string_view key, int value) { Set(key, value); }
+void Storage::SetInt(std::string_view key, int value) { Put(key, StoreValue(static_cast<long long>(value))); }
 
-void Storage::SetString(std::string_view key, std::string_view value) { Set(key, value); }
-
-void Storage::Set(std::string_view key, std::variant<int, std::string_view> value) {
-    if (!connection_) return;
-    sqlite3_stmt* set = connection_->set.get();
-    InUse inUse(connection_->set);
-    // Unbound parameters are NULL, which leaves the other kind's column empty.
-    BindText(set, 1, key);
-    if (auto* number = std::get_if<int>(&value)) {
-        sqlite3_bind_int64(set, 2, *number);
-    } else {
-        BindText(set, 3, std::get<std::string_view>(value));
-    }
-    if (sqlite3_step(set) != SQLITE_DONE) ReportError("save", key);
-}
+void Storage::SetString(std::string_view key, std::string_view value) { Put(key, StoreValue(std::string(value))); }
 
 void Storage::DeleteKey(std::string_view key) {
-    if (!connection_) return;
-    sqlite3_stmt* remove = connection_->remove.get();
-    InUse inUse(connection_->remove);
-    BindText(remove, 1, key);
-    if (sqlite3_step(remove) != SQLITE_DONE) ReportError("delete", key);
+    if (entries_.find(key) == entries_.end()) return;
+    Put(key, std::nullopt);
+}
+
+void Storage::Put(std::string_view key, std::optional<StoreValue> value) {
+    if (value) {
+        auto it = entries_.find(key);
+        if (it == entries_.end()) entries_.emplace(std::string(key), *value);
+        else it->second = *value;
+    } else {
+        entries_.erase(entries_.find(key));
+    }
+    if (writer_) writer_->Put(key, std::move(value));
 }
 
 Json Storage::AllAsJson() const {
     Json entries = Json::object();
-    if (!connection_) return entries;
-    sqlite3_stmt* all = connection_->all.get();
-    InUse inUse(connection_->all);
-    int rc;
-    while ((rc = sqlite3_step(all)) == SQLITE_ROW) {
-        std::string key = ColumnText(all, 0);
-        if (sqlite3_column_type(all, 1) == SQLITE_INTEGER) {
-            entries[key] = sqlite3_column_int64(all, 1);
-        } else {
-            entries[key] = ColumnText(all, 2);
-        }
+    for (const auto& [key, value] : entries_) {
+        if (const long long* number = std::get_if<long long>(&value)) entries[key] = *number;
+        else entries[key] = std::get<std::string>(value);
     }
-    if (rc != SQLITE_DONE) ReportError("list the entries", {});
     return entries;
 }
+
+bool Storage::Flush(std::chrono::milliseconds wait) { return !writer_ || writer_->Flush(wait); }
+
+size_t Storage::PendingCount() const { return writer_ ? writer_->PendingCount() : 0; }
 
 }  // namespace bs

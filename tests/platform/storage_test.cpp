@@ -110,9 +110,11 @@ TEST_F(StorageTest, ReopeningKeepsEveryValue) {
     EXPECT_EQ(ToCompactText(store->AllAsJson()), R"({"best":120,"name":"ball"})");
 }
 
-TEST_F(StorageTest, EachSetIsCommittedAtOnceInWalMode) {
+TEST_F(StorageTest, EachSetReachesTheFileInWalMode) {
     auto store = Storage::Open(file_);
     store->SetInt("coins", 5);
+    ASSERT_TRUE(store->Flush(std::chrono::seconds(10)));
+    EXPECT_EQ(store->PendingCount(), 0u);
 
     // A second connection sees only what has been committed.
     sqlite3* reader = nullptr;
@@ -168,13 +170,6 @@ void OverwriteAPage(const fs::path& file) {
     std::string junk(512, '\xA5');
     io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
 }
-void ReplaceWithForeignDatabase(const fs::path& file) {
-    fs::remove(file);
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "CREATE TABLE kv(k TEXT, v BLOB)", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-}
 
 class StorageDamageTest : public StorageTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -214,8 +209,7 @@ TEST_P(StorageDamageTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StorageDamageTest,
                          ::testing::Values(Damage{"NotADatabase", WriteGarbage, "file is not a database"},
-                                           Damage{"OverwrittenPage", OverwriteAPage, "integrity check"},
-                                           Damage{"ForeignTable", ReplaceWithForeignDatabase, "no such column"}),
+                                           Damage{"OverwrittenPage", OverwriteAPage, "integrity check"}),
                          [](const auto& kind) { return std::string(kind.param.name); });
 
 TEST_F(StorageTest, MemoryStoreWritesNoFile) {

@@ -1,0 +1,274 @@
+// The store in every state a player's file can be found in: what is read, what is kept, and
+// that no saved record is ever lost on the way.
+#include "platform/storage.h"
+
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace bs {
+namespace {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr int kRecord = 31;
+constexpr int kNewRecord = 41;
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
+}
+
+// Another program's connection to the store, holding a lock until released.
+class LockHolder {
+public:
+    LockHolder(const fs::path& file, const char* sql) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+        sqlite3_free(error);
+    }
+    ~LockHolder() {
+        if (releaser_.joinable()) releaser_.join();
+        Release();
+    }
+    LockHolder(const LockHolder&) = delete;
+    LockHolder& operator=(const LockHolder&) = delete;
+
+    void ReleaseAfter(std::chrono::milliseconds delay) {
+        releaser_ = std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            Release();
+        });
+    }
+    // Commits whatever the holder began and closes its connection.
+    void Release() {
+        std::lock_guard lock(mutex_);
+        if (!db_) return;
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+private:
+    std::mutex mutex_;
+    sqlite3* db_ = nullptr;
+    std::thread releaser_;
+};
+
+class StoreStatesTest;
+
+struct StoreState {
+    const char* name;
+    bool seeded;                                       // a store with records exists first
+    void (*prepare)(StoreStatesTest&);                 // puts the file into the state
+    void (*whileOpen)(StoreStatesTest&, Storage&);     // after the game changed a record
+    void (*restore)(StoreStatesTest&);                 // undoes what the test may not leave behind
+    bool readsRecords, keepsChanges, movedAside;
+    int recordAfterwards;                              // what the next healthy open finds
+    const char* logSays;
+};
+
+void PrintTo(const StoreState& state, std::ostream* out) { *out << state.name; }
+
+class StoreStatesTest : public ::testing::TestWithParam<StoreState> {
+public:
+    test::TempFolder folder_;
+    fs::path dir_ = folder_ / "saves";
+    fs::path file_ = dir_ / "store.sqlite3";
+    std::unique_ptr<LockHolder> holder_;
+
+    void Seed() {
+        auto store = Storage::Open(file_);
+        store->SetInt("LIFETIMESCORE", kRecord);
+        store->SetString("name", "玩家一号");
+        // Enough pages that damage can hit one past the header.
+        for (int i = 0; i < 100; ++i) store->SetString("filler" + std::to_string(i), std::string(200, 'v'));
+    }
+    std::vector<std::string> Names(const std::string& prefix) const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_)) {
+            std::string name = entry.path().filename().string();
+            if (name.starts_with(prefix)) names.push_back(name);
+        }
+        return names;
+    }
+};
+
+// ---- the states ----
+
+void Nothing(StoreStatesTest&) {}
+void NothingWhileOpen(StoreStatesTest&, Storage&) {}
+
+void WriteGarbage(StoreStatesTest& t) {
+    std::ofstream(t.file_, std::ios::binary | std::ios::trunc) << "these are not the bytes of a database\n";
+}
+void MakeForeignTable(StoreStatesTest& t) {
+    fs::remove(t.file_);
+    sqlite3* db = nullptr;
+    sqlite3_open(t.file_.c_str(), &db);
+    sqlite3_exec(db, "CREATE TABLE kv(k TEXT, v BLOB); INSERT INTO kv VALUES('LIFETIMESCORE', 31)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+}
+void FileMode444(StoreStatesTest& t) { fs::permissions(t.file_, fs::perms(0444)); }
+void FileMode000(StoreStatesTest& t) { fs::permissions(t.file_, fs::perms::none); }
+void FolderMode555(StoreStatesTest& t) { fs::permissions(t.dir_, fs::perms(0555)); }
+void RestoreModes(StoreStatesTest& t) {
+    fs::permissions(t.dir_, fs::perms(0755));
+    fs::permissions(t.file_, fs::perms(0644));
+}
+// Longer than a single SQLite busy wait, so only waiting in a loop gets the store.
+void LockExclusivelyForAWhile(StoreStatesTest& t) {
+    t.holder_ = std::make_unique<LockHolder>(
+        t.file_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM kv;");
+    t.holder_->ReleaseAfter(2500ms);
+}
+// Readers go on in WAL mode; only writers have to wait.
+void HoldTheWriteLock(StoreStatesTest& t) {
+    t.holder_ = std::make_unique<LockHolder>(
+        t.file_, "BEGIN IMMEDIATE; REPLACE INTO kv(key, int_value) VALUES('OTHER', 5);");
+}
+void ReleaseOnceTheChangeWaits(StoreStatesTest& t, Storage& store) {
+    // The change waits in memory instead of holding up the caller.
+    EXPECT_EQ(store.PendingCount(), 1u);
+    EXPECT_FALSE(store.Flush(300ms));
+    t.holder_->Release();
+    EXPECT_TRUE(store.Flush(10s));
+}
+
+TEST_P(StoreStatesTest, RecordsAreReadAndNeverLost) {
+    const StoreState& state = GetParam();
+    if (state.seeded) Seed();
+    state.prepare(*this);
+    const std::string bytesBefore = state.seeded ? ReadBytes(file_) : "";
+    const auto filesBefore = fs::exists(dir_) ? Names("") : std::vector<std::string>{};
+
+    ::testing::internal::CaptureStderr();
+    auto store = Storage::Open(file_);
+    EXPECT_EQ(store->GetInt("LIFETIMESCORE", 0), state.readsRecords ? kRecord : 0);
+    EXPECT_EQ(store->KeepsChanges(), state.keepsChanges);
+    store->SetInt("LIFETIMESCORE", kNewRecord);
+    EXPECT_EQ(store->GetInt("LIFETIMESCORE", 0), kNewRecord) << "the game sees its own change either way";
+    state.whileOpen(*this, *store);
+    store.reset();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    holder_.reset();
+    state.restore(*this);
+
+    EXPECT_NE(log.find(state.logSays), std::string::npos) << log;
+    EXPECT_EQ(Names("store.sqlite3.damaged-").empty(), !state.movedAside);
+    if (!state.keepsChanges && !state.movedAside) {
+        EXPECT_TRUE(ReadBytes(file_) == bytesBefore) << "a store that is not written is left as it was";
+        EXPECT_EQ(Names(""), filesBefore) << "and nothing is made beside it";
+    }
+    auto reopened = Storage::Open(file_);
+    EXPECT_EQ(reopened->GetInt("LIFETIMESCORE", 0), state.recordAfterwards);
+    if (std::string(state.name) == "WalHeldByAnotherWriter") {
+        EXPECT_EQ(reopened->GetInt("OTHER", 0), 5) << "the other program's write is kept too";
+    }
+}
+
+// Root may write whatever the mode says, yet a store made read-only by the player is only read;
+// root can also read a file of mode 000, which nobody else can.
+const bool kRoot = ::geteuid() == 0;
+
+INSTANTIATE_TEST_SUITE_P(
+    States, StoreStatesTest,
+    ::testing::Values(
+        StoreState{"Fresh", false, Nothing, NothingWhileOpen, Nothing, false, true, false, kNewRecord, ""},
+        StoreState{"NotADatabase", true, WriteGarbage, NothingWhileOpen, Nothing, false, true, true, kNewRecord,
+                   "file is not a database"},
+        StoreState{"ForeignTable", true, MakeForeignTable, NothingWhileOpen, Nothing, false, false, false, 0,
+                   "no such column"},
+        StoreState{"FileMode444", true, FileMode444, NothingWhileOpen, RestoreModes, true, false, false, kRecord,
+                   "changes will not be kept"},
+        StoreState{"FileMode000", true, FileMode000, NothingWhileOpen, RestoreModes, kRoot, false, false, kRecord,
+                   "will not be kept"},
+        StoreState{"ReadOnlyFolder", true, FolderMode555, NothingWhileOpen, RestoreModes, true, false, false,
+                   kRecord, "changes will not be kept"},
+        StoreState{"LockedThenFreed", true, LockExclusivelyForAWhile, NothingWhileOpen, Nothing, true, true, false,
+                   kNewRecord, "locked by another program"},
+        StoreState{"WalHeldByAnotherWriter", true, HoldTheWriteLock, ReleaseOnceTheChangeWaits, Nothing, true,
+                   true, false, kNewRecord, "saved as soon as the store can be written"}),
+    [](const auto& state) { return std::string(state.param.name); });
+
+// ---- locks that do not go away ----
+
+class StoreLockTest : public StoreStatesTest {};
+
+TEST_F(StoreLockTest, StoreLockedForTooLongStopsTheOpenAndChangesNothing) {
+    Seed();
+    const std::string bytesBefore = ReadBytes(file_);
+    holder_ = std::make_unique<LockHolder>(file_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT 1 FROM kv;");
+
+    ::testing::internal::CaptureStderr();
+    try {
+        Storage::Open(file_, StorageOptions{.lockWait = 300ms});
+        ADD_FAILURE() << "opened a store another program holds";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(file_.string()), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("still locked"), std::string::npos) << e.what();
+    }
+    ::testing::internal::GetCapturedStderr();
+    holder_.reset();
+    EXPECT_TRUE(ReadBytes(file_) == bytesBefore);
+    EXPECT_TRUE(Names("store.sqlite3.damaged-").empty());
+}
+
+TEST_F(StoreLockTest, ChangesMadeWhileTheStoreIsHeldAreWrittenLatestValueFirst) {
+    Seed();
+    auto store = Storage::Open(file_);
+    holder_ = std::make_unique<LockHolder>(file_, "BEGIN IMMEDIATE; DELETE FROM kv WHERE key = 'filler0';");
+    ::testing::internal::CaptureStderr();
+    store->SetInt("LIFETIMESCORE", 32);
+    store->SetInt("LIFETIMESCORE", 33);
+    store->SetString("name", "player");
+    store->SetInt("filler1", 1);
+    store->DeleteKey("filler1");
+    store->DeleteKey("filler2");
+    std::this_thread::sleep_for(200ms);  // several attempts fail meanwhile
+    EXPECT_EQ(store->PendingCount(), 4u);
+    holder_->Release();
+    ASSERT_TRUE(store->Flush(10s));
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("saved now"), std::string::npos) << log;
+    store.reset();
+
+    auto reopened = Storage::Open(file_);
+    EXPECT_EQ(reopened->GetInt("LIFETIMESCORE", 0), 33);
+    EXPECT_EQ(reopened->GetString("name", ""), "player");
+    EXPECT_FALSE(reopened->HasKey("filler1"));
+    EXPECT_FALSE(reopened->HasKey("filler2"));
+    EXPECT_FALSE(reopened->HasKey("filler0"));
+    EXPECT_TRUE(reopened->HasKey("filler3"));
+}
+
+TEST_F(StoreLockTest, ClosingGivesUpOnAStoreHeldForeverAndNamesWhatWasNotSaved) {
+    Seed();
+    auto store = Storage::Open(file_, StorageOptions{.closeWait = 200ms});
+    holder_ = std::make_unique<LockHolder>(file_, "BEGIN IMMEDIATE; DELETE FROM kv WHERE key = 'filler0';");
+    ::testing::internal::CaptureStderr();
+    store->SetInt("SPECIALPOINTS", 7);
+    store.reset();
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("not saved: \"SPECIALPOINTS\""), std::string::npos) << log;
+    holder_.reset();
+    EXPECT_EQ(Storage::Open(file_)->GetInt("LIFETIMESCORE", 0), kRecord);
+}
+
+}  // namespace
+}  // namespace bs
