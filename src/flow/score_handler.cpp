@@ -39,8 +39,9 @@ void ScoreHandler::Awake() {
 }
 
 void ScoreHandler::increaseScore(int valueToAdd) {
-    score += valueToAdd;
-    lifetimeScore += valueToAdd;
+    // Held at the top of int's range, so a stored record never wraps round to a negative one.
+    score = SaturatingAdd(score, valueToAdd);
+    lifetimeScore = SaturatingAdd(lifetimeScore, valueToAdd);
     saveLifeTimeScoreToPrefs();
     // Strictly greater: reaching the record again writes nothing.
     if (score > highScore) {
@@ -50,14 +51,16 @@ void ScoreHandler::increaseScore(int valueToAdd) {
 }
 
 void ScoreHandler::increaseSpecialPoints(int valueToAdd) {
-    specialPoints += valueToAdd;
+    specialPoints = SaturatingAdd(specialPoints, valueToAdd);
     saveSpecialPointsToDisks();
 }
 
-void ScoreHandler::removeSpecialPoints(int specialPointsToRemove) { specialPoints -= specialPointsToRemove; }
+void ScoreHandler::removeSpecialPoints(int specialPointsToRemove) {
+    specialPoints = SaturatingSubtract(specialPoints, specialPointsToRemove);
+}
 
 void ScoreHandler::incrementNumberOfGames() {
-    numberOfGames += 1;
+    numberOfGames = SaturatingAdd(numberOfGames, 1);
     Store().SetInt(numberOfGamesDisksName, numberOfGames);
 }
 

@@ -1,9 +1,21 @@
 #pragma once
 // Small value types of the play plane: vectors, colours, z rotations, and the motion rule.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace bs {
+
+/// a + b held at the ends of int's range instead of wrapping round (counters that are stored).
+constexpr int SaturatingAdd(int a, int b) {
+    return static_cast<int>(std::clamp(static_cast<long long>(a) + b, static_cast<long long>(INT_MIN),
+                                       static_cast<long long>(INT_MAX)));
+}
+/// a - b held at the ends of int's range.
+constexpr int SaturatingSubtract(int a, int b) {
+    return static_cast<int>(std::clamp(static_cast<long long>(a) - b, static_cast<long long>(INT_MIN),
+                                       static_cast<long long>(INT_MAX)));
+}
 
 /// Squared distance under which two vectors or colours count as equal.
 inline constexpr float kEqualEpsilonSq = 9.9999994e-11f;

@@ -1,6 +1,7 @@
 // Scores and player records: what is loaded, what is stored and when, and the displays.
 #include "flow_scene_test.h"
 
+#include <climits>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -127,6 +128,31 @@ TEST_F(ScoreHandlerTest, NumberOfGamesIsCountedAndStored) {
     scores().incrementNumberOfGames();
     EXPECT_EQ(scores().numberOfGames, 3);
     EXPECT_EQ(store().GetInt("NUMBEROFGAMES", 0), 3);
+}
+
+TEST_F(ScoreHandlerTest, StoredCountersStopAtTheLargestIntInsteadOfWrappingRound) {
+    store().SetInt("LIFETIMESCORE", INT_MAX - 2);
+    store().SetInt("HIGHSCORE", INT_MAX - 1);
+    store().SetInt("SPECIALPOINTS", INT_MAX - 1);
+    store().SetInt("NUMBEROFGAMES", INT_MAX);
+    Load();
+    scores().score = INT_MAX - 1;
+    for (int i = 0; i < 5; ++i) {
+        scores().increaseScore(1);
+        scores().increaseSpecialPoints(3);
+        scores().incrementNumberOfGames();
+    }
+    scores().increaseScore(INT_MAX);
+    EXPECT_EQ(scores().score, INT_MAX);
+    for (const char* key : {"LIFETIMESCORE", "HIGHSCORE", "SPECIALPOINTS", "NUMBEROFGAMES"}) {
+        EXPECT_EQ(store().GetInt(key, 0), INT_MAX) << key;
+    }
+    // Spending from the top still counts down from there, and stops at the bottom as well.
+    scores().removeSpecialPoints(INT_MAX);
+    EXPECT_EQ(scores().specialPoints, 0);
+    scores().removeSpecialPoints(INT_MAX);
+    scores().removeSpecialPoints(INT_MAX);
+    EXPECT_EQ(scores().specialPoints, INT_MIN);
 }
 
 TEST_F(ScoreHandlerTest, RenamedKeyMovesTheRecordAndLeavesTheOldKey) {
