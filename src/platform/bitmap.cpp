@@ -1,5 +1,7 @@
 #include "platform/bitmap.h"
 
+#include "platform/files.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -151,16 +153,11 @@ std::optional<std::string> EncodePng(const Bitmap& image, std::string* error) {
 bool SavePng(const Bitmap& image, const std::filesystem::path& file, std::string* error) {
     std::optional<std::string> bytes = EncodePng(image, error);
     if (!bytes) return false;
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "wb");
-    if (!rw) {
-        SetError(error, file.string() + ": " + SDL_GetError());
-        return false;
-    }
-    const bool written = SDL_RWwrite(rw, bytes->data(), 1, bytes->size()) == bytes->size();
-    std::string writeError = written ? "" : SDL_GetError();
-    const bool closed = SDL_RWclose(rw) == 0;
-    if (!written || !closed) {
-        SetError(error, file.string() + ": " + (written ? std::string(SDL_GetError()) : writeError));
+    // Through a temporary and a rename, so a failed write leaves any old picture whole, and
+    // only a regular file is ever replaced.
+    std::string writeError;
+    if (!Files::WriteAll(file, *bytes, writeError)) {
+        SetError(error, writeError);
         return false;
     }
     return true;

@@ -30,9 +30,22 @@ fs::path DefaultDataFolder() {
 
 std::string OsError() { return std::strerror(errno); }
 
+std::string KindOf(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::directory: return "a folder";
+        case fs::file_type::symlink: return "a symbolic link";
+        case fs::file_type::block: return "a block device";
+        case fs::file_type::character: return "a character device";
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::socket: return "a socket";
+        default: return "not a regular file";
+    }
+}
+
 // Writes and flushes to the disk, so the rename that follows never publishes a half-written file.
 bool WriteAndSync(const fs::path& file, std::string_view content, std::string& error) {
-    std::FILE* out = std::fopen(file.c_str(), "wb");
+    // "x": never through something already at the temporary name.
+    std::FILE* out = std::fopen(file.c_str(), "wbx");
     if (!out) {
         error = OsError();
         return false;
@@ -75,23 +88,43 @@ bool CreateFolder(const fs::path& folder) {
 }
 
 bool WriteAll(const fs::path& file, std::string_view content) {
-    if (file.has_parent_path() && !CreateFolder(file.parent_path())) return false;
+    std::string error;
+    if (WriteAll(file, content, error)) return true;
+    Log::Error(error);
+    return false;
+}
+
+bool WriteAll(const fs::path& file, std::string_view content, std::string& error) {
+    // The rename below would put a regular file in place of whatever stands there.
+    std::error_code ec;
+    fs::file_status existing = fs::symlink_status(file, ec);
+    if (!ec && existing.type() != fs::file_type::not_found && existing.type() != fs::file_type::regular) {
+        error = "cannot write " + file.string() + ": it is " + KindOf(existing.type()) +
+                ", and only a regular file is replaced";
+        return false;
+    }
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+        if (!fs::is_directory(file.parent_path(), ec)) {
+            error = "cannot create folder " + file.parent_path().string() + ": " +
+                    (ec ? ec.message() : "a file is in the way");
+            return false;
+        }
+    }
     // Unique per process and call, so two writers of one file never share a temporary.
     static std::atomic<unsigned> counter{0};
     fs::path temporary = file;
     temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 
-    std::string error;
-    if (!WriteAndSync(temporary, content, error)) {
-        Log::Error("cannot write " + temporary.string() + ": " + error);
-        std::error_code ignored;
-        fs::remove(temporary, ignored);
+    std::string reason;
+    if (!WriteAndSync(temporary, content, reason)) {
+        error = "cannot write " + temporary.string() + ": " + reason;
+        fs::remove(temporary, ec);
         return false;
     }
-    std::error_code ec;
     fs::rename(temporary, file, ec);
     if (ec) {
-        Log::Error("cannot replace " + file.string() + ": " + ec.message());
+        error = "cannot replace " + file.string() + ": " + ec.message();
         fs::remove(temporary, ec);
         return false;
     }

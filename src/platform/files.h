@@ -17,7 +17,11 @@ void SetDataFolder(const std::filesystem::path& folder);
 std::optional<std::string> ReadAll(const std::filesystem::path& file);
 /// Replaces the file's content atomically (a temporary file beside it, then a rename), creating
 /// its folders; logs the OS error and returns false on failure, leaving any old content intact.
+/// Only a regular file is replaced: a FIFO, a symbolic link, a device or a folder at the path
+/// is an error naming the path.
 bool WriteAll(const std::filesystem::path& file, std::string_view content);
+/// WriteAll that hands the reason for a failure to the caller in `error` instead of the log.
+bool WriteAll(const std::filesystem::path& file, std::string_view content, std::string& error);
 /// Creates the folder and its parents; true when it exists afterwards. Logs the OS error.
 bool CreateFolder(const std::filesystem::path& folder);
 /// True when something exists at the path; false also when it cannot be checked.

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <iterator>
 #include <optional>
+#include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace bs {
 namespace {
@@ -56,6 +60,43 @@ TEST_F(FilesTest, FailedWriteReportsAndKeepsTheOldFile) {
     EXPECT_EQ(Files::ReadAll(blocker), "old");
     EXPECT_TRUE(fs::is_directory(folder_ / "taken"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 2);
+}
+
+// Whatever stands at the path and is not a regular file stays as it is.
+TEST_F(FilesTest, OnlyARegularFileIsReplaced) {
+    ASSERT_TRUE(Files::WriteAll(folder_ / "target.txt", "kept"));
+    ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0644), 0);
+    fs::create_symlink(folder_ / "target.txt", folder_ / "link");
+    fs::create_symlink(folder_ / "nowhere", folder_ / "dangling");
+    fs::create_directory(folder_ / "folder");
+    // Only root may make a device node; the rest of the table holds for anyone.
+    const bool device = ::mknod((folder_ / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+    struct Case {
+        const char* name;
+        fs::file_type type;
+        const char* says;
+    };
+    std::vector<Case> cases = {
+        {"fifo", fs::file_type::fifo, "a FIFO"},
+        {"link", fs::file_type::symlink, "a symbolic link"},
+        {"dangling", fs::file_type::symlink, "a symbolic link"},
+        {"folder", fs::file_type::directory, "a folder"},
+    };
+    if (device) cases.push_back({"null", fs::file_type::character, "a character device"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = folder_ / c.name;
+        std::string error;
+        EXPECT_FALSE(Files::WriteAll(path, "new", error));
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(fs::symlink_status(path).type(), c.type);
+    }
+    EXPECT_EQ(Files::ReadAll(folder_ / "target.txt"), "kept");
+    EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
+    // No temporary is left behind either.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()),
+              static_cast<long>(cases.size()) + 1);
 }
 
 TEST_F(FilesTest, CreateFolderMakesEveryLevel) {
