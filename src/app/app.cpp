@@ -13,9 +13,11 @@
 #include "platform/build_settings.h"
 #include "platform/drawing.h"
 #include "platform/files.h"
+#include "platform/instance_lock.h"
 #include "platform/json.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "platform/stop_signal.h"
 #include "platform/storage.h"
 
 namespace bs {
@@ -49,8 +51,19 @@ int Run(const Options& options) {
     if (options.seed) Random::Shared().Seed(*options.seed);
     else Random::Shared().SeedFromClock();
 
-    Engine engine(BuildSettings::Load(Assets::Path("build.json")));
+    // Before SDL starts, which then leaves these handlers alone.
+    StopSignal::Install();
+
     Files::CreateFolder(Files::DataFolder());
+    // Held until the engine, and with it the store, is gone.
+    std::string lockError;
+    std::unique_ptr<InstanceLock> lock = InstanceLock::Acquire(Files::DataFolder(), lockError);
+    if (!lock) {
+        Log::Error(lockError);
+        return 1;
+    }
+
+    Engine engine(BuildSettings::Load(Assets::Path("build.json")));
     engine.SetStorage(Storage::Open(Files::DataFolder() / "store.sqlite3"));
     AddModules(engine, options);
     if (options.autoplay) {
@@ -64,7 +77,9 @@ int Run(const Options& options) {
     long long frames = options.frames;
     if (frames < 0 && options.headless && !options.autoplay) frames = kDefaultHeadlessFrames;
     FramePacer pacer;
-    for (long long i = 0; (frames < 0 || i < frames) && !engine.quitRequested; ++i) {
+    // A stop signal ends the run like a closed window: the dump and the screenshot are still
+    // made, and the store writes what is waiting as the engine goes.
+    for (long long i = 0; (frames < 0 || i < frames) && !engine.quitRequested && !StopSignal::Received(); ++i) {
         double dt = options.headless ? 1.0 / 60.0 : pacer.Tick(engine.targetFrameRate);
         engine.Frame(dt);
     }
@@ -81,6 +96,10 @@ int Run(const Options& options) {
     }
     if (!options.dumpFile.empty()) {
         if (!Files::WriteAll(options.dumpFile, ToPrettyText(DumpGameState()) + "\n")) status = 1;
+    }
+    if (int signal = StopSignal::Received()) {
+        Log::Info("stopped by signal " + std::to_string(signal));
+        status = 128 + signal;
     }
     return status;
 }

@@ -32,6 +32,7 @@ std::string Options::Usage() {
 
 std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
     Options o;
+    bool gamesGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* what) -> std::optional<std::string> {
@@ -63,6 +64,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             long long g = 0;
             if (!number(1, g)) return std::nullopt;
             o.games = static_cast<int>(std::min<long long>(g, 1000000));
+            gamesGiven = true;
         } else if (arg == "--query") {
             auto v = value("KEY=VALUE");
             if (!v) return std::nullopt;
@@ -92,6 +94,10 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             }
             *target = *v;
         }
+    }
+    if (gamesGiven && !o.autoplay) {
+        error = "--games needs --autoplay: only the bot plays a number of games";
+        return std::nullopt;
     }
     return o;
 }
