@@ -25,7 +25,7 @@ std::string Options::Usage() {
            "  --input FILE         replay scripted pointer and key events from a JSON file\n"
            "  --screenshot FILE    write the last frame as PNG to FILE at exit\n"
            "  --autoplay           let a bot play through the screens\n"
-           "  --games N            with --autoplay: play N games, then exit\n"
+           "  --games N            with --autoplay (required): play N games, then exit\n"
            "  --query KEY=VALUE    a launch option, as the host would pass it (repeatable)\n"
            "  --assets DIR         read the game's data from DIR\n";
 }

@@ -155,6 +155,12 @@ bool SavePng(const Bitmap& image, const std::filesystem::path& file, std::string
     if (!bytes) return false;
     // Through a temporary and a rename, so a failed write leaves any old picture whole, and
     // only a regular file is ever replaced.
+    // Unlike WriteAll, a picture goes only into a folder that already exists.
+    std::error_code ec;
+    if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec)) {
+        SetError(error, file.string() + ": no folder " + file.parent_path().string());
+        return false;
+    }
     std::string writeError;
     if (!Files::WriteAll(file, *bytes, writeError)) {
         SetError(error, writeError);
