@@ -1,7 +1,9 @@
 #include "platform/storage.h"
 
+#include "platform/files.h"
 #include "platform/json.h"
 #include "platform/log.h"
+#include "platform/store_spill.h"
 #include "platform/store_writer.h"
 
 #include <cerrno>
@@ -103,11 +105,14 @@ std::unique_ptr<Storage> Storage::Open(const fs::path& file, const StorageOption
                 if (access == StoreFile::Access::readOnly) {
                     Log::Warning("store " + name + " can only be read: " + readOnlyReason +
                                  "; the saved values are used, but changes will not be kept");
-                    return std::unique_ptr<Storage>(new Storage(file, std::move(entries), nullptr));
+                    return WithSpill(std::unique_ptr<Storage>(new Storage(file, std::move(entries), nullptr)), options);
                 }
                 if (toldWaiting) Log::Info("store " + name + " is free now");
-                return std::unique_ptr<Storage>(new Storage(
-                    file, std::move(entries), std::make_unique<StoreWriter>(std::move(opened), name, options.closeWait)));
+                return WithSpill(std::unique_ptr<Storage>(new Storage(
+                                     file, std::move(entries),
+                                     std::make_unique<StoreWriter>(std::move(opened), name, StoreSpill::PathFor(file),
+                                                                   options.closeWait))),
+                                 options);
             case Kind::busy:
                 if (std::chrono::steady_clock::now() < lockDeadline) {
                     if (!toldWaiting) {
@@ -143,6 +148,34 @@ std::unique_ptr<Storage> Storage::Open(const fs::path& file, const StorageOption
     }
 }
 
+std::unique_ptr<Storage> Storage::WithSpill(std::unique_ptr<Storage> store, const StorageOptions& options) {
+    const fs::path spill = StoreSpill::PathFor(store->file_);
+    if (!Files::Exists(spill)) return store;
+    std::string error;
+    std::optional<StoreChanges> changes = StoreSpill::Read(spill, error);
+    if (!changes) {
+        Log::Error("cannot take the changes a previous run could not save: " + error + "; the file is left as it is");
+        return store;
+    }
+    // Made after the file's values were, so they win.
+    for (auto& [key, value] : *changes) {
+        if (value) store->Store(key, std::move(*value));
+        else store->DeleteKey(key);
+    }
+    if (!store->KeepsChanges()) {
+        Log::Warning("the " + std::to_string(changes->size()) + " changes in " + spill.string() +
+                     " are used for this run; the file stays until the store can be written");
+        return store;
+    }
+    // Until they are in the store the spill file stays; an exit before that writes it again.
+    if (store->Flush(options.closeWait)) {
+        std::error_code ec;
+        fs::remove(spill, ec);
+        Log::Info("saved the " + std::to_string(changes->size()) + " changes a previous run kept in " + spill.string());
+    }
+    return store;
+}
+
 Storage::Storage(fs::path file, StoreEntries entries, std::unique_ptr<StoreWriter> writer)
     : file_(std::move(file)), entries_(std::move(entries)), writer_(std::move(writer)) {}
 
@@ -166,24 +199,22 @@ std::string Storage::GetString(std::string_view key, std::string_view defaultVal
 
 bool Storage::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 
-void Storage::SetInt(std::string_view key, int value) { Put(key, StoreValue(static_cast<long long>(value))); }
+void Storage::SetInt(std::string_view key, int value) { Store(key, static_cast<long long>(value)); }
 
-void Storage::SetString(std::string_view key, std::string_view value) { Put(key, StoreValue(std::string(value))); }
+void Storage::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
 
 void Storage::DeleteKey(std::string_view key) {
-    if (entries_.find(key) == entries_.end()) return;
-    Put(key, std::nullopt);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) return;
+    entries_.erase(it);
+    if (writer_) writer_->Put(key, std::nullopt);
 }
 
-void Storage::Put(std::string_view key, std::optional<StoreValue> value) {
-    if (value) {
-        auto it = entries_.find(key);
-        if (it == entries_.end()) entries_.emplace(std::string(key), *value);
-        else it->second = *value;
-    } else {
-        entries_.erase(entries_.find(key));
-    }
-    if (writer_) writer_->Put(key, std::move(value));
+void Storage::Store(std::string_view key, StoreValue value) {
+    if (writer_) writer_->Put(key, value);
+    auto it = entries_.find(key);
+    if (it == entries_.end()) entries_.emplace(std::string(key), std::move(value));
+    else it->second = std::move(value);
 }
 
 Json Storage::AllAsJson() const {

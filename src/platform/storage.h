@@ -20,8 +20,9 @@ class StoreWriter;
 struct StorageOptions {
     /// How long opening waits for a store another program has locked.
     std::chrono::milliseconds lockWait{10000};
-    /// How long closing waits for a busy store to take the last changes.
-    std::chrono::milliseconds closeWait{10000};
+    /// How long closing waits for a busy store to take the last changes before it keeps them
+    /// in the spill file; also how long opening waits to write the spilled ones.
+    std::chrono::milliseconds closeWait{1000};
 };
 
 class Storage {
@@ -34,11 +35,14 @@ public:
     /// - any other file that cannot be used is left as it is and the store lives in memory
     ///   for this run, which the log says;
     /// - a file locked by another program is waited for up to `lockWait`; still locked, the
-    ///   open throws std::runtime_error naming the file, having changed nothing.
+    ///   open throws std::runtime_error naming the file, having changed nothing;
+    /// - changes an earlier run could not write at exit (kept in "<file>.unsaved.json") are
+    ///   taken in, and that file removed once they are written.
     /// ":memory:" gives a store in memory only.
     static std::unique_ptr<Storage> Open(const std::filesystem::path& file);
     static std::unique_ptr<Storage> Open(const std::filesystem::path& file, const StorageOptions& options);
-    /// Writes what is still waiting (see StorageOptions::closeWait).
+    /// Writes what is still waiting (see StorageOptions::closeWait); what a busy store cannot
+    /// take by then is kept in "<file>.unsaved.json" for the next open.
     ~Storage();
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;
@@ -69,7 +73,10 @@ public:
 
 private:
     Storage(std::filesystem::path file, StoreEntries entries, std::unique_ptr<StoreWriter> writer);
-    void Put(std::string_view key, std::optional<StoreValue> value);
+    // Takes in the changes an earlier run kept beside the file because the store was busy.
+    static std::unique_ptr<Storage> WithSpill(std::unique_ptr<Storage> store, const StorageOptions& options);
+    // Sets the value here and queues it for the file.
+    void Store(std::string_view key, StoreValue value);
 
     std::filesystem::path file_;
     StoreEntries entries_;

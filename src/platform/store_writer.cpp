@@ -1,6 +1,7 @@
 #include "platform/store_writer.h"
 
 #include "platform/log.h"
+#include "platform/store_spill.h"
 
 #include <algorithm>
 #include <utility>
@@ -13,8 +14,13 @@ constexpr std::chrono::milliseconds kFirstRetry{20};
 constexpr std::chrono::milliseconds kLongestRetry{1000};
 }  // namespace
 
-StoreWriter::StoreWriter(std::unique_ptr<StoreFile> file, std::string name, std::chrono::milliseconds closeWait)
-    : file_(std::move(file)), name_(std::move(name)), closeWait_(closeWait), thread_([this] { Run(); }) {}
+StoreWriter::StoreWriter(std::unique_ptr<StoreFile> file, std::string name, std::filesystem::path spill,
+                         std::chrono::milliseconds closeWait)
+    : file_(std::move(file)),
+      name_(std::move(name)),
+      spill_(std::move(spill)),
+      closeWait_(closeWait),
+      thread_([this] { Run(); }) {}
 
 StoreWriter::~StoreWriter() {
     {
@@ -76,9 +82,17 @@ void StoreWriter::Run() {
             }
             failing = true;
             if (stopping_ && Clock::now() >= giveUpAt_) {
-                std::string keys;
-                for (const auto& entry : pending_) keys += (keys.empty() ? "\"" : ", \"") + entry.first + '"';
-                Log::Error("store " + name_ + ": still cannot save (" + status.message + ") at exit; not saved: " + keys);
+                std::string error;
+                if (StoreSpill::Write(spill_, pending_, error)) {
+                    Log::Warning("store " + name_ + ": still cannot save (" + status.message + ") at exit; " +
+                                 std::to_string(pending_.size()) + " changes are kept in " + spill_.string() +
+                                 " and saved at the next start");
+                } else {
+                    std::string keys;
+                    for (const auto& entry : pending_) keys += (keys.empty() ? "\"" : ", \"") + entry.first + '"';
+                    Log::Error("store " + name_ + ": still cannot save (" + status.message + ") at exit, nor keep the changes aside (" +
+                               error + "); not saved: " + keys);
+                }
                 pending_.clear();
             }
         }

@@ -18,8 +18,10 @@ class StoreWriter {
 public:
     /// Takes over `file` (nothing else may use it from now on); `name` goes into log lines.
     /// On destruction whatever is still waiting is written, waiting up to `closeWait` for a
-    /// busy store; what cannot be written by then is logged by key.
-    StoreWriter(std::unique_ptr<StoreFile> file, std::string name, std::chrono::milliseconds closeWait);
+    /// busy store; what cannot be written by then goes to the spill file `spill` (see
+    /// StoreSpill), or, should that fail too, is logged by key.
+    StoreWriter(std::unique_ptr<StoreFile> file, std::string name, std::filesystem::path spill,
+                std::chrono::milliseconds closeWait);
     ~StoreWriter();
     StoreWriter(const StoreWriter&) = delete;
     StoreWriter& operator=(const StoreWriter&) = delete;
@@ -36,6 +38,7 @@ private:
 
     std::unique_ptr<StoreFile> file_;
     std::string name_;
+    std::filesystem::path spill_;
     std::chrono::milliseconds closeWait_;
 
     mutable std::mutex mutex_;

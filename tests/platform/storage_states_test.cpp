@@ -257,17 +257,37 @@ TEST_F(StoreLockTest, ChangesMadeWhileTheStoreIsHeldAreWrittenLatestValueFirst) 
     EXPECT_TRUE(reopened->HasKey("filler3"));
 }
 
-TEST_F(StoreLockTest, ClosingGivesUpOnAStoreHeldForeverAndNamesWhatWasNotSaved) {
+TEST_F(StoreLockTest, ChangesAStoreHeldPastTheExitCannotTakeAreKeptForTheNextStart) {
     Seed();
     auto store = Storage::Open(file_, StorageOptions{.closeWait = 200ms});
     holder_ = std::make_unique<LockHolder>(file_, "BEGIN IMMEDIATE; DELETE FROM kv WHERE key = 'filler0';");
     ::testing::internal::CaptureStderr();
     store->SetInt("SPECIALPOINTS", 7);
+    store->SetString("name", std::string("\xff\0bytes", 7));
+    store->DeleteKey("filler5");
     store.reset();
     const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("not saved: \"SPECIALPOINTS\""), std::string::npos) << log;
+    const fs::path spill = file_.string() + ".unsaved.json";
+    EXPECT_NE(log.find("kept in " + spill.string()), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(spill));
+
+    // Still held at the next start: the changes are in use, and the spill file stays.
+    ::testing::internal::CaptureStderr();
+    auto held = Storage::Open(file_, StorageOptions{.closeWait = 200ms});
+    EXPECT_EQ(held->GetInt("SPECIALPOINTS", 0), 7);
+    held.reset();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(fs::exists(spill));
+
     holder_.reset();
-    EXPECT_EQ(Storage::Open(file_)->GetInt("LIFETIMESCORE", 0), kRecord);
+    auto freed = Storage::Open(file_);
+    EXPECT_EQ(freed->GetInt("SPECIALPOINTS", 0), 7);
+    EXPECT_EQ(freed->GetString("name", ""), std::string("\xff\0bytes", 7));
+    EXPECT_FALSE(freed->HasKey("filler5"));
+    EXPECT_EQ(freed->GetInt("LIFETIMESCORE", 0), kRecord);
+    EXPECT_FALSE(fs::exists(spill)) << "removed once its changes are in the store";
+    freed.reset();
+    EXPECT_EQ(Storage::Open(file_)->GetInt("SPECIALPOINTS", 0), 7);
 }
 
 }  // namespace
