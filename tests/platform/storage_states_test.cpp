@@ -153,8 +153,10 @@ void ReleaseOnceTheChangeWaits(StoreStatesTest& t, Storage& store) {
 TEST_P(StoreStatesTest, RecordsAreReadAndNeverLost) {
     const StoreState& state = GetParam();
     if (state.seeded) Seed();
+    const std::string bytesSeeded = state.seeded ? ReadBytes(file_) : "";
     state.prepare(*this);
-    const std::string bytesBefore = state.seeded ? ReadBytes(file_) : "";
+    // A file of mode 000 cannot be read back here but by root; its bytes are the seeded ones.
+    const std::string bytesBefore = ::access(file_.c_str(), R_OK) == 0 ? ReadBytes(file_) : bytesSeeded;
     const auto filesBefore = fs::exists(dir_) ? Names("") : std::vector<std::string>{};
 
     ::testing::internal::CaptureStderr();
