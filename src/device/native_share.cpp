@@ -1,5 +1,7 @@
 #include "device/native_share.h"
 
+#include <stdexcept>
+
 #include "device/share_intent.h"
 #include "platform/android_bridge.h"
 #include "platform/clipboard.h"
@@ -20,7 +22,13 @@ bool NativeShare::TakeScreenshot() {
         Log::Error("NativeShare: no renderer, nothing to capture");
         return false;
     }
-    Bitmap shot = renderer->ReadPixels();
+    Bitmap shot;
+    try {
+        shot = renderer->ReadPixels();
+    } catch (const std::runtime_error& e) {
+        Log::Error(std::string("NativeShare: cannot capture the screen: ") + e.what());
+        return false;
+    }
     for (size_t i = 3; i < shot.rgba.size(); i += 4) shot.rgba[i] = 255;
     screenshotTex = std::move(shot);
     return true;

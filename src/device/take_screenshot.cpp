@@ -50,7 +50,8 @@ void TakeScreenshot::Update() {
 
 bool TakeScreenshot::createDir(const std::string& dir) {
     std::filesystem::path folder = Resolve(dir);
-    if (Files::Exists(folder) && std::filesystem::is_directory(folder)) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder, ec)) return true;
     return Files::CreateFolder(folder);
 }
 
