@@ -63,7 +63,9 @@ int Run(const Options& options) {
         return 1;
     }
 
-    Engine engine(BuildSettings::Load(Assets::Path("build.json")));
+    BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
+    options.ApplyHostOverrides(build.extra);
+    Engine engine(std::move(build));
     engine.SetStorage(Storage::Open(Files::DataFolder() / "store.sqlite3"));
     AddModules(engine, options);
     if (options.autoplay) {

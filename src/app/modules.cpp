@@ -6,6 +6,7 @@
 #include "platform/android/recording_android_bridge.h"
 #include "platform/audio_module.h"
 #include "platform/clipboard.h"
+#include "platform/desktop_host/desktop_host.h"
 #include "platform/drawing.h"
 #include "platform/engine.h"
 #include "platform/input_module.h"
@@ -26,6 +27,10 @@ void AddModules(Engine& engine, const Options& options) {
     if (!options.inputFile.empty()) input->setScript(InputScript::Load(options.inputFile));
     InputModule* in = input.get();
     engine.AddModule(std::move(input));
+    // Before the UI: an overlay of the host in front takes the pointer from the game's buttons.
+    std::optional<LaunchQuery> query;
+    if (!options.query.empty()) query = LaunchQuery(options.query.begin(), options.query.end());
+    engine.AddModule(std::make_unique<DesktopHost>(HostSettings::FromBuild(engine.build()), std::move(query)));
     engine.AddModule(std::make_unique<UISystem>());
     engine.AddModule(std::make_unique<Physics2D>());
     engine.AddModule(std::make_unique<AudioModule>());

@@ -26,7 +26,12 @@ std::string Options::Usage() {
            "  --screenshot FILE    write the last frame as PNG to FILE at exit\n"
            "  --autoplay           let a bot play through the screens\n"
            "  --games N            with --autoplay (required): play N games, then exit\n"
-           "  --query KEY=VALUE    a launch option, as the host would pass it (repeatable)\n"
+           "  --query KEY=VALUE    a launch option, as the host would pass it (repeatable; KEY alone: no value)\n"
+           "  --conversion-url URL send conversion reports to URL (default: none is sent)\n"
+           "  --ads MODE           how the host's ads behave: player (default: the player closes them),\n"
+           "                       watch (videos play to their end), skip (closed early), fail (they fail\n"
+           "                       to load), none (they cannot be created)\n"
+           "  --no-panel           the host offers no game panel\n"
            "  --assets DIR         read the game's data from DIR\n";
 }
 
@@ -69,11 +74,30 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             auto v = value("KEY=VALUE");
             if (!v) return std::nullopt;
             auto eq = v->find('=');
-            if (eq == std::string::npos || eq == 0) {
-                error = "--query needs KEY=VALUE, not \"" + *v + "\"";
+            if (eq == 0 || v->empty()) {
+                error = "--query needs KEY=VALUE or KEY, not \"" + *v + "\"";
                 return std::nullopt;
             }
-            o.query.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+            if (eq == std::string::npos) o.query.emplace_back(*v, std::nullopt);
+            else o.query.emplace_back(v->substr(0, eq), v->substr(eq + 1));
+        } else if (arg == "--conversion-url") {
+            auto v = value("a URL");
+            if (!v) return std::nullopt;
+            if (!v->starts_with("http://") && !v->starts_with("https://")) {
+                error = "--conversion-url needs an http:// or https:// URL, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.conversionUrl = *v;
+        } else if (arg == "--ads") {
+            auto v = value("a mode");
+            if (!v) return std::nullopt;
+            if (*v != "player" && *v != "watch" && *v != "skip" && *v != "fail" && *v != "none") {
+                error = "--ads needs one of player, watch, skip, fail, none, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.ads = *v;
+        } else if (arg == "--no-panel") {
+            o.noPanel = true;
         } else {
             std::string* target = arg == "--data-dir"     ? &o.dataDir
                                   : arg == "--dump"       ? &o.dumpFile
@@ -100,6 +124,15 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         return std::nullopt;
     }
     return o;
+}
+
+void Options::ApplyHostOverrides(Json& buildExtra) const {
+    if (conversionUrl.empty() && ads.empty() && !noPanel) return;
+    Json& host = buildExtra["host"];
+    if (!host.is_object()) host = Json::object();
+    if (!conversionUrl.empty()) host["conversionUrl"] = conversionUrl;
+    if (!ads.empty()) host["ads"] = ads;
+    if (noPanel) host["panel"] = false;
 }
 
 }  // namespace bs

@@ -1,5 +1,6 @@
 #pragma once
 // The program's command line.
+#include "platform/json.h"
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,10 +21,16 @@ struct Options {
     std::string assetsDir;
     bool autoplay = false;
     int games = 1;
-    std::vector<std::pair<std::string, std::string>> query;  // launch options from the host
+    // Launch options from the host; a value is absent for "--query KEY" without "=".
+    std::vector<std::pair<std::string, std::optional<std::string>>> query;
+    std::string conversionUrl;        // replaces the build's conversion endpoint
+    std::string ads;                  // the desktop host's ad behaviour; empty: the build's
+    bool noPanel = false;             // the host offers no game panel
 
     /// Parses argv; on a bad command line returns nullopt and sets `error`.
     static std::optional<Options> Parse(int argc, char** argv, std::string& error);
+    /// Writes the host options into the build's "host" settings, which they override.
+    void ApplyHostOverrides(Json& buildExtra) const;
     /// The --help text.
     static std::string Usage();
 };

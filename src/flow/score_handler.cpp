@@ -1,7 +1,7 @@
 #include "flow/score_handler.h"
 
 #include "flow/execution_order.h"
-#include "platform/storage.h"
+#include "platform/host_sdk.h"
 
 namespace bs {
 
@@ -9,7 +9,6 @@ BS_REGISTER_COMPONENT(ScoreHandler)
 
 namespace {
 std::string CheckKey(const std::string& key) { return key.empty() ? "store key must not be empty" : ""; }
-Storage& Store() { return Engine::instance().storage(); }
 }  // namespace
 
 void ScoreHandler::Describe(TypeBuilder<ScoreHandler>& t) {
@@ -61,16 +60,16 @@ void ScoreHandler::removeSpecialPoints(int specialPointsToRemove) {
 
 void ScoreHandler::incrementNumberOfGames() {
     numberOfGames = SaturatingAdd(numberOfGames, 1);
-    Store().SetInt(numberOfGamesDisksName, numberOfGames);
+    HostStorage::SetInt(numberOfGamesDisksName, numberOfGames);
 }
 
-void ScoreHandler::saveSpecialPointsToDisks() { Store().SetInt(specialPointsDisksName, specialPoints); }
-void ScoreHandler::saveHighScoreToPrefs() { Store().SetInt(highScoreDisksName, highScore); }
-void ScoreHandler::saveLifeTimeScoreToPrefs() { Store().SetInt(lifeTimeScoreDisksName, lifetimeScore); }
-void ScoreHandler::loadSpecialPointsFromDisks() { specialPoints = Store().GetInt(specialPointsDisksName, 0); }
-void ScoreHandler::loadHighScoreFromPrefs() { highScore = Store().GetInt(highScoreDisksName, 0); }
-void ScoreHandler::loadLifeTimeScoreFromPrefs() { lifetimeScore = Store().GetInt(lifeTimeScoreDisksName, 0); }
-void ScoreHandler::loadNumberOfGamesFromDisks() { numberOfGames = Store().GetInt(numberOfGamesDisksName, 0); }
+void ScoreHandler::saveSpecialPointsToDisks() { HostStorage::SetInt(specialPointsDisksName, specialPoints); }
+void ScoreHandler::saveHighScoreToPrefs() { HostStorage::SetInt(highScoreDisksName, highScore); }
+void ScoreHandler::saveLifeTimeScoreToPrefs() { HostStorage::SetInt(lifeTimeScoreDisksName, lifetimeScore); }
+void ScoreHandler::loadSpecialPointsFromDisks() { specialPoints = HostStorage::GetInt(specialPointsDisksName, 0); }
+void ScoreHandler::loadHighScoreFromPrefs() { highScore = HostStorage::GetInt(highScoreDisksName, 0); }
+void ScoreHandler::loadLifeTimeScoreFromPrefs() { lifetimeScore = HostStorage::GetInt(lifeTimeScoreDisksName, 0); }
+void ScoreHandler::loadNumberOfGamesFromDisks() { numberOfGames = HostStorage::GetInt(numberOfGamesDisksName, 0); }
 
 void ScoreHandler::reset() { score = 0; }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Engine log at three levels, UTF-8 to standard error.
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace bs {
@@ -7,13 +9,18 @@ namespace bs {
 enum class LogLevel { info, warning, error };
 
 namespace Log {
-/// Writes one line "[level] message" to standard error.
+/// Writes one line "[level] message" to standard error. Control characters in the message
+/// (line breaks among them) are written as \n, \r, \t or \xNN, so one call is always exactly
+/// one line and text from outside cannot pass for a line of its own.
 void Write(LogLevel level, std::string_view message);
 inline void Info(std::string_view m) { Write(LogLevel::info, m); }
 inline void Warning(std::string_view m) { Write(LogLevel::warning, m); }
 inline void Error(std::string_view m) { Write(LogLevel::error, m); }
 /// Lines below this level are dropped (info by default; tests and benchmarks raise it).
 void SetMinimumLevel(LogLevel level);
+/// Also hands every written line (without its newline) to `sink`; an empty function stops it.
+/// For tests that read the log.
+void SetSink(std::function<void(LogLevel level, const std::string& line)> sink);
 }  // namespace Log
 
 }  // namespace bs

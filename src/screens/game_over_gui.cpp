@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/reward_ads.h"
 #include "flow/score_handler.h"
 #include "platform/ui.h"
 #include "screens/gui_manager.h"
@@ -56,6 +57,17 @@ void GameOverGUI::OnRestorePurchaseButtonClick() {}
 void GameOverGUI::OnLeaderboardButtonClick() {}
 void GameOverGUI::OnShareButtonClick() {}
 
-void GameOverGUI::HandleShowResult() { Log::Info("GameOverGUI.HandleShowResult: rewarded videos not available yet"); }
+void GameOverGUI::HandleShowResult() {
+    ScoreHandler* scores = ScoreHandler::instance;
+    RewardAds* reward = RewardAds::instance;
+    if (!scores || !reward) {
+        Log::Warning("GameOverGUI.HandleShowResult: no ScoreHandler or RewardAds in the scene");
+        return;
+    }
+    scores->specialPoints += reward->coinsToIncreaseOnRewardVideo;
+    scores->saveSpecialPointsToDisks();
+    Log::Info("The ad was skipped before reaching the end.");
+    Log::Error("The ad failed to be shown.");
+}
 
 }  // namespace bs

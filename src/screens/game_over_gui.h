@@ -24,7 +24,7 @@ public:
     void OnRestorePurchaseButtonClick();
     void OnLeaderboardButtonClick();
     void OnShareButtonClick();
-    /// Coins for a rewarded video; the ads are not there yet, so it only logs.
+    /// Pays RewardAds' coins for a video and stores the balance; no flow calls it.
     void HandleShowResult();
 
     /// Follows the score and the high score every frame while shown.

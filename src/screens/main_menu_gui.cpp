@@ -1,6 +1,10 @@
 #include "screens/main_menu_gui.h"
 
+#include "ads/advertisement_manager.h"
 #include "flow/game_manager.h"
+#include "flow/score_handler.h"
+#include "platform/host_settings.h"
+#include "screens/host_toasts.h"
 #include "screens/gui_manager.h"
 
 namespace bs {
@@ -35,7 +39,33 @@ void MainMenuGUI::OnShopButtonClick() {
     GUIManager::instance()->ShowShopGUI();
 }
 
-void MainMenuGUI::OnShowRewardClick() { Log::Info("MainMenuGUI.OnShowRewardClick: rewarded videos not available yet"); }
+void MainMenuGUI::OnShowRewardClick() {
+    AdvertisementManager::Instance()->ShowVideoAd(
+        HostSettings::Current().rewardedVideoAdId,
+        [](bool watchedToEnd, int) {
+            if (!watchedToEnd) {
+                HostToasts::Show(HostToasts::kNotWatchedToEnd);
+                return;
+            }
+            AdvertisementManager* ads = AdvertisementManager::Instance();
+            ads->clickID = "";
+            ads->GetClickID();
+            ads->ApiSend("game_addiction", ads->clickID);
+            ads->ApiSend("lt_roi", ads->clickID);
+            ScoreHandler* scores = ScoreHandler::instance;
+            if (!scores) {
+                Log::Warning("MainMenuGUI.OnShowRewardClick: no ScoreHandler in the scene");
+                return;
+            }
+            scores->specialPoints += kRewardCoins;
+            // Stored at once: the player watched a video for these coins, quitting must not lose them.
+            scores->saveSpecialPointsToDisks();
+        },
+        [](int, const std::string& message) {
+            Log::Error("Error->" + message);
+            HostToasts::Show(HostToasts::kLoadFailed);
+        });
+}
 
 void MainMenuGUI::OnRateButtonClick() { Log::Info("MainMenuGUI.OnRateButtonClick: rating not available"); }
 

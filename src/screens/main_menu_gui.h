@@ -13,7 +13,10 @@ public:
     void OnPlayButtonClick();
     /// Hides the menu and opens the shop (the menu stays while there is no shop).
     void OnShopButtonClick();
-    /// Coins for a rewarded video; the ads are not there yet, so it only logs.
+    /// Coins a main-menu video watched to its end pays.
+    static constexpr int kRewardCoins = 100;
+    /// Requests a rewarded video; watched to its end, it reports the conversion and pays
+    /// kRewardCoins, stored at once.
     void OnShowRewardClick();
     void OnRateButtonClick();
 

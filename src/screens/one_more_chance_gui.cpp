@@ -1,8 +1,11 @@
 #include "screens/one_more_chance_gui.h"
 
+#include "ads/advertisement_manager.h"
 #include "flow/game_manager.h"
+#include "platform/host_settings.h"
 #include "playfield/rows_manager.h"
 #include "screens/gui_manager.h"
+#include "screens/host_toasts.h"
 
 namespace bs {
 
@@ -23,7 +26,34 @@ void OneMoreChanceGUI::Activate() { gameObject().SetActive(true); }
 void OneMoreChanceGUI::Deactivate() { gameObject().SetActive(false); }
 
 void OneMoreChanceGUI::OnOneMoreChanceButtonClick() {
-    Log::Info("OneMoreChanceGUI.OnOneMoreChanceButtonClick: rewarded videos not available yet");
+    // The handlers belong to this screen, but their steps still run when it is gone by then.
+    Ref<OneMoreChanceGUI> self(this);
+    AdvertisementManager::Instance()->ShowVideoAd(
+        HostSettings::Current().rewardedVideoAdId,
+        [self](bool watchedToEnd, int) { OnContinueVideoClosed(self.get(), watchedToEnd); },
+        [](int, const std::string& message) { OnVideoError(message); });
+}
+
+void OneMoreChanceGUI::OnContinueVideoClosed(OneMoreChanceGUI* screen, bool watchedToEnd) {
+    if (!watchedToEnd) {
+        HostToasts::Show(HostToasts::kNotWatchedToEnd);
+        return;
+    }
+    AdvertisementManager* ads = AdvertisementManager::Instance();
+    ads->clickID = "";
+    ads->GetClickID();
+    ads->ApiSend("game_addiction", ads->clickID);
+    ads->ApiSend("lt_roi", ads->clickID);
+    if (screen) screen->Deactivate();
+    if (RowsManager* rows = RowsManager::instance) rows->DestroyFirstRow();
+    else Log::Warning("OneMoreChanceGUI: no RowsManager in the scene");
+    if (GameManager* game = GameManager::instance) game->gameState = GameState::game;
+    else Log::Warning("OneMoreChanceGUI: no GameManager in the scene");
+}
+
+void OneMoreChanceGUI::OnVideoError(const std::string& message) {
+    Log::Error("Error->" + message);
+    HostToasts::Show(HostToasts::kLoadFailed);
 }
 
 void OneMoreChanceGUI::OnGameOverButtonClick() {
@@ -35,7 +65,9 @@ void OneMoreChanceGUI::OnGameOverButtonClick() {
     }
     game->oneMoreChanceUsed = true;
     game->GameOver();
-    Log::Info("OneMoreChanceGUI.OnGameOverButtonClick: interstitial ads not available yet");
+    AdvertisementManager::Instance()->ShowInterstitialAd(
+        HostSettings::Current().interstitialAdId, [] { Log::Error("--插屏广告完成--"); },
+        [](int, const std::string& message) { Log::Error("Error->" + message); });
 }
 
 void OneMoreChanceGUI::HandleShowResult() {

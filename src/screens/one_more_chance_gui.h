@@ -1,5 +1,7 @@
 #pragma once
 // The continue offer shown at a game over until the player declines it.
+#include <string>
+
 #include "platform/scene.h"
 
 namespace bs {
@@ -11,10 +13,15 @@ public:
 
     void Activate();
     void Deactivate();
-    /// Continue after a rewarded video; the ads are not there yet, so it only logs.
+    /// Requests a rewarded video; watched to its end, it removes the lowest row and play goes on.
     void OnOneMoreChanceButtonClick();
-    /// The player declines: the game ends for good and the game-over screen shows.
+    /// The player declines: the game ends for good, the game-over screen shows, then an interstitial.
     void OnGameOverButtonClick();
+    /// The continue video closed (`screen` may be gone by then): a toast when not watched to
+    /// its end, else the conversion reports, the offer hidden, the lowest row gone, play on.
+    static void OnContinueVideoClosed(OneMoreChanceGUI* screen, bool watchedToEnd);
+    /// The continue video failed: logged, and a toast.
+    static void OnVideoError(const std::string& message);
     /// Removes up to three rows and resumes play with the continue used; no flow calls it.
     void HandleShowResult();
 };

@@ -1,6 +1,6 @@
 #include "screens/tutorial_gui.h"
 
-#include "platform/storage.h"
+#include "platform/host_sdk.h"
 #include "platform/ui.h"
 #include "screens/gui_manager.h"
 #include "screens/sound_toggle.h"
@@ -26,7 +26,7 @@ void TutorialGUI::Describe(TypeBuilder<TutorialGUI>& t) {
 
 void TutorialGUI::Activate() {
     // Stored on opening: a player who quits while reading it will not see it forced again.
-    Engine::instance().storage().SetInt(tutorialShownDisksString, 1);
+    HostStorage::SetInt(tutorialShownDisksString, 1);
     Time::setTimeScale(0);
     gameObject().SetActive(true);
 }
@@ -37,7 +37,7 @@ void TutorialGUI::Deactivate() {
 }
 
 bool TutorialGUI::tutorialShown() const {
-    return Engine::instance().storage().GetInt(tutorialShownDisksString, 0) != 0;
+    return HostStorage::GetInt(tutorialShownDisksString, 0) != 0;
 }
 
 void TutorialGUI::ShowIfNeverAppeared() {
