@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "flow/game_manager.h"
+#include "platform/desktop_host/desktop_host.h"
 #include "platform/input_module.h"
 #include "platform/native_dialogs.h"
 #include "platform/scene.h"
@@ -96,8 +97,29 @@ void Autoplay::Plan() {
     }
     framesWithoutGame_ = 0;
 
+    // The host's overlay in front: close it as a player would, once it lets itself be closed
+    // (a video after its countdown); without a player the host closes it by itself.
+    if (DesktopHost* host = DesktopHost::instance()) {
+        if (std::optional<HostOverlayView> overlay = host->overlay()) {
+            bool waitsForPlayer = host->settings().ads == AdsMode::player ||
+                                  overlay->kind == HostOverlayView::Kind::sidebar;
+            bool ready = overlay->closable &&
+                         (overlay->kind != HostOverlayView::Kind::rewardedVideo || overlay->secondsLeft <= 0);
+            if (waitsForPlayer && ready) {
+                Rect r = overlay->closeButton;
+                Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+                Queue(0, InputEvent::MouseDown(centre));
+                Queue(1, InputEvent::MouseUp(centre));
+                idleFrames_ = settings_.clickPause;
+                if (overlay->kind == HostOverlayView::Kind::rewardedVideo) ++videosWatched_;
+            }
+            return;
+        }
+    }
+
     GameObject* gameOver = ShownScreen(gui->gameOverGUI);
     if (gameOver && !gameOverSeen_) {
+        continueTaken_ = false;
         ++gamesPlayed_;
         Log::Info("Autoplay: game " + std::to_string(gamesPlayed_) + " over");
         if (gamesPlayed_ >= settings_.games) {
@@ -131,7 +153,16 @@ void Autoplay::Plan() {
         abandoning_ = false;
         turnFrames_ = 0;
     } else if (GameObject* c = ShownScreen(gui->oneMoreChanceGUI)) {
-        ClickBinding(c, "OneMoreChanceGUI.OnGameOverButtonClick");
+        // The continue once per game; when it brought nothing (a toast, or no ad at all) or at
+        // the next game over, the decline.
+        if (!continueTaken_) {
+            continueTaken_ = true;
+            ++continuesTried_;
+            ClickBinding(c, "OneMoreChanceGUI.OnOneMoreChanceButtonClick");
+        } else {
+            ++continuesDeclined_;
+            ClickBinding(c, "OneMoreChanceGUI.OnGameOverButtonClick");
+        }
     } else if (gameOver) {
         ClickBinding(gameOver, "GameOverGUI.OnPlayButtonClick");
     } else if (GameObject* m = ShownScreen(gui->mainMenuGUI)) {

@@ -35,7 +35,10 @@ struct AutoplaySettings {
 };
 
 /// Watches the game after each frame and queues the pointer events of its next move for the
-/// following frames. Main menu: play; tutorial: close; continue offer: decline; game over:
+/// following frames. A host overlay in front: close it once the host lets it be closed (a video
+/// after its countdown), or wait while the host closes it. Main menu: play; tutorial: close;
+/// continue offer: the continue at a game's first offer, the decline at the next (or when the
+/// continue brought no video); game over:
 /// count the game, then play again (or quit after `games`); in play with no ball out: a drag
 /// down and sideways to an aim (see gapShots), then release. A turn whose balls never all come
 /// back is given up through the pause screen's home button. Does nothing harmful without the
@@ -56,6 +59,11 @@ public:
     int shotsFired() const { return shots_; }
     /// Games left through the pause screen's home button because a turn never ended.
     int gamesAbandoned() const { return abandoned_; }
+    /// Continue offers taken (the rewarded video requested) and declined.
+    int continuesTried() const { return continuesTried_; }
+    int continuesDeclined() const { return continuesDeclined_; }
+    /// Rewarded videos it closed after their countdown.
+    int videosWatched() const { return videosWatched_; }
 
 private:
     void Plan();
@@ -79,6 +87,10 @@ private:
     int framesWithoutGame_ = 0;
     bool gameOverSeen_ = false;
     bool warned_ = false;
+    bool continueTaken_ = false;
+    int continuesTried_ = 0;
+    int continuesDeclined_ = 0;
+    int videosWatched_ = 0;
 };
 
 }  // namespace bs

@@ -2,9 +2,12 @@
 
 #include "app/autoplay.h"
 #include "app/state_dump.h"
+#include "ads/advertisement_manager.h"
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
 #include "platform/audio.h"
+#include "platform/desktop_host/desktop_host.h"
+#include "platform/host_settings.h"
 #include "platform/json.h"
 #include "platform/scene.h"
 #include "platform/storage.h"
@@ -69,6 +72,25 @@ Json DumpScreens() {
 
 }  // namespace
 
+/// The host's side of the run: the click id, ads and toasts, conversion requests.
+Json DumpHost() {
+    Json h = Json::object();
+    h["clickId"] = AdvertisementManager::instance ? AdvertisementManager::instance->clickID : "";
+    DesktopHost* host = DesktopHost::instance();
+    if (!host) return h;
+    const HostCounters& c = host->counters();
+    h["ads"] = HostSettings::AdsModeName(host->settings().ads);
+    h["adsRequested"] = {{"rewardedVideo", c.rewardedVideosRequested}, {"interstitial", c.interstitialsRequested}};
+    Json recent = Json::array();
+    for (const std::string& t : c.recentToasts) recent.push_back(t);
+    h["toasts"] = {{"shown", c.toastsShown}, {"recent", recent}};
+    h["conversionRequests"] = {{"sent", c.requestsSent},
+                               {"answered", c.requestsAnswered},
+                               {"failed", c.requestsFailed},
+                               {"notSent", c.requestsNotSent}};
+    return h;
+}
+
 Json DumpGameState() {
     GameManager* game = GameManager::instance();
     if (!game) return DumpEngineState();
@@ -100,6 +122,12 @@ Json DumpGameState() {
         j["gamesAbandoned"] = bot->gamesAbandoned();
     }
     j["store"] = engine.storage().AllAsJson();
+    if (Autoplay* bot = Autoplay::instance()) {
+        j["continuesTried"] = bot->continuesTried();
+        j["continuesDeclined"] = bot->continuesDeclined();
+        j["videosWatched"] = bot->videosWatched();
+    }
+    j["host"] = DumpHost();
     return j;
 }
 

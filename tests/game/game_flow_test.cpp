@@ -255,6 +255,8 @@ TEST_F(GameSceneTest, ABrickOnTheBottomLineOffersTheContinueThenTheGameOver) {
     Tap("Canvas/OneMoreChance/Panel/GameOverButton");
     EXPECT_FALSE(Shown("OneMoreChance"));
     EXPECT_TRUE(Shown("GameOver"));
+    // The decline's interstitial is in front of the game-over screen until it is closed.
+    ASSERT_TRUE(CloseHostOverlay());
     EXPECT_TRUE(GameManager::instance()->oneMoreChanceUsed);
     EXPECT_EQ(At("Canvas/GameOver/Panel/ScoreValue").GetComponent<Text>()->text, "1");
     EXPECT_EQ(At("Canvas/GameOver/Panel/BestValue").GetComponent<Text>()->text, "1");
@@ -285,6 +287,7 @@ TEST_F(GameSceneTest, RecordsReachTheStoreAndComeBackAfterARestart) {
         RowOntoBottomLine();
         Frames(2);
         Tap("Canvas/OneMoreChance/Panel/GameOverButton");
+        ASSERT_TRUE(CloseHostOverlay());
         Tap("Canvas/GameOver/Panel/PlayButton");
     }
     EXPECT_EQ(engine->storage().GetInt("HIGHSCORE", 0), 1);

@@ -4,6 +4,7 @@
 #include "flow/score_handler.h"
 #include "platform/audio.h"
 #include "platform/build_settings.h"
+#include "platform/desktop_host/desktop_host.h"
 #include "platform/input_module.h"
 #include "platform/physics2d.h"
 #include "platform/random.h"
@@ -20,9 +21,13 @@ GameSceneTest::GameSceneTest() {
     NewEngine();
 }
 
-void GameSceneTest::NewEngine(const std::filesystem::path& storeFile, bool draw) {
-    NewEngineFromBuild();
+void GameSceneTest::NewEngine(const std::filesystem::path& storeFile, bool draw, std::unique_ptr<HostSdk> host,
+                              const Json& hostSettings) {
+    BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
+    for (auto it = hostSettings.begin(); it != hostSettings.end(); ++it) build.extra["host"][it.key()] = it.value();
+    EngineTest::NewEngine(std::move(build));
     if (!storeFile.empty()) engine->SetStorage(Storage::Open(storeFile));
+    if (host) engine->AddModule(std::move(host));
     if (draw) {
         Options options;
         options.headless = true;
@@ -70,6 +75,29 @@ void GameSceneTest::Drag(Vector2 from, Vector2 by) {
     }
     input->Inject(InputEvent::MouseUp(from + by));
     Frames(1);
+}
+
+bool GameSceneTest::CloseHostOverlay(int maxFrames) {
+    DesktopHost* host = DesktopHost::instance();
+    if (!host) return false;
+    auto ready = [&] {
+        auto o = host->overlay();
+        return o && o->closable && o->secondsLeft <= 0;
+    };
+    auto interstitialReady = [&] {
+        auto o = host->overlay();
+        return o && o->closable && o->kind == HostOverlayView::Kind::interstitial;
+    };
+    if (!RunUntil([&] { return ready() || interstitialReady(); }, maxFrames)) return false;
+    size_t before = host->overlaysQueued() + 1;
+    Rect r = host->overlay()->closeButton;
+    Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    auto* input = engine->module<InputModule>();
+    input->Inject(InputEvent::MouseDown(centre));
+    Frames(1);
+    input->Inject(InputEvent::MouseUp(centre));
+    Frames(1);
+    return host->overlaysQueued() + (host->overlay() ? 1 : 0) < before;
 }
 
 void GameSceneTest::StartGame() {

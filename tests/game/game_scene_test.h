@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/host_sdk.h"
 #include "platform/scene.h"
 #include "support/engine_test.h"
 
@@ -17,7 +18,10 @@ protected:
     /// A fresh engine with every backend (the old one goes first), headless; the store lives in
     /// `storeFile`, or in memory when it is empty. Without `draw` there is no renderer, for
     /// long runs where only the game's logic matters.
-    void NewEngine(const std::filesystem::path& storeFile = {}, bool draw = true);
+    /// `host`, when given, is the run's host SDK in place of the desktop host (added first, so
+    /// HostSdk::instance() finds it); `hostSettings` are merged into the build's "host" settings.
+    void NewEngine(const std::filesystem::path& storeFile = {}, bool draw = true,
+                   std::unique_ptr<HostSdk> host = nullptr, const Json& hostSettings = Json::object());
     /// Loads the game scene (build index 1).
     void LoadGame();
     /// Runs frames until `done` holds; false when it still does not after `maxFrames`.
@@ -29,6 +33,9 @@ protected:
     void Tap(const std::string& path);
     /// Finger down at `from`, five frames of movement by `by` in all, up: pixels, origin bottom-left.
     void Drag(Vector2 from, Vector2 by);
+    /// Waits (at most `maxFrames`) until the host's overlay in front can be closed, a video
+    /// after its countdown, then taps its close button; false when none came or none closed.
+    bool CloseHostOverlay(int maxFrames = 600);
     /// Marks the tutorial as seen, loads the scene and taps play; the first row is dealt.
     void StartGame();
 
