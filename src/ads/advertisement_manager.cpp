@@ -16,7 +16,7 @@ HostSdk* Host(const char* operation) {
 }  // namespace
 
 void AdvertisementManager::Describe(TypeBuilder<AdvertisementManager>& t) {
-    t.Field("clickID", &AdvertisementManager::clickID)
+    t.Shown("clickID", &AdvertisementManager::clickID)
         .Method("ShowGridGame", &AdvertisementManager::ShowGridGame)
         .Method("Init", &AdvertisementManager::Init)
         .Method("ConfirmedNavigateToScene", &AdvertisementManager::ConfirmedNavigateToScene)

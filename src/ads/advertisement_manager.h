@@ -14,9 +14,11 @@ namespace bs {
 
 struct InterstitialAdHolder;
 
+// Not a Singleton<T>: here the first manager keeps the slot and a later one destroys itself.
 class AdvertisementManager : public Component {
     BS_COMPONENT(AdvertisementManager, Component)
 public:
+    /// The one manager, or null before the first is created; callers go through Instance().
     static inline AdvertisementManager* instance = nullptr;
     /// The manager: the one already published, else one found in the loaded scenes, else a new
     /// object named "AdvertisementManager" carrying a fresh one.

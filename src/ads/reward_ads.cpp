@@ -10,10 +10,4 @@ void RewardAds::Describe(TypeBuilder<RewardAds>& t) {
         .Method("ShowRewardedAd", &RewardAds::ShowRewardedAd);
 }
 
-void RewardAds::Awake() { instance = this; }
-
-void RewardAds::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 }  // namespace bs

@@ -4,18 +4,15 @@
 
 namespace bs {
 
-class RewardAds : public Component {
+class RewardAds : public Component, public Singleton<RewardAds> {
     BS_COMPONENT(RewardAds, Component)
 public:
-    static inline RewardAds* instance = nullptr;
+    /// Coins GameOverGUI.HandleShowResult pays.
     int coinsToIncreaseOnRewardVideo = 80;
 
     static void Describe(TypeBuilder<RewardAds>& t);
     void InitializeAdvertisement() {}
     void ShowRewardedAd() {}
-
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

@@ -58,8 +58,8 @@ void GameOverGUI::OnLeaderboardButtonClick() {}
 void GameOverGUI::OnShareButtonClick() {}
 
 void GameOverGUI::HandleShowResult() {
-    ScoreHandler* scores = ScoreHandler::instance;
-    RewardAds* reward = RewardAds::instance;
+    ScoreHandler* scores = ScoreHandler::instance();
+    RewardAds* reward = RewardAds::instance();
     if (!scores || !reward) {
         Log::Warning("GameOverGUI.HandleShowResult: no ScoreHandler or RewardAds in the scene");
         return;

@@ -52,7 +52,7 @@ void MainMenuGUI::OnShowRewardClick() {
             ads->GetClickID();
             ads->ApiSend("game_addiction", ads->clickID);
             ads->ApiSend("lt_roi", ads->clickID);
-            ScoreHandler* scores = ScoreHandler::instance;
+            ScoreHandler* scores = ScoreHandler::instance();
             if (!scores) {
                 Log::Warning("MainMenuGUI.OnShowRewardClick: no ScoreHandler in the scene");
                 return;

@@ -45,9 +45,9 @@ void OneMoreChanceGUI::OnContinueVideoClosed(OneMoreChanceGUI* screen, bool watc
     ads->ApiSend("game_addiction", ads->clickID);
     ads->ApiSend("lt_roi", ads->clickID);
     if (screen) screen->Deactivate();
-    if (RowsManager* rows = RowsManager::instance) rows->DestroyFirstRow();
+    if (RowsManager* rows = RowsManager::instance()) rows->DestroyFirstRow();
     else Log::Warning("OneMoreChanceGUI: no RowsManager in the scene");
-    if (GameManager* game = GameManager::instance) game->gameState = GameState::game;
+    if (GameManager* game = GameManager::instance()) game->gameState = GameState::game;
     else Log::Warning("OneMoreChanceGUI: no GameManager in the scene");
 }
 

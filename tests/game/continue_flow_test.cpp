@@ -25,7 +25,7 @@ constexpr const char* kNotWatched = "观看完整视频才能获取奖励哦！"
 constexpr const char* kFailed = "广告加载异常，请等会再试试。";
 
 bool Settled() {
-    return RowsManager::instance && !RowsManager::instance->isScrollingRows;
+    return RowsManager::instance() && !RowsManager::instance()->isScrollingRows;
 }
 
 class ContinueFlowTest : public GameSceneTest {
@@ -44,7 +44,7 @@ protected:
         engine->storage().SetInt("TUTORIALSHOWN", 1);
         LoadGame();
         Frames(1);
-        RowsGenerator& g = *RowsGenerator::instance;
+        RowsGenerator& g = *RowsGenerator::instance();
         g.brickSpawnProbability = -1;
         g.plusBonusSpawnProbability = g.totalprob;
         g.coinBonusSpawnProbability = g.totalprob;
@@ -52,16 +52,16 @@ protected:
         ASSERT_TRUE(RunUntil(Settled, 120));
         while (RowCount() < rows) {  // a volley and its return deal the next row
             Drag({270, 520}, {-30, -150});
-            ASSERT_TRUE(RunUntil([&] { return BallsInPlay() == 0 && Settled() && !ShootHandler::instance->isShooting; },
+            ASSERT_TRUE(RunUntil([&] { return BallsInPlay() == 0 && Settled() && !ShootHandler::instance()->isShooting; },
                                  kTurnFrames));
             ASSERT_TRUE(RunUntil(Settled, 120));
         }
         ASSERT_GE(RowCount(), rows);
-        Row* oldest = RowsManager::instance->liveRows().front();
+        Row* oldest = RowsManager::instance()->liveRows().front();
         Vector3 p = oldest->transform().position();
         oldest->transform().setPosition({p.x, -3.5f, p.z});
         Frames(2);
-        ASSERT_EQ(GameManager::instance->gameState, GameState::gameover);
+        ASSERT_EQ(GameManager::instance()->gameState, GameState::gameover);
         ASSERT_TRUE(Shown("OneMoreChance"));
     }
 
@@ -71,40 +71,40 @@ protected:
 
 TEST_F(ContinueFlowTest, AVideoWatchedToTheEndRemovesTheLowestRowAndPlayGoesOn) {
     GameOverWithRows(2);
-    Row* lowest = RowsManager::instance->liveRows().front();
-    Row* upper = RowsManager::instance->liveRows().back();
+    Row* lowest = RowsManager::instance()->liveRows().front();
+    Row* upper = RowsManager::instance()->liveRows().back();
     int score = Score();
-    int ammos = ShootHandler::instance->ammos;
-    int coins = ScoreHandler::instance->specialPoints;
+    int ammos = ShootHandler::instance()->ammos;
+    int coins = ScoreHandler::instance()->specialPoints;
     host->requests.clear();
 
     Tap("Canvas/OneMoreChance/Panel/ContinueButton");
     ASSERT_EQ(host->videos.size(), 1u);
     EXPECT_EQ(host->videos[0]->params.adUnitId, HostSettings::Current().rewardedVideoAdId);
     EXPECT_TRUE(Shown("OneMoreChance")) << "nothing changes before the video closes";
-    EXPECT_EQ(GameManager::instance->gameState, GameState::gameover);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::gameover);
 
     // The click id is read afresh from the launch options for the two reports.
     host->query = LaunchQuery{{"clickid", "click-2"}};
     int before = RowCount();
     host->videos[0]->params.closeCallback(true, 0);
     EXPECT_FALSE(Shown("OneMoreChance"));
-    EXPECT_EQ(GameManager::instance->gameState, GameState::game);
-    EXPECT_FALSE(GameManager::instance->oneMoreChanceUsed);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
+    EXPECT_FALSE(GameManager::instance()->oneMoreChanceUsed);
     EXPECT_EQ(Score(), score);
-    EXPECT_EQ(ShootHandler::instance->ammos, ammos);
-    EXPECT_EQ(ScoreHandler::instance->specialPoints, coins);
+    EXPECT_EQ(ShootHandler::instance()->ammos, ammos);
+    EXPECT_EQ(ScoreHandler::instance()->specialPoints, coins);
     EXPECT_EQ(host->EventTypes(), (std::vector<std::string>{"game_addiction", "lt_roi"}));
     EXPECT_EQ(host->CallbackOf(0), "click-2");
     EXPECT_EQ(host->CallbackOf(1), "click-2");
     Frames(2);
     ASSERT_EQ(RowCount(), before - 1);
-    EXPECT_NE(RowsManager::instance->liveRows().front(), lowest);
-    EXPECT_EQ(RowsManager::instance->liveRows().back(), upper);
+    EXPECT_NE(RowsManager::instance()->liveRows().front(), lowest);
+    EXPECT_EQ(RowsManager::instance()->liveRows().back(), upper);
 
     // Aiming and firing work again: the turn goes on.
     Drag({270, 520}, {-30, -150});
-    EXPECT_TRUE(ShootHandler::instance->isShooting || BallsInPlay() > 0);
+    EXPECT_TRUE(ShootHandler::instance()->isShooting || BallsInPlay() > 0);
 }
 
 TEST_F(ContinueFlowTest, AVideoClosedEarlyOnlyShowsTheToast) {
@@ -114,7 +114,7 @@ TEST_F(ContinueFlowTest, AVideoClosedEarlyOnlyShowsTheToast) {
     host->videos.at(0)->params.closeCallback(false, 0);
     EXPECT_EQ(host->toasts, std::vector<std::string>{kNotWatched});
     EXPECT_TRUE(Shown("OneMoreChance"));
-    EXPECT_EQ(GameManager::instance->gameState, GameState::gameover);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::gameover);
     EXPECT_EQ(RowCount(), 1);
     EXPECT_TRUE(host->requests.empty()) << "no conversion event";
 }
@@ -159,18 +159,18 @@ TEST_F(ContinueFlowTest, TwoPressesRequestTwoVideosAndEachWatchedOneRemovesARow)
 
 TEST_F(ContinueFlowTest, DecliningPlaysTheSoundAgainShowsTheGameOverThenAsksForAnInterstitial) {
     GameOverWithRows(1);
-    AudioSource& sound = *SoundsManager::instance->gameOverAudio;
+    AudioSource& sound = *SoundsManager::instance()->gameOverAudio;
     sound.Stop();
     bool screenFirst = false, soundFirst = false;
     host->onInterstitialCreated = [&] {
         screenFirst = Shown("GameOver") && !Shown("OneMoreChance") &&
-                      GameManager::instance->gameState == GameState::gameover;
+                      GameManager::instance()->gameState == GameState::gameover;
         soundFirst = sound.isPlaying();
     };
     Tap("Canvas/OneMoreChance/Panel/GameOverButton");
     EXPECT_TRUE(screenFirst);
     EXPECT_TRUE(soundFirst) << "the game-over sound plays a second time";
-    EXPECT_TRUE(GameManager::instance->oneMoreChanceUsed);
+    EXPECT_TRUE(GameManager::instance()->oneMoreChanceUsed);
     ASSERT_EQ(host->interstitialIds, std::vector<std::string>{HostSettings::Current().interstitialAdId});
     host->interstitials[0]->FireLoaded();
     EXPECT_EQ(host->interstitials[0]->shows, 1);
@@ -198,7 +198,7 @@ TEST_F(ContinueFlowTest, TheMenuRewardPaysAHundredCoinsThatAreStoredAtOnce) {
     Tap("Canvas/MainMenu/RewardButton");
     ASSERT_EQ(host->videos.size(), 1u);
     host->videos[0]->params.closeCallback(true, 0);
-    EXPECT_EQ(ScoreHandler::instance->specialPoints, 107);
+    EXPECT_EQ(ScoreHandler::instance()->specialPoints, 107);
     EXPECT_EQ(engine->storage().GetInt("SPECIALPOINTS", 0), 107) << "stored at once, not at the next coin";
     EXPECT_EQ(host->EventTypes(), (std::vector<std::string>{"game_addiction", "lt_roi"}));
 
@@ -206,18 +206,18 @@ TEST_F(ContinueFlowTest, TheMenuRewardPaysAHundredCoinsThatAreStoredAtOnce) {
     NewHostEngine(folder / "store.sqlite3");
     LoadGame();
     Frames(1);
-    EXPECT_EQ(ScoreHandler::instance->specialPoints, 107);
+    EXPECT_EQ(ScoreHandler::instance()->specialPoints, 107);
 }
 
 TEST_F(ContinueFlowTest, TheMenuRewardClosedEarlyOrFailedPaysNothing) {
     LoadGame();
     Frames(1);
-    int coins = ScoreHandler::instance->specialPoints;
+    int coins = ScoreHandler::instance()->specialPoints;
     Tap("Canvas/MainMenu/RewardButton");
     host->videos.at(0)->params.closeCallback(false, 0);
     Tap("Canvas/MainMenu/RewardButton");
     host->videos.at(1)->params.errorCallback(2, "broken");
-    EXPECT_EQ(ScoreHandler::instance->specialPoints, coins);
+    EXPECT_EQ(ScoreHandler::instance()->specialPoints, coins);
     EXPECT_EQ(host->toasts, (std::vector<std::string>{kNotWatched, kFailed}));
     EXPECT_TRUE(log.Has("[error] Error->broken"));
 }
@@ -225,9 +225,9 @@ TEST_F(ContinueFlowTest, TheMenuRewardClosedEarlyOrFailedPaysNothing) {
 TEST_F(ContinueFlowTest, TheGameOverRewardOperationPaysTheRewardAdsCoinsAndStoresThem) {
     LoadGame();
     Frames(1);
-    int coins = ScoreHandler::instance->specialPoints;
+    int coins = ScoreHandler::instance()->specialPoints;
     At("Canvas/GameOver").GetComponent<GameOverGUI>()->HandleShowResult();
-    EXPECT_EQ(ScoreHandler::instance->specialPoints, coins + 80);
+    EXPECT_EQ(ScoreHandler::instance()->specialPoints, coins + 80);
     EXPECT_EQ(engine->storage().GetInt("SPECIALPOINTS", 0), coins + 80);
     EXPECT_TRUE(log.Has("[info] The ad was skipped before reaching the end."));
     EXPECT_TRUE(log.Has("[error] The ad failed to be shown."));
