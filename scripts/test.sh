@@ -70,6 +70,20 @@ UBSAN_OPTIONS="print_stacktrace=1" \
 grep -E '"(gamesPlayed|gamesAbandoned|shotsFired|frameCount|highScore)"' "$soak/dump.json"
 grep -q '"gamesPlayed": 20' "$soak/dump.json"
 grep -q '"gamesAbandoned": 0' "$soak/dump.json"
+# Every game took the continue (a rewarded video watched to its end) and declined it later.
+grep -q '"continuesTried": 20' "$soak/dump.json"
+grep -q '"continuesDeclined": 20' "$soak/dump.json"
+grep -q '"videosWatched": 20' "$soak/dump.json"
+
+step "soak: two games in each other way the host's ads can go"
+for mode in watch skip fail none; do
+  UBSAN_OPTIONS="print_stacktrace=1" \
+    build-asan/brickshot --headless --autoplay --games 2 --seed 11 --frames 60000 --ads "$mode" \
+    --data-dir "$soak/data-$mode" --dump "$soak/dump-$mode.json" 2> "$soak/$mode.log" || { cat "$soak/$mode.log"; exit 1; }
+  grep -q '"gamesPlayed": 2' "$soak/dump-$mode.json"
+  grep -q '"continuesDeclined": 2' "$soak/dump-$mode.json"
+  echo "ads $mode: $(grep -o '"toasts": {[^}]*' "$soak/dump-$mode.json" | head -1 | tr -d '\n')"
+done
 # ---- end of the soak ----
 
 step "all checks passed"
