@@ -84,6 +84,12 @@ Json DumpHost() {
     Json recent = Json::array();
     for (const std::string& t : c.recentToasts) recent.push_back(t);
     h["toasts"] = {{"shown", c.toastsShown}, {"recent", recent}};
+    if (auto o = host->overlay()) {
+        const char* kinds[] = {"rewardedVideo", "interstitial", "sidebar"};
+        h["overlay"] = {{"kind", kinds[static_cast<int>(o->kind)]}, {"secondsLeft", o->secondsLeft}};
+    } else {
+        h["overlay"] = nullptr;
+    }
     h["conversionRequests"] = {{"sent", c.requestsSent},
                                {"answered", c.requestsAnswered},
                                {"failed", c.requestsFailed},

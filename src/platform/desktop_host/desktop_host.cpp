@@ -18,6 +18,8 @@ namespace {
 // Seconds a skipping viewer keeps a video, and a sidebar stays without a player to close it.
 constexpr float kSkipAfterSeconds = 1.0f;
 constexpr float kUnattendedSidebarSeconds = 1.0f;
+// Seconds the game panel card stays before it goes by itself: it sits over the board.
+constexpr float kPanelSeconds = 8.0f;
 // Seconds a toast takes to fade out after its time is up.
 constexpr float kToastFadeSeconds = 0.4f;
 
@@ -128,7 +130,7 @@ void DesktopHost::ShowPanel(GamePanelCount count, GamePanelSize size, float top,
     static constexpr float kWidths[] = {170, 210, 250};
     static constexpr float kHeights[] = {110, 140, 170};
     int i = std::clamp(static_cast<int>(size), 0, 2);
-    panel_ = Panel{count, size, Rect{left, top, kWidths[i], kHeights[i]}};
+    panel_ = Panel{count, size, Rect{left, top, kWidths[i], kHeights[i]}, 0};
 }
 
 float DesktopHost::ScreenWidth() const { return renderer_ ? static_cast<float>(renderer_->logicalWidth()) : 540.0f; }
@@ -233,6 +235,7 @@ void DesktopHost::BeginFrame() {
         panel_.reset();  // its close mark
     }
 
+    if (panel_ && (panel_->age += dt) >= kPanelSeconds) panel_.reset();
     for (Toast& t : toasts_) t.age += dt;
     std::erase_if(toasts_, [&](const Toast& t) { return t.age >= settings_.toastSeconds + kToastFadeSeconds; });
 

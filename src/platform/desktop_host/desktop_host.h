@@ -91,7 +91,8 @@ public:
     size_t overlaysQueued() const;
     /// Toasts still on screen.
     std::vector<std::string> toastsOnScreen() const;
-    /// Whether a game panel card is on screen, and where (surface pixels, origin top-left).
+    /// Whether a game panel card is on screen, and where (surface pixels, origin top-left). It
+    /// goes when its close mark is clicked, or by itself after about eight seconds.
     std::optional<Rect> panelCard() const;
     const HostCounters& counters() const { return counters_; }
     const HostSettings& settings() const { return settings_; }
@@ -124,6 +125,7 @@ private:
         GamePanelCount count = GamePanelCount::one;
         GamePanelSize size = GamePanelSize::large;
         Rect card;
+        float age = 0;
     };
     struct PendingRequest {
         uint64_t id = 0;
