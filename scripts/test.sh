@@ -82,7 +82,7 @@ for mode in watch skip fail none; do
     --data-dir "$soak/data-$mode" --dump "$soak/dump-$mode.json" 2> "$soak/$mode.log" || { cat "$soak/$mode.log"; exit 1; }
   grep -q '"gamesPlayed": 2' "$soak/dump-$mode.json"
   grep -q '"continuesDeclined": 2' "$soak/dump-$mode.json"
-  echo "ads $mode: $(grep -o '"toasts": {[^}]*' "$soak/dump-$mode.json" | head -1 | tr -d '\n')"
+  echo "ads $mode: toasts shown $(grep -A1 '"toasts"' "$soak/dump-$mode.json" | grep -o '[0-9]\+' | head -1)"
 done
 # ---- end of the soak ----
 
