@@ -18,6 +18,7 @@
 #include "ads/advertisement_manager.h"
 #include "app/modules.h"
 #include "platform/desktop_host/desktop_host.h"
+#include "platform/build_settings.h"
 #include "platform/scene.h"
 
 namespace bs {

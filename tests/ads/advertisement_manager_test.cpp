@@ -7,6 +7,7 @@
 
 #include "ads/advertisement_manager.h"
 #include "ads/fake_host.h"
+#include "platform/build_settings.h"
 #include "platform/scene.h"
 
 namespace bs::test {
