@@ -1,6 +1,7 @@
 #include "platform/scene_manager.h"
 
 #include <algorithm>
+#include <future>
 
 #include "platform/build_settings.h"
 #include "platform/component_type.h"
@@ -12,6 +13,13 @@
 #include "platform/object_builder.h"
 
 namespace bs {
+
+struct SceneManager::Pending {
+    int buildIndex;
+    std::shared_ptr<AsyncOperation> op;             // null for a synchronous load
+    std::future<std::shared_ptr<Json>> parsed;      // background read
+    std::string error;
+};
 
 
 GameObject* Scene::FindRoot(std::string_view rootName) const {
@@ -37,7 +45,7 @@ SceneManager::SceneManager() : persistent_(std::make_unique<Scene>()) {
 
 SceneManager::~SceneManager() {
     for (auto& p : pending_)
-        if (p.parsed.valid()) p.parsed.wait();
+        if (p->parsed.valid()) p->parsed.wait();
 }
 
 std::vector<Scene*> SceneManager::loaded() const {
@@ -110,7 +118,7 @@ Scene& SceneManager::LoadIndex(int buildIndex) { return LoadFile(FileOf(buildInd
 void SceneManager::LoadScene(int buildIndex) {
     SceneManager& self = Engine::instance().scenes();
     self.FileOf(buildIndex);  // a bad index fails here, where the caller asked
-    self.pending_.push_back({buildIndex, nullptr, {}, {}});
+    self.pending_.push_back(std::make_unique<Pending>(Pending{buildIndex, nullptr, {}, {}}));
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
@@ -125,14 +133,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
             return nullptr;  // read again on the main thread, which reports it
         }
     });
-    self.pending_.push_back(std::move(p));
+    self.pending_.push_back(std::make_unique<Pending>(std::move(p)));
     return op;
 }
 
 void SceneManager::ProcessPending() {
     if (pending_.empty()) return;
     for (size_t i = 0; i < pending_.size();) {
-        Pending& p = pending_[i];
+        Pending& p = *pending_[i];
         if (!p.op) {
             int index = p.buildIndex;
             pending_.erase(pending_.begin() + static_cast<long>(i));

@@ -1,7 +1,6 @@
 #pragma once
 // Loaded scenes, the build's scene list and loading by index, at once or in the background.
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,12 +71,8 @@ public:
     void ProcessPending();
 
 private:
-    struct Pending {
-        int buildIndex;
-        std::shared_ptr<AsyncOperation> op;             // null for a synchronous load
-        std::future<std::shared_ptr<nlohmann::ordered_json>> parsed;  // background read
-        std::string error;
-    };
+    /// A load asked for and not yet done (its background read lives in the .cpp).
+    struct Pending;
     void Replace(int buildIndex, const nlohmann::ordered_json* parsed);
     Scene& Install(std::vector<std::unique_ptr<GameObject>> roots, const std::filesystem::path& file, int buildIndex);
     std::filesystem::path FileOf(int buildIndex) const;
@@ -85,7 +80,7 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     Scene* active_ = nullptr;
-    std::vector<Pending> pending_;
+    std::vector<std::unique_ptr<Pending>> pending_;
 };
 
 /// Keeps a root object alive across scene loads.
