@@ -65,7 +65,11 @@ int Run(const Options& options) {
 
     BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
     options.ApplyHostOverrides(build.extra);
+    if (options.speed > 0) build.extra["volleySpeed"] = options.speed;
     Engine engine(std::move(build));
+    // A window stays responsive however many game steps a drawn frame asks for; headless
+    // runs take them all, so a run never depends on the machine's speed.
+    if (!options.headless) engine.stepBudgetSeconds = 0.75 / std::max(engine.targetFrameRate, 1);
     engine.SetStorage(Storage::Open(Files::DataFolder() / "store.sqlite3"));
     AddModules(engine, options);
     if (options.autoplay) {

@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "flow/game_manager.h"
@@ -23,6 +24,7 @@
 #include "shooting/balls_container.h"
 #include "shooting/pointer.h"
 #include "shooting/shoot_handler.h"
+#include "shooting/turn_speed.h"
 
 namespace bs {
 namespace {
@@ -73,10 +75,14 @@ void Autoplay::EndFrame() {
         while (dialogs->AnswerRate(RateDialog::Choice::dismiss)) {
         }
     }
+    // Waits are counted in game steps, so at every speed the bot acts at the same step.
+    unsigned long long step = Engine::instance().frameCount();
+    int elapsed = lastEndStep_ == 0 ? 1 : static_cast<int>(std::min<unsigned long long>(step - lastEndStep_, 1u << 20));
+    lastEndStep_ = step;
     if (plan_.empty()) {
         if (idleFrames_ > 0) {
-            --idleFrames_;
-            return;
+            idleFrames_ = std::max(idleFrames_ - elapsed, 0);
+            if (idleFrames_ > 0) return;
         }
         Plan();
         if (plan_.empty()) return;
@@ -130,9 +136,13 @@ void Autoplay::Plan() {
     gameOverSeen_ = gameOver != nullptr;
 
     bool ballsOut = BallsContainer::instance() && BallsContainer::instance()->childCount() > 0;
+    // Game steps since the last plan: at any speed a turn is measured in the steps it took.
+    unsigned long long step = Engine::instance().frameCount();
+    int stepsSincePlan = lastPlanStep_ == 0 ? 1 : static_cast<int>(std::min<unsigned long long>(step - lastPlanStep_, 1u << 20));
+    lastPlanStep_ = step;
     if (game->gameState == GameState::game && ballsOut && Time::timeScale() > 0) {
-        // Counted in planning frames, which come once per frame while nothing else is queued.
-        if (++turnFrames_ > settings_.stuckTurnFrames && !abandoning_) {
+        turnFrames_ += stepsSincePlan;
+        if (turnFrames_ > settings_.stuckTurnFrames && !abandoning_) {
             Log::Warning("Autoplay: a turn has not ended after " + std::to_string(turnFrames_) +
                          " frames (" + std::to_string(BallsContainer::instance()->childCount()) +
                          " balls out); leaving the game through the pause screen");
@@ -167,9 +177,17 @@ void Autoplay::Plan() {
         ClickBinding(gameOver, "GameOverGUI.OnPlayButtonClick");
     } else if (GameObject* m = ShownScreen(gui->mainMenuGUI)) {
         ClickBinding(m, "MainMenuGUI.OnPlayButtonClick");
+    } else if (TurnSpeed* turn = TurnSpeed::instance();
+               settings_.speedUp && turn && turn->buttonsShown() && turn->speed < 8 && Time::timeScale() > 0 &&
+               turn->speedButton) {
+        // A long volley: faster, as a player would tap it (the taps change no ball's path).
+        ClickBinding(turn->speedButton.get(), "TurnSpeed.OnSpeedButtonClick");
     } else if (game->gameState == GameState::game && Time::timeScale() > 0 && BallsContainer::instance() &&
                BallsContainer::instance()->childCount() == 0 && ShootHandler::instance() &&
-               !ShootHandler::instance()->isShooting) {
+               !ShootHandler::instance()->isShooting && RowsManager::instance() &&
+               RowsManager::instance()->waitingForVolley && !RowsManager::instance()->isScrollingRows) {
+        // Aimed only once the board has settled, so the aim and the moment of the shot depend
+        // on the board and the bot's own draws, never on how many drawn frames the turn took.
         PlanDrag();
     }
 }

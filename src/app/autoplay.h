@@ -25,6 +25,8 @@ struct AutoplaySettings {
     int ammos = 0;
     /// Frames a turn may take before the bot gives the game up as stuck (pause, then home).
     int stuckTurnFrames = 3600;
+    /// Taps the speed button of long volleys up to ×8.
+    bool speedUp = true;
     /// Frames it waits after a click before it acts again, so screens are seen as a person would.
     int clickPause = 6;
     /// Share of shots (0..1) aimed, among the columns' tops and a few random aims, at the one
@@ -83,6 +85,8 @@ private:
     int shots_ = 0;
     int abandoned_ = 0;
     int turnFrames_ = 0;
+    unsigned long long lastPlanStep_ = 0;
+    unsigned long long lastEndStep_ = 0;
     bool abandoning_ = false;
     int framesWithoutGame_ = 0;
     bool gameOverSeen_ = false;

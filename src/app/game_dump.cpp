@@ -25,6 +25,7 @@
 #include "shooting/balls_container.h"
 #include "shooting/pointer.h"
 #include "shooting/shoot_handler.h"
+#include "shooting/turn_speed.h"
 
 namespace bs {
 namespace {
@@ -122,6 +123,10 @@ Json DumpGameState() {
     j["timeScale"] = engine.timeScale;
     j["listenerVolume"] = AudioListener::volume();
     j["frameCount"] = engine.frameCount();
+    if (TurnSpeed* turn = TurnSpeed::instance()) {
+        j["speed"] = turn->speed;
+        j["finishingTurn"] = turn->finishing;
+    }
     if (Autoplay* bot = Autoplay::instance()) {
         j["gamesPlayed"] = bot->gamesPlayed();
         j["shotsFired"] = bot->shotsFired();

@@ -26,6 +26,7 @@ std::string Options::Usage() {
            "  --screenshot FILE    write the last frame as PNG to FILE at exit\n"
            "  --autoplay           let a bot play through the screens\n"
            "  --games N            with --autoplay (required): play N games, then exit\n"
+           "  --speed N            volleys start at N times the speed (1, 2, 4 or 8)\n"
            "  --query KEY=VALUE    a launch option, as the host would pass it (repeatable; KEY alone: no value)\n"
            "  --conversion-url URL send conversion reports to URL (default: none is sent)\n"
            "  --ads MODE           how the host's ads behave: player (default: the player closes them),\n"
@@ -70,6 +71,14 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             if (!number(1, g)) return std::nullopt;
             o.games = static_cast<int>(std::min<long long>(g, 1000000));
             gamesGiven = true;
+        } else if (arg == "--speed") {
+            long long n = 0;
+            if (!number(1, n)) return std::nullopt;
+            if (n != 1 && n != 2 && n != 4 && n != 8) {
+                error = "--speed needs 1, 2, 4 or 8, not " + std::to_string(n);
+                return std::nullopt;
+            }
+            o.speed = static_cast<int>(n);
         } else if (arg == "--query") {
             auto v = value("KEY=VALUE");
             if (!v) return std::nullopt;

@@ -21,6 +21,7 @@ struct Options {
     std::string assetsDir;
     bool autoplay = false;
     int games = 1;
+    int speed = 0;                    // 0: the scene's own start speed for volleys
     // Launch options from the host; a value is absent for "--query KEY" without "=".
     std::vector<std::pair<std::string, std::optional<std::string>>> query;
     std::string conversionUrl;        // replaces the build's conversion endpoint

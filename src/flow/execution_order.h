@@ -23,6 +23,7 @@ enum class ExecutionOrder : int {
     Arrow,           // shows or hides the aim arrow from the drag
     TouchPoint,      // shows the marker under the finger from the drag
     HelpLine,        // scales the help line from the drag, last of the aim
+    TurnSpeed,       // sees this frame's shot and the balls still out, sets the steps per frame
     last,            // unlisted types come after every row (order 0)
 };
 

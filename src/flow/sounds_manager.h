@@ -1,5 +1,7 @@
 #pragma once
 // The game's sound sources, started on request by game events.
+#include <unordered_map>
+
 #include "platform/scene.h"
 
 namespace bs {
@@ -30,8 +32,13 @@ public:
     void PlayPlusOneAudio();
 
 
+    /// Drawn frames between two starts of one cue while the game runs faster than normal.
+    static constexpr unsigned long long kFastCueFrames = 4;
+
 private:
     void PlayField(const Ref<AudioSource>& source, const char* field);
+    // Drawn frame of each cue's last start.
+    std::unordered_map<const AudioSource*, unsigned long long> lastStart_;
 };
 
 }  // namespace bs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "platform/build_settings.h"
 #include "platform/component.h"
@@ -247,15 +248,34 @@ void Engine::ProcessDelayedDestroys() {
 // ---- the frame ---------------------------------------------------------------------------
 
 void Engine::Frame(double realDeltaSeconds) {
+    ++drawnFrameCount_;
+    float unscaled = static_cast<float>(std::min<double>(std::max(realDeltaSeconds, 0.0), maximumDeltaTime));
+    auto start = std::chrono::steady_clock::now();
+    int steps = 0;
+    auto isLast = [&] {
+        if (steps >= std::max(stepsPerFrame, 1) || timeScale <= 0 || quitRequested) return true;
+        if (stepBudgetSeconds <= 0) return false;
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= stepBudgetSeconds;
+    };
+    for (;;) {
+        ++steps;
+        if (Step(unscaled, steps == 1, isLast)) break;
+    }
+}
+
+bool Engine::Step(float unscaledDelta, bool firstOfFrame, const std::function<bool()>& isLast) {
     ++frameCount_;
-    unscaledDeltaTime_ = static_cast<float>(std::min<double>(std::max(realDeltaSeconds, 0.0), maximumDeltaTime));
+    unscaledDeltaTime_ = unscaledDelta;
     unscaledTime_ += unscaledDeltaTime_;
     // Until the input step is over the clock reads the start of the frame, with this frame's
     // number for routines started there.
     routines_.SetClock(time_, frameCount_);
 
     scenes_->ProcessPending();
-    for (auto& m : modules_) m->BeginFrame();
+    for (auto& m : modules_) {
+        if (firstOfFrame) m->BeginFrame();
+        else m->BeginExtraStep();
+    }
     // Scaled after the input step: a button handled there may have frozen or resumed time,
     // and this frame already counts so.
     deltaTime_ = unscaledDeltaTime_ * timeScale;
@@ -280,11 +300,16 @@ void Engine::Frame(double realDeltaSeconds) {
     ProcessDelayedDestroys();
     FlushDestroyed();
 
-    for (auto& m : modules_) m->Render();
+    // Decided here, after the game had its say this step (the end of a turn slows it down).
+    bool last = isLast();
+    if (last)
+        for (auto& m : modules_) m->Render();
 
     routines_.RunEndOfFrame();
     FlushDestroyed();
-    for (auto& m : modules_) m->EndFrame();
+    if (last)
+        for (auto& m : modules_) m->EndFrame();
+    return last;
 }
 
 // ---- free functions ----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 // The engine: time, the frame loop, lifecycle dispatch, destruction, routines and modules.
+#include <functional>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     virtual ~EngineModule() = default;
     /// Frame step 1: gather input events.
     virtual void BeginFrame() {}
+    /// Frame step 1 of a further game step inside one drawn frame (a faster game): no new
+    /// input arrives, so what went down or up in the first step is over.
+    virtual void BeginExtraStep() {}
     /// Frame step 3: one physics step of `dt` seconds, its contacts delivered after it.
     virtual void PhysicsStep(float /*dt*/) {}
     /// Frame step 7: draw.
@@ -51,7 +55,10 @@ public:
     static Engine& instance() { return *current_; }
     static Engine* current() { return current_; }
 
-    /// Runs one frame; `realDeltaSeconds` is the wall-clock time since the last one.
+    /// Runs one drawn frame; `realDeltaSeconds` is the wall-clock time since the last one. It
+    /// holds `stepsPerFrame` game steps, each a whole frame of that length (input only in the
+    /// first, drawing only after the last), so a faster game takes exactly the steps of a slow
+    /// one, never longer ones.
     void Frame(double realDeltaSeconds);
 
     // ---- time ----
@@ -67,13 +74,22 @@ public:
     float maximumDeltaTime = 1.0f / 3.0f;
     /// Frames per second the window loop aims for.
     int targetFrameRate = 60;
+    /// Game steps per drawn frame (1: normal speed). Read again after every step, so a change
+    /// made by the game takes effect at once; steps stop early while time is frozen.
+    int stepsPerFrame = 1;
+    /// Wall-clock seconds the steps of one drawn frame may take before the rest waits for the
+    /// next frame (a window stays responsive); 0: no limit, as headless runs want.
+    double stepBudgetSeconds = 0;
     /// Set when the player closes the window (or a bot is done); the program loop ends.
     bool quitRequested = false;
     /// Scaled seconds since start.
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
-    /// Frames run so far (the current frame's number during a frame).
+    /// Game steps run so far (the current step's number during one); equal to the drawn frames
+    /// at normal speed.
     unsigned long long frameCount() const { return frameCount_; }
+    /// Drawn frames run so far.
+    unsigned long long drawnFrameCount() const { return drawnFrameCount_; }
 
     // ---- parts ----
     /// The build's settings (platform/build_settings.h).
@@ -116,6 +132,9 @@ public:
 
 private:
     void RunStarts();
+    // One game step; draws and ends the drawn frame when `isLast` says this step is the last.
+    // Returns whether it was.
+    bool Step(float unscaledDelta, bool firstOfFrame, const std::function<bool()>& isLast);
     template <class Fn> void ForEachLive(Fn&& fn);
     void ProcessDelayedDestroys();
 
@@ -139,6 +158,7 @@ private:
     double time_ = 0, unscaledTime_ = 0, fixedAccumulator_ = 0;
     bool inFixedStep_ = false;
     unsigned long long frameCount_ = 0;
+    unsigned long long drawnFrameCount_ = 0;
 };
 
 /// Game-facing view of the engine's clock, in the names games use.

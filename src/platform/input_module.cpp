@@ -10,9 +10,13 @@ namespace bs {
 InputModule::InputModule() = default;
 InputModule::~InputModule() = default;
 
-void InputModule::BeginFrame() {
+void InputModule::BeginExtraStep() {
     for (Flags& f : buttons_) f.down = f.up = false;
     for (Flags& f : keys_) f.down = f.up = false;
+}
+
+void InputModule::BeginFrame() {
+    BeginExtraStep();
 
     sdl::PollWindowEvents(*this);
 

@@ -26,6 +26,9 @@ public:
     /// events (only while SDL's video subsystem runs), this frame's scripted events and the
     /// injected ones.
     void BeginFrame() override;
+    /// A further game step of the same drawn frame: the went-down / went-up flags clear, held
+    /// state and the pointer stay; no event is read.
+    void BeginExtraStep() override;
 
     /// Applies one event to the state at once. Every source ends here (window events after
     /// translation, scripts, injection); tests may call it between frames.

@@ -19,7 +19,13 @@ bool GameIsOn() { return GameManager::instance() && GameManager::instance()->gam
 int BallsInPlay() { return BallsContainer::instance() ? BallsContainer::instance()->childCount() : 0; }
 }  // namespace
 
-void RowsManager::Describe(TypeBuilder<RowsManager>& t) { t.Requires<GameManager>().Requires<BallsContainer>().Requires<ScoreHandler>(); }
+void RowsManager::Describe(TypeBuilder<RowsManager>& t) {
+    t.Shown("isScrollingRows", &RowsManager::isScrollingRows)
+        .Shown("waitingForVolley", &RowsManager::waitingForVolley)
+        .Requires<GameManager>()
+        .Requires<BallsContainer>()
+        .Requires<ScoreHandler>();
+}
 
 void RowsManager::Start() {
     if (!GameManager::instance()) Log::Warning("RowsManager: no GameManager; no row will ever be created");
@@ -44,11 +50,13 @@ Routine RowsManager::CheckIfHaveToSpawnNewRow() {
         if (ScoreHandler::instance()) ScoreHandler::instance()->increaseScore(1);
         else Log::Warning("RowsManager: no ScoreHandler; the new row's bricks keep life 0");
         // At least one frame, then until a volley has put balls in play.
+        waitingForVolley = true;
         int n = 0;
         do {
             n = BallsInPlay();
             co_await WaitForEndOfFrame{};
         } while (n == 0);
+        waitingForVolley = false;
     }
 }
 
@@ -73,6 +81,7 @@ void RowsManager::DestroyFirstRow() {
 void RowsManager::Reset() {
     StopAllRoutines();
     isScrollingRows = false;
+    waitingForVolley = false;
     std::vector<Ref<Row>> copy = rows;
     for (const Ref<Row>& row : copy)
         if (row) row->DestroyThisRow();

@@ -15,6 +15,9 @@ public:
     std::vector<Ref<Row>> rows;
     /// True while TranslateRowsDown runs; a status flag only.
     bool isScrollingRows = false;
+    /// True once this turn's row is in and until a volley puts balls in play: the board is
+    /// ready for an aim when the rows have also stopped scrolling.
+    bool waitingForVolley = false;
 
     static void Describe(TypeBuilder<RowsManager>& t);
 

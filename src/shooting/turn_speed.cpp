@@ -1,0 +1,99 @@
+#include "shooting/turn_speed.h"
+
+#include <string>
+
+#include "flow/execution_order.h"
+#include "flow/game_manager.h"
+#include "platform/build_settings.h"
+#include "platform/json.h"
+#include "platform/ui.h"
+#include "shooting/balls_container.h"
+#include "shooting/shoot_handler.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(TurnSpeed)
+
+namespace {
+bool ValidSpeed(int s) { return s == 1 || s == 2 || s == 4 || s == 8; }
+}  // namespace
+
+void TurnSpeed::Describe(TypeBuilder<TurnSpeed>& t) {
+    t.Field("speedButtonDelay", &TurnSpeed::speedButtonDelay,
+            [](float s) { return s >= 0 ? std::string() : std::string("must be 0 or more seconds"); })
+        .Field("startSpeed", &TurnSpeed::startSpeed,
+               [](int s) { return ValidSpeed(s) ? std::string() : std::string("must be 1, 2, 4 or 8"); })
+        .Field("finishStepsPerFrame", &TurnSpeed::finishStepsPerFrame,
+               [](int s) { return s >= 1 && s <= 100000 ? std::string() : std::string("must be 1 to 100000"); })
+        .Field("cueAfterFrames", &TurnSpeed::cueAfterFrames)
+        .Field("speedButton", &TurnSpeed::speedButton)
+        .Field("finishButton", &TurnSpeed::finishButton)
+        .Field("speedLabel", &TurnSpeed::speedLabel)
+        .Field("finishCue", &TurnSpeed::finishCue)
+        .Shown("speed", &TurnSpeed::speed)
+        .Shown("finishing", &TurnSpeed::finishing)
+        .Shown("volleySeconds", &TurnSpeed::volleySeconds)
+        .Method("OnSpeedButtonClick", &TurnSpeed::OnSpeedButtonClick)
+        .Method("OnFinishButtonClick", &TurnSpeed::OnFinishButtonClick)
+        .Order(ExecutionOrder::TurnSpeed)
+        .Requires<GameManager>()
+        .Requires<ShootHandler>()
+        .Requires<BallsContainer>();
+}
+
+void TurnSpeed::Awake() {
+    const Json& extra = Engine::instance().build().extra;
+    if (auto it = extra.find("volleySpeed"); it != extra.end()) {
+        if (!it->is_number_integer() || !ValidSpeed(it->get<int>()))
+            throw DataError::At("build.json", "", "volleySpeed", "must be 1, 2, 4 or 8");
+        startSpeed = it->get<int>();
+    }
+    speed = 1;
+    Apply();
+}
+
+void TurnSpeed::Update() {
+    bool playing = GameManager::instance()->gameState == GameState::game;
+    bool volley = playing && (ShootHandler::instance()->isShooting || BallsContainer::instance()->childCount() > 0);
+    if (volley && !inVolley_) {
+        inVolley_ = true;
+        speed = startSpeed;
+        volleySeconds = 0;
+    } else if (!volley && inVolley_) {
+        // The turn is over: the next row comes in at normal speed.
+        inVolley_ = false;
+        speed = 1;
+        finishing = false;
+        volleySeconds = 0;
+    }
+    if (inVolley_) volleySeconds += Time::deltaTime();
+    Apply();
+}
+
+bool TurnSpeed::buttonsShown() const { return inVolley_ && !finishing && volleySeconds >= speedButtonDelay; }
+
+void TurnSpeed::Apply() {
+    Engine& engine = Engine::instance();
+    engine.stepsPerFrame = finishing ? finishStepsPerFrame : speed;
+    bool shown = buttonsShown();
+    if (speedButton) speedButton->SetActive(shown);
+    if (finishButton) finishButton->SetActive(shown);
+    if (speedLabel) speedLabel->text = "\xC3\x97" + std::to_string(speed);  // ×N
+    if (finishCue)
+        finishCue->SetActive(finishing && engine.drawnFrameCount() >= finishStartFrame_ + static_cast<unsigned>(cueAfterFrames));
+}
+
+void TurnSpeed::OnSpeedButtonClick() {
+    if (!inVolley_ || finishing) return;
+    speed = speed >= 8 ? 1 : speed * 2;
+    Apply();
+}
+
+void TurnSpeed::OnFinishButtonClick() {
+    if (!inVolley_ || finishing) return;
+    finishing = true;
+    finishStartFrame_ = Engine::instance().drawnFrameCount();
+    Apply();
+}
+
+}  // namespace bs
