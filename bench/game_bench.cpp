@@ -33,6 +33,7 @@
 #include "shooting/main_ball.h"
 #include "shooting/pointer.h"
 #include "shooting/stuck_fixer.h"
+#include "shooting/turn_speed.h"
 
 namespace bs {
 namespace {
@@ -101,6 +102,18 @@ void BM_GameFrameFullBoard(benchmark::State& state) {
     for (auto _ : state) engine->Frame(kStep);
     state.counters["balls"] = BallsContainer::instance()->childCount();
     state.counters["bodies"] = engine->module<Physics2D>()->bodyCount();
+}
+
+// The same board at ×8: eight whole game steps per drawn frame, as a sped-up volley runs.
+void BM_GameFrameFullBoardTimes8(benchmark::State& state) {
+    auto engine = GameEngine();
+    BuildFullBoard(*engine);
+    // The board's balls count as a volley; its speed is what the speed button sets.
+    TurnSpeed::instance()->speed = 8;
+    engine->Frame(kStep);
+    unsigned long long steps = engine->frameCount();
+    for (auto _ : state) engine->Frame(kStep);
+    state.counters["steps"] = static_cast<double>(engine->frameCount() - steps) / static_cast<double>(state.iterations());
 }
 
 // What Box2D is given for one collider of the live scene.
@@ -244,6 +257,7 @@ void BM_BotWith50BallVolleys(benchmark::State& state) {
 
 // Ten seconds of play per repetition, the same stretch for the frame and the bare world.
 BENCHMARK(BM_GameFrameFullBoard)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameFullBoardTimes8)->Iterations(150)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DSameBodies)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 // Two minutes of play: several turns, game overs and new games.
 BENCHMARK(BM_BotWith50BallVolleys)->Iterations(7200)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -266,6 +280,11 @@ public:
         if (frame != medians_.end() && bare != medians_.end() && bare->second > 0) {
             std::printf("full board, %d balls: median frame %.1f us, bare Box2D step %.1f us, ratio %.3f (at most 1.25)\n",
                         kBalls, frame->second, bare->second, frame->second / bare->second);
+        }
+        auto fast = medians_.find("BM_GameFrameFullBoardTimes8");
+        if (fast != medians_.end() && bare != medians_.end() && bare->second > 0) {
+            std::printf("full board at x8: median drawn frame %.1f us (at most 16667), ratio to eight bare Box2D steps %.3f\n",
+                        fast->second, fast->second / (8 * bare->second));
         }
         if (auto bot = rates_.find("BM_BotWith50BallVolleys"); bot != rates_.end())
             std::printf("bot with %d-ball volleys: %.0f frames per second (at least 2000)\n", kBotAmmos, bot->second);
