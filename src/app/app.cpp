@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/instance_lock.h"
 #include "platform/json.h"
+#include "platform/object_builder.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/stop_signal.h"
@@ -77,6 +78,7 @@ int Run(const Options& options) {
         engine.AddModule(std::make_unique<Autoplay>(AutoplaySettings{seed, options.games}));
     }
 
+    Templates::LoadAll();
     if (!options.sceneFile.empty()) engine.scenes().LoadFile(options.sceneFile);
     else engine.scenes().LoadIndex(0);
 

@@ -41,7 +41,9 @@ BuildSettings BuildSettings::Load(const std::filesystem::path& file) {
                 s.ignoredCollisions.emplace_back(e[0].get<std::string>(), e[1].get<std::string>());
             }
         } else if (key == "fixedDeltaTime") {
-            if (!v.is_number() || v.get<double>() <= 0) fail("fixedDeltaTime", "expected a positive number of seconds");
+            // Shorter steps cost more than a frame has; longer ones let balls pass through bricks.
+            if (!v.is_number() || !(v.get<double>() >= kMinFixedDeltaTime && v.get<double>() <= kMaxFixedDeltaTime))
+                fail("fixedDeltaTime", "expected seconds per physics step from 0.001 to 0.05, not " + ToCompactText(v));
             s.fixedDeltaTime = v.get<float>();
         } else {
             s.extra[key] = v;

@@ -19,6 +19,7 @@ struct BuildSettings {
     std::vector<std::pair<std::string, std::string>> ignoredCollisions;
     /// Seconds of game time per physics step.
     float fixedDeltaTime = 1.0f / 60.0f;
+    static constexpr double kMinFixedDeltaTime = 0.001, kMaxFixedDeltaTime = 0.05;
     /// Everything else in the file (host settings, ad units, ...), for the subsystems that use it.
     nlohmann::ordered_json extra = nlohmann::ordered_json::object();
 

@@ -164,7 +164,7 @@ class SpriteRenderer : public Component {
     BS_COMPONENT(SpriteRenderer, Component)
 
 public:
-    /// Asset path ("sprites/ball.svg"); checked to exist when loaded. Empty draws nothing.
+    /// Asset path ("sprites/ball.svg"); checked when loaded: it must exist and decode. Empty draws nothing.
     std::string sprite;
     /// Tint multiplied into the sprite, alpha included.
     Color color{1, 1, 1, 1};

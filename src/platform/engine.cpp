@@ -284,7 +284,14 @@ bool Engine::Step(float unscaledDelta, bool firstOfFrame, const std::function<bo
     RunStarts();
 
     fixedAccumulator_ += deltaTime_;
+    // Capped, so no step length (nor a step too short to lower the accumulator) can hold the
+    // frame for ever: time that does not fit is dropped and the game runs slower instead.
+    int steps = 0;
     while (fixedDeltaTime > 0 && fixedAccumulator_ + 1e-6 >= fixedDeltaTime) {
+        if (steps++ == kMaxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;
+            break;
+        }
         fixedAccumulator_ -= fixedDeltaTime;
         inFixedStep_ = true;
         ForEachLive([](Component& c) { c.FixedUpdate(); });

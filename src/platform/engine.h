@@ -72,6 +72,8 @@ public:
     float fixedDeltaTime = 1.0f / 60.0f;
     /// Longest real frame time counted, seconds.
     float maximumDeltaTime = 1.0f / 3.0f;
+    /// Physics steps one frame runs at most.
+    static constexpr int kMaxFixedStepsPerFrame = 100;
     /// Frames per second the window loop aims for.
     int targetFrameRate = 60;
     /// Game steps per drawn frame (1: normal speed). Read again after every step, so a change

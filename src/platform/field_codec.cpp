@@ -1,18 +1,27 @@
 #include "platform/field_codec.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 namespace bs {
 namespace {
 
+/// A JSON number as a float; fails with `what` for a non-number, and for a number a float
+/// cannot hold (it would become infinity and pass every later comparison).
+float ReadFloat(const Json& j, const LoadContext& ctx, const std::string& what) {
+    if (!j.is_number()) ctx.Fail(what);
+    const double x = j.get<double>();
+    if (!(std::abs(x) <= static_cast<double>(std::numeric_limits<float>::max())))
+        ctx.Fail("the number " + ToCompactText(j) + " is beyond the range of a float (about 3.4e38)");
+    return static_cast<float>(x);
+}
+
 /// Reads an array of `n` numbers (minimum..n entries) into `out`.
 void ReadNumberArray(const Json& j, LoadContext& ctx, float* out, size_t minimum, size_t n, const char* what) {
     if (!j.is_array() || j.size() < minimum || j.size() > n) ctx.Fail(std::string("expected ") + what);
-    for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) ctx.Fail(std::string("expected ") + what);
-        out[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < j.size(); ++i) out[i] = ReadFloat(j[i], ctx, std::string("expected ") + what);
 }
 
 /// Colours are [r, g, b] or [r, g, b, a] with channels 0..1, or "#rrggbb" / "#rrggbbaa".
@@ -121,14 +130,14 @@ void ReadValue(const FieldType& type, void* value, const Json& j, LoadContext& c
             return;
         case FieldKind::Int: {
             if (!j.is_number_integer()) ctx.Fail("expected an integer");
+            if (j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX) ctx.Fail("integer out of range");
             long long x = j.get<long long>();
             if (x < INT32_MIN || x > INT32_MAX) ctx.Fail("integer out of range");
             As<int>(value) = static_cast<int>(x);
             return;
         }
         case FieldKind::Float:
-            if (!j.is_number()) ctx.Fail("expected a number");
-            As<float>(value) = j.get<float>();
+            As<float>(value) = ReadFloat(j, ctx, "expected a number");
             return;
         case FieldKind::String:
             if (!j.is_string()) ctx.Fail("expected a string");

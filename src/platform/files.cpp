@@ -9,6 +9,8 @@
 #include <cstring>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bs::Files {
@@ -65,17 +67,39 @@ fs::path DataFolder() { return gDataFolder.empty() ? DefaultDataFolder() : gData
 
 void SetDataFolder(const fs::path& folder) { gDataFolder = folder; }
 
-std::optional<std::string> ReadAll(const fs::path& file) {
-    std::FILE* in = std::fopen(file.c_str(), "rb");
-    if (!in) return std::nullopt;
+std::optional<std::string> ReadAll(const fs::path& file, std::string* error, size_t limit) {
+    auto fail = [error](std::string why) -> std::optional<std::string> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    // Non-blocking, so opening a FIFO without a writer returns at once instead of waiting.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(OsError());
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(OsError());
+    if (S_ISDIR(info.st_mode)) return fail("is a folder, not a file");
+    if (!S_ISREG(info.st_mode)) return fail("is not a regular file (a pipe, socket or device)");
+    if (static_cast<unsigned long long>(info.st_size) > limit)
+        return fail("is larger than " + std::to_string(limit) + " bytes");
     std::string content;
+    content.reserve(static_cast<size_t>(info.st_size));
     char buffer[64 * 1024];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) content.append(buffer, count);
-    // A folder opens on Linux and fails only at the first read.
-    bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) return std::nullopt;
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return fail(OsError());
+        }
+        if (count == 0) break;
+        // The file may grow while it is read.
+        if (content.size() + static_cast<size_t>(count) > limit)
+            return fail("is larger than " + std::to_string(limit) + " bytes");
+        content.append(buffer, static_cast<size_t>(count));
+    }
     return content;
 }
 

@@ -13,8 +13,13 @@ std::filesystem::path DataFolder();
 /// Overrides the data folder (--data-dir); an empty path restores the default.
 void SetDataFolder(const std::filesystem::path& folder);
 
-/// The file's bytes, or nullopt when it is missing or cannot be read (not logged).
-std::optional<std::string> ReadAll(const std::filesystem::path& file);
+/// Largest file ReadAll takes by default; the game's data files are far below it.
+inline constexpr size_t kMaxReadBytes = 64u << 20;
+/// The bytes of a regular file of at most `limit` bytes, or nullopt when it is missing, cannot
+/// be read, is no regular file (a FIFO, a device, a folder) or is larger; `error` (when given)
+/// then says which, without the path. Nothing is logged.
+std::optional<std::string> ReadAll(const std::filesystem::path& file, std::string* error = nullptr,
+                                   size_t limit = kMaxReadBytes);
 /// Replaces the file's content atomically (a temporary file beside it, then a rename), creating
 /// its folders; logs the OS error and returns false on failure, leaving any old content intact.
 /// Only a regular file is replaced: a FIFO, a symbolic link, a device or a folder at the path

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string_view>
 
 #include "platform/data_error.h"
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/json_file.h"
 
 namespace bs {
 
@@ -25,6 +27,14 @@ public:
         if (it == entry_.end()) Fail(std::string("missing field \"") + field + "\"");
         if (!it->is_number()) Fail(std::string("field \"") + field + "\" must be a number");
         return it->get<double>();
+    }
+
+    // Positions are floats: a larger number would become infinity.
+    float Coordinate(const char* field) const {
+        const double x = Number(field);
+        if (!(std::abs(x) <= static_cast<double>(std::numeric_limits<float>::max())))
+            Fail(std::string("field \"") + field + "\" is beyond the range of a float (about 3.4e38)");
+        return static_cast<float>(x);
     }
 
     std::string String(const char* field) const {
@@ -52,12 +62,10 @@ private:
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
     std::string name = file.string();
-    std::optional<std::string> text = Files::ReadAll(file);
-    if (!text) throw DataError(name + ": cannot read the input script");
     std::string error;
-    std::optional<Json> doc = ParseJson(*text, &error);
-    if (!doc) throw DataError(name + ": not valid JSON: " + error);
-    return Parse(*doc, name);
+    std::optional<std::string> text = Files::ReadAll(file, &error);
+    if (!text) throw DataError(name + ": cannot read the input script: " + error);
+    return Parse(JsonFile::Parse(*text, name), name);
 }
 
 InputScript InputScript::Parse(const Json& doc, const std::string& file) {
@@ -82,7 +90,7 @@ InputScript InputScript::Parse(const Json& doc, const std::string& file) {
         std::string type = in.String("type");
         if (type == "down" || type == "move" || type == "up") {
             in.OnlyFields({"frame", "type", "x", "y"}, type);
-            Vector2 p{static_cast<float>(in.Number("x")), static_cast<float>(in.Number("y"))};
+            Vector2 p{in.Coordinate("x"), in.Coordinate("y")};
             InputEvent e = type == "down" ? InputEvent::MouseDown(p)
                            : type == "up" ? InputEvent::MouseUp(p)
                                           : InputEvent::MouseMove(p);

@@ -1,12 +1,13 @@
 #include "platform/object_builder.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <system_error>
 
 #include "platform/build_settings.h"
 #include "platform/field_codec.h"
 #include "platform/engine.h"
 #include "platform/game_object.h"
+#include "platform/json_file.h"
 
 namespace bs {
 namespace {
@@ -65,6 +66,10 @@ void ReadComponent(GameObject& obj, const Json& j, LoadContext& ctx, std::vector
 std::unique_ptr<GameObject> ObjectBuilder::BuildObject(const Json& j, GameObject* parent, LoadContext& ctx) {
     std::string parentPath = ctx.objectPath;
     if (!j.is_object()) ctx.Fail("expected an object description");
+    int depth = 1;
+    for (const GameObject* p = parent; p; p = p->parent_) ++depth;
+    if (depth > kMaxObjectDepth)
+        ctx.Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels of children");
     auto obj = std::make_unique<GameObject>();
     if (auto it = j.find("name"); it != j.end()) {
         ctx.field = "name";
@@ -205,17 +210,7 @@ std::unique_ptr<GameObject> ObjectBuilder::Copy(const GameObject& original) {
     return root;
 }
 
-Json ObjectBuilder::ReadJsonFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataError(file.string() + ": cannot be read (missing or no permission)");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        return Json::parse(buffer.str());
-    } catch (const Json::parse_error& e) {
-        throw DataError(file.string() + ": not valid JSON: " + e.what());
-    }
-}
+Json ObjectBuilder::ReadJsonFile(const std::filesystem::path& file) { return JsonFile::Read(file); }
 
 // ---- templates ---------------------------------------------------------------------------
 
@@ -247,6 +242,18 @@ const GameObject& Templates::Load(const std::string& name) {
     const GameObject& ref = *proto;
     self.cache_.emplace_back(name, std::move(proto));
     return ref;
+}
+
+void Templates::LoadAll() {
+    const std::filesystem::path folder = Assets::Path("templates");
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    if (ec) throw DataError(folder.string() + ": cannot list the templates: " + ec.message());
+    std::sort(names.begin(), names.end());  // the same order, and so the same first error, everywhere
+    for (const std::string& name : names) Load(name);
 }
 
 }  // namespace bs

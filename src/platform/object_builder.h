@@ -18,6 +18,9 @@ class Scene;
 /// to Engine::Activate once they are placed. Every problem throws DataError.
 class ObjectBuilder {
 public:
+    /// Levels of children a file may nest; every walk over a tree recurses once per level.
+    static constexpr int kMaxObjectDepth = 64;
+
     /// Builds the roots described by a scene file's "objects" list.
     static std::vector<std::unique_ptr<GameObject>> BuildScene(const nlohmann::ordered_json& doc,
                                                                 const std::string& file);
@@ -45,6 +48,9 @@ public:
     ~Templates();
     /// The prototype of a template (never live); throws DataError when missing or broken.
     static const GameObject& Load(const std::string& name);
+    /// Loads every template of the assets folder, so a broken one stops the start instead of
+    /// the rare moment it is first spawned. Throws DataError naming the file.
+    static void LoadAll();
     /// True when assets/templates/NAME.json exists.
     static bool Exists(const std::string& name);
 

@@ -1,6 +1,8 @@
 #include "platform/sound_description.h"
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <string_view>
 
@@ -8,6 +10,7 @@
 #include "platform/data_error.h"
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/json_file.h"
 
 namespace bs {
 
@@ -87,7 +90,10 @@ private:
             return fallback;
         }
         if (!it->is_number()) Fail(field, "expected a number");
-        return it->get<float>();
+        const double x = it->get<double>();
+        if (!(std::abs(x) <= static_cast<double>(std::numeric_limits<float>::max())))
+            Fail(field, "the number " + ToCompactText(*it) + " is beyond the range of a float (about 3.4e38)");
+        return static_cast<float>(x);
     }
 
     void CheckFrequency(std::string_view field, float hz) const {
@@ -128,12 +134,10 @@ SoundDescription SoundDescription::Parse(const Json& doc, const std::string& fil
 
 SoundDescription SoundDescription::Load(const std::filesystem::path& file) {
     std::string name = file.string();
-    std::optional<std::string> text = Files::ReadAll(file);
-    if (!text) throw DataError(name + ": no such sound description (or it cannot be read)");
     std::string error;
-    std::optional<Json> doc = ParseJson(*text, &error);
-    if (!doc) throw DataError(name + ": not valid JSON: " + error);
-    return Parse(*doc, name);
+    std::optional<std::string> text = Files::ReadAll(file, &error);
+    if (!text) throw DataError(name + ": no such sound description (or it cannot be read): " + error);
+    return Parse(JsonFile::Parse(*text, name), name);
 }
 
 std::filesystem::path SoundDescription::PathOf(const std::string& clip) {

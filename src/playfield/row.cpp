@@ -1,4 +1,5 @@
 #include "playfield/row.h"
+#include "platform/field_checks.h"
 
 #include <algorithm>
 
@@ -10,7 +11,7 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(Row)
 
-void Row::Describe(TypeBuilder<Row>& t) { t.Field("moveDownVelocity", &Row::moveDownVelocity); }
+void Row::Describe(TypeBuilder<Row>& t) { t.Field("moveDownVelocity", &Row::moveDownVelocity, AboveZero{1000}); }
 
 void Row::Awake() { StartRoutine(CheckIfEmpty()); }
 

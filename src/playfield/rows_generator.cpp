@@ -1,4 +1,5 @@
 #include "playfield/rows_generator.h"
+#include "platform/field_checks.h"
 
 #include <string>
 
@@ -36,9 +37,9 @@ Row& InstantiateRowUnder(Transform& generator) {
 }  // namespace
 
 void RowsGenerator::Describe(TypeBuilder<RowsGenerator>& t) {
-    t.Field("numberOfBrickPerRow", &RowsGenerator::numberOfBrickPerRow)
-        .Field("spaceBetweenEachBrick", &RowsGenerator::spaceBetweenEachBrick)
-        .Field("totalprob", &RowsGenerator::totalprob)
+    t.Field("numberOfBrickPerRow", &RowsGenerator::numberOfBrickPerRow, InRange{1, 20})
+        .Field("spaceBetweenEachBrick", &RowsGenerator::spaceBetweenEachBrick, InRange{0, 1})
+        .Field("totalprob", &RowsGenerator::totalprob, InRange{1, 1000000})
         .Field("brickSpawnProbability", &RowsGenerator::brickSpawnProbability)
         .Field("plusBonusSpawnProbability", &RowsGenerator::plusBonusSpawnProbability)
         .Field("coinBonusSpawnProbability", &RowsGenerator::coinBonusSpawnProbability)

@@ -1,4 +1,5 @@
 #include "shooting/ball.h"
+#include "platform/field_checks.h"
 
 #include "playfield/bottom_bound.h"
 #include "shooting/pointer.h"
@@ -10,8 +11,8 @@ namespace bs {
 BS_REGISTER_COMPONENT(Ball)
 
 void Ball::Describe(TypeBuilder<Ball>& t) {
-    t.Field("velocity", &Ball::velocity)
-        .Field("pointerReturnVelocity", &Ball::pointerReturnVelocity)
+    t.Field("velocity", &Ball::velocity, AboveZero{100000})
+        .Field("pointerReturnVelocity", &Ball::pointerReturnVelocity, AboveZero{1000})
         .Shown("boundOnlyHits", &Ball::boundOnlyHits)
         .Shown("collidedWithSomething", &Ball::collidedWithSomething)
         .Shown("currentBallSpriteName", &Ball::currentBallSpriteName)

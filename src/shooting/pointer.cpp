@@ -1,4 +1,5 @@
 #include "shooting/pointer.h"
+#include "platform/field_checks.h"
 
 #include <cmath>
 
@@ -25,7 +26,7 @@ float Normalised(float degrees) {
 void Pointer::Describe(TypeBuilder<Pointer>& t) {
     t.Field("rotationSensibility", &Pointer::rotationSensibility)
         .Field("rotationLimit", &Pointer::rotationLimit)
-        .Field("moveToPointerVelocity", &Pointer::moveToPointerVelocity)
+        .Field("moveToPointerVelocity", &Pointer::moveToPointerVelocity, AboveZero{1000})
         .Order(ExecutionOrder::Pointer)
         .Requires<DragHandler>();
 }

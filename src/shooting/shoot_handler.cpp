@@ -1,4 +1,5 @@
 #include "shooting/shoot_handler.h"
+#include "platform/field_checks.h"
 
 #include "flow/execution_order.h"
 #include "flow/game_manager.h"
@@ -17,7 +18,7 @@ BS_REGISTER_COMPONENT(ShootHandler)
 void ShootHandler::Describe(TypeBuilder<ShootHandler>& t) {
     t.Shown("ballsToShoot", &ShootHandler::ballsToShoot)
         .Shown("ammos", &ShootHandler::ammos)
-        .Field("shootRatio", &ShootHandler::shootRatio)
+        .Field("shootRatio", &ShootHandler::shootRatio, InRange{0, 10})
         .Shown("isShooting", &ShootHandler::isShooting)
         .Order(ExecutionOrder::ShootHandler)
         .Requires<BallsContainer>();

@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenSource{R"({"type": "AudioSource", "clip": "nothing"})",
                      R"(speaker.json: object "Speaker": field "clip": clip "nothing": )" +
                          (kSoundAssets / "sounds" / "nothing.json").string() +
-                         ": no such sound description (or it cannot be read)"},
+                         ": no such sound description (or it cannot be read): No such file or directory"},
         BrokenSource{R"({"type": "AudioSource", "clip": "broken"})",
                      R"(speaker.json: object "Speaker": field "clip": clip "broken": )" +
                          (kSoundAssets / "sounds" / "broken.json").string() +

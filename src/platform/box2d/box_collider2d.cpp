@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/game_object.h"
+#include "platform/field_checks.h"
 #include "platform/physics2d.h"
 
 namespace bs {
@@ -10,7 +11,7 @@ BS_REGISTER_COMPONENT(BoxCollider2D)
 
 void BoxCollider2D::Describe(TypeBuilder<BoxCollider2D>& t) {
     t.Field("size", &BoxCollider2D::size,
-            [](Vector2 s) { return s.x >= 0 && s.y >= 0 ? std::string() : std::string("expected [width, height] of 0 or more"); });
+            AboveZero{1000});
 }
 
 Bounds BoxCollider2D::bounds() const {

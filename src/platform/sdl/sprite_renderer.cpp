@@ -1,9 +1,9 @@
 #include "platform/drawing.h"
+#include "platform/field_checks.h"
 
 #include <cmath>
 
-#include "platform/build_settings.h"
-#include "platform/files.h"
+#include "platform/sprite_file.h"
 #include "platform/sdl/draw_registry.h"
 
 namespace bs {
@@ -11,13 +11,9 @@ namespace bs {
 BS_REGISTER_COMPONENT(SpriteRenderer)
 
 void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
-    t.Field("sprite", &SpriteRenderer::sprite,
-            [](const std::string& s) {
-                if (s.empty() || Files::Exists(Assets::Path(s))) return std::string();
-                return "no sprite file \"" + s + "\" (looked for " + Assets::Path(s).string() + ")";
-            })
+    t.Field("sprite", &SpriteRenderer::sprite, &SpriteFile::Check)
         .Field("color", &SpriteRenderer::color)
-        .Field("size", &SpriteRenderer::size)
+        .Field("size", &SpriteRenderer::size, InRange{0, 1000})
         .Field("sortingOrder", &SpriteRenderer::sortingOrder);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/drawing.h"
+#include "platform/field_checks.h"
 
 #include "platform/sdl/draw_registry.h"
 
@@ -9,8 +10,7 @@ BS_REGISTER_COMPONENT(TextMesh)
 void TextMesh::Describe(TypeBuilder<TextMesh>& t) {
     t.Field("text", &TextMesh::text)
         .Field("color", &TextMesh::color)
-        .Field("characterSize", &TextMesh::characterSize,
-               [](float v) { return v > 0 ? std::string() : std::string("must be above 0 (glyph height in world units)"); })
+        .Field("characterSize", &TextMesh::characterSize, AboveZero{5})  // glyph height, world units
         .Field("anchor", &TextMesh::anchor)
         .Field("sortingOrder", &TextMesh::sortingOrder)
         .Field("bold", &TextMesh::bold);

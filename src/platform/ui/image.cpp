@@ -1,23 +1,15 @@
 #include "platform/ui/image.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/build_settings.h"
 #include "platform/render_surface.h"
+#include "platform/sprite_file.h"
 #include "platform/ui/ui_system.h"
 
 namespace bs {
 
 BS_REGISTER_COMPONENT(Image)
 
-std::string Image::CheckSprite(const std::string& spritePath) {
-    if (spritePath.empty()) return {};
-    std::error_code ec;
-    std::filesystem::path file = Assets::Path(spritePath);
-    if (std::filesystem::is_regular_file(file, ec)) return {};
-    return "no sprite file \"" + file.string() + "\"" + (ec ? " (" + ec.message() + ")" : std::string());
-}
+std::string Image::CheckSprite(const std::string& spritePath) { return SpriteFile::Check(spritePath); }
 
 Rect Image::FitAspect(const Rect& area, Vector2 spriteSize) {
     if (spriteSize.x <= 0 || spriteSize.y <= 0 || area.width <= 0 || area.height <= 0) return area;

@@ -10,7 +10,7 @@ class Image : public Graphic {
     BS_COMPONENT(Image, Graphic)
 public:
     /// Sprite asset path under assets/ ("sprites/button_play.svg"); empty for a filled rectangle.
-    /// Checked when loaded: a missing file is a DataError.
+    /// Checked when loaded: a missing or unreadable file is a DataError.
     std::string sprite;
     /// Keeps the sprite's width-to-height ratio, centred in the rectangle, instead of stretching.
     bool preserveAspect = false;
@@ -18,7 +18,7 @@ public:
     static void Describe(TypeBuilder<Image>& t) {
         t.Field("sprite", &Image::sprite, &Image::CheckSprite).Field("preserveAspect", &Image::preserveAspect);
     }
-    /// The problem with a sprite path, or an empty text when it names an existing asset (or is empty).
+    /// The problem with a sprite path, or an empty text when it names a drawable asset (or is empty).
     static std::string CheckSprite(const std::string& sprite);
 
     void DrawInto(RenderSurface& surface, const Rect& surfaceRect, float rotationDegrees, float scale,

@@ -1,0 +1,38 @@
+#include "platform/sprite_file.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "platform/build_settings.h"
+#include "platform/files.h"
+
+namespace bs {
+
+namespace {
+bool IsSvg(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name.size() >= 4 && name.ends_with(".svg");
+}
+}  // namespace
+
+std::string SpriteFile::Check(const std::string& sprite) {
+    if (sprite.empty()) return {};
+    const std::string file = Assets::Path(sprite).string();
+    std::string error;
+    std::optional<std::string> bytes = Files::ReadAll(file, &error);
+    if (!bytes) return "no sprite file \"" + sprite + "\" (" + file + ": " + error + ")";
+    if (bytes->empty()) return "sprite \"" + sprite + "\" is an empty file (" + file + ")";
+    // Decoded the way the sprite cache does, at a token size: what fails here fails when drawn.
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (!rw) return "sprite \"" + sprite + "\" cannot be read: " + SDL_GetError();
+    SDL_Surface* surface = IsSvg(sprite) ? IMG_LoadSizedSVG_RW(rw, 8, 8) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    if (!surface) return "sprite \"" + sprite + "\" is no readable image (" + file + "): " + IMG_GetError();
+    SDL_FreeSurface(surface);
+    return {};
+}
+
+}  // namespace bs
