@@ -9,6 +9,7 @@
 #include "platform/build_settings.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/sdl/svg_size.h"
 #include "platform/sdl/texture_draw.h"
 
 namespace bs {
@@ -78,6 +79,11 @@ bool SpriteCache::Upload(SDL_Surface* surface, Raster& out, std::string* error) 
 }
 
 bool SpriteCache::Rasterise(Sprite& s, const std::string& name, int w, int h, Raster& out, std::string* error) {
+    // SDL_image leaks what it parsed of an SVG without a size; such files never reach it.
+    if (!sdl::SvgHasSize(s.bytes)) {
+        *error = "sprite \"" + name + "\" is no readable SVG: no <svg> element with a width and height or a viewBox";
+        return false;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
     if (!rw) {
         *error = std::string("cannot read the sprite bytes: ") + SDL_GetError();

@@ -8,6 +8,7 @@
 
 #include "platform/build_settings.h"
 #include "platform/files.h"
+#include "platform/sdl/svg_size.h"
 
 namespace bs {
 
@@ -25,6 +26,9 @@ std::string SpriteFile::Check(const std::string& sprite) {
     std::optional<std::string> bytes = Files::ReadAll(file, &error);
     if (!bytes) return "no sprite file \"" + sprite + "\" (" + file + ": " + error + ")";
     if (bytes->empty()) return "sprite \"" + sprite + "\" is an empty file (" + file + ")";
+    if (IsSvg(sprite) && !sdl::SvgHasSize(*bytes))
+        return "sprite \"" + sprite + "\" is no readable image (" + file +
+               "): no <svg> element with a width and height or a viewBox";
     // Decoded the way the sprite cache does, at a token size: what fails here fails when drawn.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!rw) return "sprite \"" + sprite + "\" cannot be read: " + SDL_GetError();
