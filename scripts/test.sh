@@ -86,4 +86,40 @@ for mode in watch skip fail none; do
 done
 # ---- end of the soak ----
 
+# ---- broken data under the sanitizers, and fuzzing of the data loaders ----
+step "sanitizer build: a sprite SDL_image cannot size stops the start with status 2 and leaks nothing"
+broken="$(mktemp -d)"
+trap 'rm -rf "$smoke" "$soak" "$broken"' EXIT
+cp -r assets "$broken/assets"
+printf 'not an image\n' > "$broken/assets/sprites/beam.svg"
+status=0
+build-asan/brickshot --headless --frames 30 --assets "$broken/assets" --data-dir "$broken/data" \
+  --scene "$broken/assets/scenes/game.json" 2> "$broken/sprite.log" || status=$?
+cat "$broken/sprite.log"
+[ "$status" -eq 2 ]
+grep -q 'beam.svg' "$broken/sprite.log"
+! grep -q 'LeakSanitizer' "$broken/sprite.log"
+
+step "fuzz: libFuzzer + sanitizer build of the data-input target in build-fuzz/"
+CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKSHOT_SANITIZE=ON -DBRICKSHOT_FUZZ=ON \
+  -DBRICKSHOT_TESTS=OFF -DBRICKSHOT_BENCH=OFF
+cmake --build build-fuzz --target fuzz_data_input --parallel "$jobs"
+
+step "fuzz: scene files and input scripts for ${BRICKSHOT_FUZZ_SECONDS:-60} s"
+# New inputs go to a scratch folder; the kept corpus (inputs that once crashed) is only read.
+mkdir -p "$broken/fuzz/corpus"
+cp assets/scenes/*.json assets/templates/*.json "$broken/fuzz/corpus/"
+find tests/fixtures -name '*.json' -size -64k -exec cp --backup=numbered {} "$broken/fuzz/corpus/" \;
+status=0
+UBSAN_OPTIONS="print_stacktrace=1" build-fuzz/fuzz/fuzz_data_input -max_total_time="${BRICKSHOT_FUZZ_SECONDS:-60}" \
+  -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$broken/fuzz/" \
+  "$broken/fuzz/corpus" tests/fuzz/corpus > "$broken/fuzz/log.txt" 2>&1 || status=$?
+tail -n 30 "$broken/fuzz/log.txt"
+if [ "$status" -ne 0 ]; then
+  echo "fuzz: a crashing input is in $broken/fuzz/ (crash-*, timeout-*, leak-*); once fixed, keep it in tests/fuzz/corpus/"
+  ls "$broken/fuzz/"
+  trap - EXIT
+  exit 1
+fi
+
 step "all checks passed"

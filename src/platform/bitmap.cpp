@@ -7,6 +7,9 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
+
+#include "platform/files.h"
 
 namespace bs {
 
@@ -171,7 +174,13 @@ bool SavePng(const Bitmap& image, const std::filesystem::path& file, std::string
 
 std::optional<Bitmap> LoadPng(const std::filesystem::path& file, std::string* error) {
     if (!PngReady(error)) return std::nullopt;
-    SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+    std::string readError;
+    std::optional<std::string> bytes = Files::ReadAll(file, &readError);
+    if (!bytes) {
+        SetError(error, file.string() + ": " + readError);
+        return std::nullopt;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     if (!rw) {
         SetError(error, file.string() + ": " + SDL_GetError());
         return std::nullopt;

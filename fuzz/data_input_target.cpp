@@ -1,0 +1,52 @@
+#include "data_input_target.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/build_settings.h"
+#include "platform/data_error.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/input_script.h"
+#include "platform/json_file.h"
+#include "platform/log.h"
+#include "platform/object_builder.h"
+
+namespace bs::fuzz {
+
+namespace {
+// Read once; an engine is made per input so nothing one input loads outlives it.
+const BuildSettings& Settings() {
+    static const BuildSettings settings = [] {
+        Log::SetMinimumLevel(LogLevel::error);
+        Assets::SetRoot(std::filesystem::path(BRICKSHOT_SOURCE_DIR) / "assets");
+        return BuildSettings::Load(Assets::Path("build.json"));
+    }();
+    return settings;
+}
+}  // namespace
+
+void RunDataInput(const uint8_t* data, size_t size) {
+    Assets::SetRoot(std::filesystem::path(BRICKSHOT_SOURCE_DIR) / "assets");
+    std::unique_ptr<Engine> engine;
+    if (!Engine::current()) engine = std::make_unique<Engine>(Settings());
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    Json doc;
+    try {
+        doc = JsonFile::Parse(text, "fuzz.json");
+    } catch (const DataError&) {
+        return;
+    }
+    try {
+        // Built and dropped: the objects never become live.
+        auto roots = ObjectBuilder::BuildScene(doc, "fuzz.json");
+    } catch (const DataError&) {
+    }
+    try {
+        InputScript::Parse(doc, "fuzz.json");
+    } catch (const DataError&) {
+    }
+}
+
+}  // namespace bs::fuzz
