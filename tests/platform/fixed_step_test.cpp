@@ -4,18 +4,18 @@
 namespace bs::test {
 namespace {
 
-class StepCounter : public Component {
-    BS_COMPONENT(StepCounter, Component)
+class FixedStepCounter : public Component {
+    BS_COMPONENT(FixedStepCounter, Component)
 public:
     int steps = 0;
     void FixedUpdate() override { ++steps; }
 };
-BS_REGISTER_COMPONENT(StepCounter)
+BS_REGISTER_COMPONENT(FixedStepCounter)
 
 class FixedStepTest : public SceneTest {};
 
 TEST_F(FixedStepTest, AStepTooShortToCountStillEndsTheFrame) {
-    auto& counter = GameObject::Create("c").AddComponent<StepCounter>();
+    auto& counter = GameObject::Create("c").AddComponent<FixedStepCounter>();
     // 1e-30 s vanishes next to the accumulator, which then never drops below the step.
     for (float step : {1e-30f, 1e-9f}) {
         counter.steps = 0;
@@ -26,7 +26,7 @@ TEST_F(FixedStepTest, AStepTooShortToCountStillEndsTheFrame) {
 }
 
 TEST_F(FixedStepTest, ALongFrameCatchesUpWithinTheCap) {
-    auto& counter = GameObject::Create("c").AddComponent<StepCounter>();
+    auto& counter = GameObject::Create("c").AddComponent<FixedStepCounter>();
     engine->fixedDeltaTime = 0.01f;
     engine->Frame(0.2);  // 20 steps owed, all run
     EXPECT_EQ(counter.steps, 20);
