@@ -1,4 +1,5 @@
 #include "feedback/floating_text.h"
+#include "platform/field_checks.h"
 
 #include <algorithm>
 
@@ -12,7 +13,7 @@ BS_REGISTER_COMPONENT(FloatingText)
 void FloatingText::Describe(TypeBuilder<FloatingText>& t) {
     t.Field("destroyTime", &FloatingText::destroyTime,
             [](float v) { return v >= 0 ? std::string() : std::string("must not be negative"); })
-        .Field("fadeVelocity", &FloatingText::fadeVelocity)
+        .Field("fadeVelocity", &FloatingText::fadeVelocity, AboveZero{1000})
         .Field("moveUpVelocity", &FloatingText::moveUpVelocity);
 }
 

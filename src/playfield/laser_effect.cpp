@@ -1,4 +1,5 @@
 #include "playfield/laser_effect.h"
+#include "platform/field_checks.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace bs {
 BS_REGISTER_COMPONENT(LaserEffect)
 
 void LaserEffect::Describe(TypeBuilder<LaserEffect>& t) {
-    t.Field("laserSprite", &LaserEffect::laserSprite).Field("enlargementTime", &LaserEffect::enlargementTime);
+    t.Field("laserSprite", &LaserEffect::laserSprite).Field("enlargementTime", &LaserEffect::enlargementTime, AboveZero{10});
 }
 
 void LaserEffect::Awake() {

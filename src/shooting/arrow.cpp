@@ -1,4 +1,5 @@
 #include "shooting/arrow.h"
+#include "platform/field_checks.h"
 
 #include "flow/execution_order.h"
 #include "shooting/drag_handler.h"
@@ -9,7 +10,7 @@ namespace bs {
 BS_REGISTER_COMPONENT(Arrow)
 
 void Arrow::Describe(TypeBuilder<Arrow>& t) {
-    t.Field("showVelocity", &Arrow::showVelocity)
+    t.Field("showVelocity", &Arrow::showVelocity, AboveZero{1000})
         .Field("dragSensibility", &Arrow::dragSensibility)
         .Shown("isShowing", &Arrow::isShowing)
         .Order(ExecutionOrder::Arrow)

@@ -1,4 +1,5 @@
 #include "shooting/available_balls_text.h"
+#include "platform/field_checks.h"
 
 #include <string>
 
@@ -11,7 +12,7 @@ namespace bs {
 BS_REGISTER_COMPONENT(AvailableBallsText)
 
 void AvailableBallsText::Describe(TypeBuilder<AvailableBallsText>& t) {
-    t.Field("animationVelocity", &AvailableBallsText::animationVelocity)
+    t.Field("animationVelocity", &AvailableBallsText::animationVelocity, AboveZero{1000})
         .Shown("isHidden", &AvailableBallsText::isHidden)
         .Shown("textToShow", &AvailableBallsText::textToShow);
 }

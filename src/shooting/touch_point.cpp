@@ -1,4 +1,5 @@
 #include "shooting/touch_point.h"
+#include "platform/field_checks.h"
 
 #include "flow/execution_order.h"
 #include "platform/drawing.h"
@@ -10,7 +11,7 @@ namespace bs {
 BS_REGISTER_COMPONENT(TouchPoint)
 
 void TouchPoint::Describe(TypeBuilder<TouchPoint>& t) {
-    t.Field("spawnVelocity", &TouchPoint::spawnVelocity)
+    t.Field("spawnVelocity", &TouchPoint::spawnVelocity, AboveZero{1000})
         .Field("dragSensibility", &TouchPoint::dragSensibility)
         .Shown("isShowing", &TouchPoint::isShowing)
         .Shown("canSetNewTouchPoint", &TouchPoint::canSetNewTouchPoint)

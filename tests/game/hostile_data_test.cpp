@@ -205,6 +205,9 @@ std::vector<HostileCase> Cases() {
         {"ZeroBrickCollider", edit("templates/Brick.json", R"("BoxCollider2D", "size": [1, 1])", R"("BoxCollider2D", "size": [0, 0])"),
          {"Brick.json", "size", "above 0"}},
         {"ZeroMoveDownVelocity", edit("templates/Row.json", "1.5", "0"), {"Row.json", "moveDownVelocity", "above 0"}},
+        // An animation that never moves: the aiming arrow would never show.
+        {"ZeroArrowShowVelocity", edit("scenes/game.json", R"("showVelocity": 2.5)", R"("showVelocity": 0)"),
+         {"game.json", "showVelocity", "above 0"}},
         {"HugeCharacterSize", edit("templates/Brick.json", R"("characterSize": 0.44)", R"("characterSize": 100)"),
          {"Brick.json", "characterSize", "at most 5"}},
         // Data first used late in a game.
