@@ -8,7 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev libcpp-httplib-dev
   libfontconfig-dev fonts-wqy-microhei
-  clang libclang-rt-14-dev
+  clang-16 libclang-rt-16-dev
   xvfb xauth ca-certificates
 )
 
