@@ -203,6 +203,15 @@ void Storage::SetInt(std::string_view key, int value) { Store(key, static_cast<l
 
 void Storage::SetString(std::string_view key, std::string_view value) { Store(key, std::string(value)); }
 
+void Storage::SetAll(const StoreEntries& entries) {
+    StoreChanges changes;
+    for (const auto& [key, value] : entries) {
+        changes.emplace(key, value);
+        entries_.insert_or_assign(key, value);
+    }
+    if (writer_) writer_->PutAll(std::move(changes));
+}
+
 void Storage::DeleteKey(std::string_view key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;

@@ -55,6 +55,10 @@ public:
     std::string GetString(std::string_view key, std::string_view defaultValue) const;
     /// Stores a string (any bytes), replacing any value of either kind; returns at once.
     void SetString(std::string_view key, std::string_view value);
+    /// Sets every entry (an integer or a string under a key) and queues them as one change:
+    /// they reach the file in a single transaction, so after a crash the file holds all of them
+    /// or none. Returns at once.
+    void SetAll(const StoreEntries& entries);
     /// True when the key holds a value of either kind.
     bool HasKey(std::string_view key) const;
     /// Removes the key; nothing happens when it is missing.

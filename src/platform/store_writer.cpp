@@ -42,6 +42,14 @@ void StoreWriter::Put(std::string_view key, std::optional<StoreValue> value) {
     wake_.notify_one();
 }
 
+void StoreWriter::PutAll(StoreChanges changes) {
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& [key, value] : changes) pending_.insert_or_assign(key, std::move(value));
+    }
+    wake_.notify_one();
+}
+
 bool StoreWriter::Flush(std::chrono::milliseconds wait) {
     std::unique_lock lock(mutex_);
     return settled_.wait_for(lock, wait, [this] { return pending_.empty() && inFlight_ == 0; });

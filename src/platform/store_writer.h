@@ -28,6 +28,8 @@ public:
 
     /// Queues a change (nullopt removes the key); returns at once.
     void Put(std::string_view key, std::optional<StoreValue> value);
+    /// Queues changes together: no write takes some of them without the others.
+    void PutAll(StoreChanges changes);
     /// Waits up to `wait` until every queued change is written; true when none is left.
     bool Flush(std::chrono::milliseconds wait);
     /// Changes queued or being written.

@@ -7,6 +7,7 @@
 #include "screens/one_more_chance_gui.h"
 #include "screens/pause_gui.h"
 #include "screens/tutorial_gui.h"
+#include "shop/shop_handler.h"
 
 namespace bs {
 
@@ -76,8 +77,14 @@ void GUIManager::HidePauseGUI() {
     else Log::Warning("GUIManager: pauseGUI is not set");
 }
 
-void GUIManager::ShowShopGUI() { Log::Info("GUIManager.ShowShopGUI: shop not available yet"); }
+void GUIManager::ShowShopGUI() {
+    if (!shopAvailable()) {
+        Log::Warning("GUIManager.ShowShopGUI: no ShopHandler in the scene or shopGUI is not set");
+        return;
+    }
+    ShopHandler::instance->Activate();
+}
 
-bool GUIManager::shopAvailable() const { return false; }
+bool GUIManager::shopAvailable() const { return ShopHandler::instance && shopGUI; }
 
 }  // namespace bs

@@ -15,7 +15,7 @@ class GUIManager : public Component, public Singleton<GUIManager> {
 public:
     Ref<TutorialGUI> tutorialGUI;
     Ref<PauseGUI> pauseGUI;
-    /// The shop screen; may be null until the shop exists.
+    /// The shop's overlay; ShowShopGUI does nothing while it is null.
     Ref<GameObject> shopGUI;
     Ref<GameOverGUI> gameOverGUI;
     Ref<MainMenuGUI> mainMenuGUI;
@@ -33,7 +33,8 @@ public:
     void HideTutorialGUI();
     void ShowPauseGUI();
     void HidePauseGUI();
-    /// Opens the shop, leaving the game state alone. Does nothing while the shop is missing.
+    /// Opens the shop through ShopHandler.Activate, leaving the game state alone. Does nothing
+    /// while the scene has no shop.
     void ShowShopGUI();
     /// Whether ShowShopGUI would show anything; callers keep their screen up when it would not.
     bool shopAvailable() const;

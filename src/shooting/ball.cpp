@@ -2,7 +2,9 @@
 #include "platform/field_checks.h"
 
 #include "playfield/bottom_bound.h"
+#include "shooting/ball_sprite.h"
 #include "shooting/pointer.h"
+#include "shop/shop_handler.h"
 #include "shooting/shoot_handler.h"
 #include "shooting/stuck_fixer.h"
 
@@ -28,6 +30,31 @@ void Ball::Awake() {
 void Ball::Start() {
     GameObject* parent = gameObject().parent();
     if (!parent || parent->name != "MainBall") StartRoutine(HandleReturnToPointer());
+}
+
+void Ball::Update() {
+    ShopHandler* shop = ShopHandler::instance;
+    ShopItem* skin = shop ? shop->shopItemToUse.get() : nullptr;
+    if (skin && skin->gameObject().name != currentBallSpriteName) SetBallSpriteFromShop();
+}
+
+void Ball::SetBallSpriteFromShop() {
+    ShopHandler* shop = ShopHandler::instance;
+    ShopItem* skin = shop ? shop->shopItemToUse.get() : nullptr;
+    if (!skin) return;
+    Vector3 at = transform().position();
+    // The picture being replaced was copied too when this ball was copied from the launcher's.
+    for (BallSprite* marker : gameObject().GetComponentsInChildren<BallSprite>()) {
+        if (marker->gameObject().destroyRequested()) continue;
+        at = marker->transform().position();
+        Destroy(&marker->gameObject());
+        break;
+    }
+    GameObject& copy = Instantiate(skin->gameObject(), &transform(), true);
+    copy.transform.setPosition(at);
+    copy.transform.setLocalScale({skin->originalScale.x, skin->originalScale.y, 0});
+    copy.name = skin->gameObject().name;
+    currentBallSpriteName = copy.name;
 }
 
 Vector3 Ball::position() const {

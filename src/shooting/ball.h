@@ -20,7 +20,7 @@ public:
     /// Consecutive wall-only contacts since the last contact with anything else.
     int boundOnlyHits = 0;
     bool collidedWithSomething = false;
-    /// The skin applied; compared with the shop's choice once the shop exists.
+    /// Object name of the skin the ball wears; compared with the shop's item in use every frame.
     std::string currentBallSpriteName;
     /// Handed over to a return routine.
     bool returningToPointer = false;
@@ -33,6 +33,8 @@ public:
     Routine HandleReturnToPointer();
     /// Flies the ball to the launcher and removes it there.
     Routine moveToPointer();
+    /// Replaces the picture marked by BallSprite with a copy of the shop's item in use.
+    void SetBallSpriteFromShop();
     /// Removes the ball's object at the next flush.
     void DestroyBall();
     /// The body's world position (the ball's own without a body).
@@ -41,6 +43,7 @@ public:
     static void Describe(TypeBuilder<Ball>& t);
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void SetPosition(Vector3 p);

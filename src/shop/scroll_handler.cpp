@@ -1,0 +1,58 @@
+#include "shop/scroll_handler.h"
+
+#include <cmath>
+
+#include "platform/input.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(ScrollHandler)
+
+void ScrollHandler::Describe(TypeBuilder<ScrollHandler>& t) {
+    t.Field("scrollDecay", &ScrollHandler::scrollDecay)
+        .Field("minimumScrollPower", &ScrollHandler::minimumScrollPower)
+        .Order(-285);
+}
+
+void ScrollHandler::Awake() { instance = this; }
+
+void ScrollHandler::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+float ScrollHandler::DecayedScrollPower(float power, float decay, float minimum) {
+    // nearbyint rounds halves to even in the default rounding mode.
+    if (power > 0) {
+        power -= decay;
+        if (std::nearbyint(power) < minimum) power = 0;
+    } else if (power < 0) {
+        power += decay;
+        if (std::nearbyint(power) > -minimum) power = 0;
+    }
+    return power;
+}
+
+void ScrollHandler::ClearMotion() {
+    positionVariation = 0;
+    scrollPower = 0;
+    isScrolling = false;
+}
+
+void ScrollHandler::Update() {
+    scrollPower = DecayedScrollPower(scrollPower, scrollDecay, minimumScrollPower);
+    if (Input::GetMouseButton(0)) {
+        newMousePosition = Input::mousePosition().x;
+        if (isScrolling) {
+            positionVariation = newMousePosition - previousMousePosition;
+            previousMousePosition = newMousePosition;
+            scrollPower = positionVariation;
+        } else {
+            previousMousePosition = newMousePosition;
+        }
+        isScrolling = true;
+    } else {
+        isScrolling = false;
+    }
+}
+
+}  // namespace bs

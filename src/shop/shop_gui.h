@@ -1,0 +1,39 @@
+#pragma once
+// The shop's overlay: the caption, the selected item's price, and its buy, use and back buttons.
+#include "platform/scene.h"
+
+namespace bs {
+
+class Text;
+
+class ShopGUI : public Component {
+    BS_COMPONENT(ShopGUI, Component)
+public:
+    static inline ShopGUI* instance = nullptr;
+
+    /// Caption above the strip.
+    Ref<Text> selectedItemText;
+    /// Price of the selected item.
+    Ref<Text> selectedItemPriceText;
+    /// Buy button; shown only for a locked selected item.
+    Ref<GameObject> unlockButton;
+    /// Use button; shown only for an unlocked selected item.
+    Ref<GameObject> playButton;
+    /// The caption's text.
+    std::string caption = "选择小球";
+
+    /// Back to the main menu; the shop closes.
+    void OnBackButtonClick();
+    /// Buys the selected item when the balance covers its price; otherwise nothing happens.
+    void onUnlockButtonClick();
+    /// Back to the main menu wearing the selected item.
+    void onPlayButtonClick();
+
+    static void Describe(TypeBuilder<ShopGUI>& t);
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+};
+
+}  // namespace bs

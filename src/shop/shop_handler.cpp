@@ -1,0 +1,275 @@
+#include "shop/shop_handler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "flow/score_handler.h"
+#include "platform/drawing.h"
+#include "platform/input.h"
+#include "platform/storage.h"
+#include "screens/gui_manager.h"
+#include "shop/scroll_handler.h"
+#include "shop/shop_balls_container.h"
+#include "shop/shop_camera.h"
+
+namespace bs {
+namespace {
+
+Storage& Store() { return Engine::instance().storage(); }
+
+std::string CheckKey(const std::string& key) { return key.empty() ? "a store key cannot be empty" : std::string(); }
+
+int SiblingIndex(const GameObject& o) {
+    const GameObject* parent = o.parent();
+    if (!parent) {
+        if (!o.scene()) return 0;
+        const auto& roots = o.scene()->roots();
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (roots[i].get() == &o) return static_cast<int>(i);
+        return 0;
+    }
+    const auto& children = parent->children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i].get() == &o) return static_cast<int>(i);
+    return 0;
+}
+
+// The two scales count as equal when their squared difference is below this.
+constexpr float kSameScale = 1e-10f;
+
+}  // namespace
+
+BS_REGISTER_COMPONENT(ShopHandler)
+
+void ShopHandler::Describe(TypeBuilder<ShopHandler>& t) {
+    t.Field("boughtShopItemsDiskString", &ShopHandler::boughtShopItemsDiskString, CheckKey)
+        .Field("shopItemToUseDiskString", &ShopHandler::shopItemToUseDiskString, CheckKey)
+        .Field("itemGap", &ShopHandler::itemGap)
+        .Field("dragPixelsPerUnit", &ShopHandler::dragPixelsPerUnit,
+               [](float v) { return v > 0 ? std::string() : std::string("must be positive"); })
+        .Field("centeringSpeed", &ShopHandler::centeringSpeed)
+        .Field("selectedItemScale", &ShopHandler::selectedItemScale)
+        .Method("Activate", &ShopHandler::Activate)
+        .Method("Deactivate", &ShopHandler::Deactivate)
+        .Order(-280);
+}
+
+void ShopHandler::Awake() {
+    instance = this;
+    GetShopItemToUseFromDisks();
+}
+
+void ShopHandler::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+std::vector<std::string> ShopHandler::SplitBoughtItems(const std::string& record) {
+    std::vector<std::string> entries;
+    size_t from = 0;
+    while (true) {
+        size_t comma = record.find(',', from);
+        if (comma == std::string::npos) {
+            entries.push_back(record.substr(from));
+            return entries;
+        }
+        entries.push_back(record.substr(from, comma - from));
+        from = comma + 1;
+    }
+}
+
+std::vector<std::string> ShopHandler::GetBoughtItemsNames() const {
+    return SplitBoughtItems(Store().GetString(boughtShopItemsDiskString, ""));
+}
+
+void ShopHandler::UnlockShopItem(ShopItem& item) {
+    const std::string& name = item.gameObject().name;
+    std::string record = Store().GetString(boughtShopItemsDiskString, "");
+    std::vector<std::string> entries = SplitBoughtItems(record);
+    // Whole entries: a name that is only part of a longer one is still recorded.
+    if (std::find(entries.begin(), entries.end(), name) == entries.end()) record += name + ",";
+
+    StoreEntries writes{{boughtShopItemsDiskString, record}};
+    if (ScoreHandler* score = ScoreHandler::instance) {
+        score->removeSpecialPoints(item.price);
+        // Stored with the record: a purchase either happened with its coins spent, or not at all.
+        writes.insert_or_assign(score->specialPointsDisksName, static_cast<long long>(score->specialPoints));
+    } else {
+        Log::Warning("ShopHandler.UnlockShopItem: no ScoreHandler in the scene, no coins taken");
+    }
+    Store().SetAll(writes);
+}
+
+void ShopHandler::SetShopItemToUse(ShopItem& item) {
+    shopItemToUse = &item;
+    Store().SetString(shopItemToUseDiskString, item.gameObject().name);
+}
+
+void ShopHandler::GetShopItemToUseFromDisks() {
+    ShopItem* first = nullptr;
+    if (ShopBallsContainer* container = ShopBallsContainer::instance) {
+        for (const auto& child : container->gameObject().children()) {
+            if (child->destroyRequested()) continue;
+            first = child->GetComponent<ShopItem>();
+            break;
+        }
+    }
+    std::string defaultName = first ? first->gameObject().name : std::string();
+    std::string name = Store().GetString(shopItemToUseDiskString, defaultName);
+    ShopItem* item = nullptr;
+    if (GameObject* o = GameObject::Find(name)) item = o->GetComponent<ShopItem>();
+    if (!item && Store().HasKey(shopItemToUseDiskString)) {
+        // A skin removed since, or a damaged record: the balls still need a picture.
+        Log::Warning("ShopHandler: the item in use \"" + name + "\" is not in the shop; using \"" + defaultName + "\"");
+    }
+    if (!item) item = first;
+    if (!item) Log::Error("ShopHandler: the shop has no items; the balls keep their own picture");
+    shopItemToUse = item;
+}
+
+std::vector<Ref<ShopItem>> ShopHandler::GetShopItems() const {
+    std::vector<ShopItem*> found;
+    if (Scene* scene = gameObject().scene()) {
+        for (const auto& root : scene->roots())
+            for (ShopItem* item : root->GetComponentsInChildren<ShopItem>()) found.push_back(item);
+    }
+    std::stable_sort(found.begin(), found.end(), [](const ShopItem* a, const ShopItem* b) {
+        return SiblingIndex(a->gameObject()) < SiblingIndex(b->gameObject());
+    });
+    return {found.begin(), found.end()};
+}
+
+void ShopHandler::Start() {
+    shopItems = GetShopItems();
+    Input::setMultiTouchEnabled(false);
+    if (ShopCamera::instance && ShopCamera::instance->currentCamera) {
+        Camera& camera = *ShopCamera::instance->currentCamera;
+        RendererOptions defaults;
+        int width = defaults.width, height = defaults.height;
+        if (Renderer* r = Renderer::instance()) {
+            width = r->logicalWidth();
+            height = r->logicalHeight();
+        }
+        // Whole pixels, like the screen's own centre; z on the camera's plane (no near clip).
+        centerScreen = camera.ScreenToWorldPoint({float(width / 2), float(height / 2), 0});
+        centerScreen.x += camera.transform().localPosition().x;
+    } else {
+        Log::Warning("ShopHandler: no ShopCamera with a Camera; the carousel centres on the container");
+        if (ShopBallsContainer::instance) centerScreen = ShopBallsContainer::instance->transform().position();
+    }
+    LayOutItems();
+    if (shopItems.empty()) Log::Error("ShopHandler: the shop has no items");
+    else selectedItem = shopItems.front();
+}
+
+void ShopHandler::LayOutItems() {
+    if (!ShopBallsContainer::instance) return;
+    Vector3 at = ShopBallsContainer::instance->transform().position();
+    float previousHalfWidth = 0;
+    bool firstItem = true;
+    for (const Ref<ShopItem>& ref : shopItems) {
+        ShopItem* item = ref.get();
+        if (!item) continue;
+        float halfWidth = item->sprite ? item->sprite->bounds().size.x * 0.5f : 0;
+        if (!firstItem) at.x += previousHalfWidth + halfWidth + itemGap;
+        item->transform().setPosition(at);
+        previousHalfWidth = halfWidth;
+        firstItem = false;
+    }
+}
+
+void ShopHandler::MoveStrip(float pixels) {
+    if (!ShopBallsContainer::instance || pixels == 0) return;
+    Transform& strip = ShopBallsContainer::instance->transform();
+    Vector3 p = strip.position();
+    p.x += pixels / dragPixelsPerUnit;
+    strip.setPosition(p);
+}
+
+void ShopHandler::Update() {
+    ScrollHandler* scroll = ScrollHandler::instance;
+    if (Input::GetMouseButtonDown(0)) {
+        resizeAllItems();
+        // The drag of an earlier press must not move the strip before this one has moved.
+        if (scroll) scroll->positionVariation = 0;
+    }
+    if (Input::GetMouseButton(0)) {
+        if (scroll) MoveStrip(scroll->positionVariation);
+        return;
+    }
+    ShopItem* nearest = getNearestItem();
+    if (!nearest) return;
+    float power = scroll ? scroll->scrollPower : 0;
+    if (nearest == shopItems.front().get() || nearest == shopItems.back().get()) {
+        power = 0;
+        if (scroll) scroll->scrollPower = 0;
+    }
+    MoveStrip(power);
+    if (power == 0) {
+        selectedItem = nearest;
+        moveNearestItemToCenter();
+        enlargeSelectedItem();
+    }
+}
+
+ShopItem* ShopHandler::getNearestItem() const {
+    ShopItem* nearest = nullptr;
+    float best = 100000;
+    for (const Ref<ShopItem>& ref : shopItems) {
+        ShopItem* item = ref.get();
+        if (!item) continue;
+        Vector3 d = item->transform().position() - centerScreen;
+        float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        if (distance < best) {
+            best = distance;
+            nearest = item;
+        }
+    }
+    return nearest;
+}
+
+void ShopHandler::moveNearestItemToCenter() {
+    ShopItem* nearest = getNearestItem();
+    if (!nearest) return;
+    float offset = centerScreen.x - nearest->transform().position().x;
+    float step = std::abs(offset) * centeringSpeed * Time::deltaTime();
+    float moved = std::clamp(offset, -step, step);
+    if (moved == 0) return;
+    for (const Ref<ShopItem>& ref : shopItems) {
+        if (ShopItem* item = ref.get()) {
+            Vector3 p = item->transform().position();
+            p.x += moved;
+            item->transform().setPosition(p);
+        }
+    }
+}
+
+void ShopHandler::enlargeSelectedItem() {
+    ShopItem* item = selectedItem.get();
+    if (!item) return;
+    Vector3 s = item->transform().localScale();
+    float dx = s.x - item->originalScale.x, dy = s.y - item->originalScale.y;
+    if (dx * dx + dy * dy < kSameScale) item->transform().setLocalScale(s * selectedItemScale);
+}
+
+void ShopHandler::resizeAllItems() {
+    for (const Ref<ShopItem>& ref : shopItems)
+        if (ShopItem* item = ref.get()) item->transform().setLocalScale({item->originalScale.x, item->originalScale.y, 0});
+}
+
+void ShopHandler::Activate() {
+    if (GUIManager::instance && GUIManager::instance->shopGUI) GUIManager::instance->shopGUI->SetActive(true);
+    else Log::Warning("ShopHandler.Activate: GUIManager.shopGUI is not set");
+    if (ShopCamera::instance && ShopCamera::instance->currentCamera) ShopCamera::instance->currentCamera->setEnabled(true);
+    if (ScrollHandler::instance) ScrollHandler::instance->setEnabled(true);
+}
+
+void ShopHandler::Deactivate() {
+    if (ShopCamera::instance && ShopCamera::instance->currentCamera) ShopCamera::instance->currentCamera->setEnabled(false);
+    if (ScrollHandler::instance) {
+        ScrollHandler::instance->setEnabled(false);
+        ScrollHandler::instance->ClearMotion();
+    }
+    if (GUIManager::instance && GUIManager::instance->shopGUI) GUIManager::instance->shopGUI->SetActive(false);
+}
+
+}  // namespace bs

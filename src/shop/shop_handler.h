@@ -1,0 +1,75 @@
+#pragma once
+// The ball shop: its items, the bought and in-use records, the carousel's layout and motion,
+// and showing or hiding the shop.
+#include <string>
+#include <vector>
+
+#include "platform/scene.h"
+#include "shop/shop_item.h"
+
+namespace bs {
+
+class ShopHandler : public Component {
+    BS_COMPONENT(ShopHandler, Component)
+public:
+    static inline ShopHandler* instance = nullptr;
+
+    /// Every item, in display order; built before the first frame.
+    std::vector<Ref<ShopItem>> shopItems;
+    /// The item the carousel shows as selected; the subject of the buy and use buttons.
+    Ref<ShopItem> selectedItem;
+    /// The item whose picture every ball wears.
+    Ref<ShopItem> shopItemToUse;
+    std::string boughtShopItemsDiskString = "BOUGHTITEMS";
+    std::string shopItemToUseDiskString = "SHOPITEMTOUSE";
+    /// World point at the centre of the shop view; computed before the first frame.
+    Vector3 centerScreen;
+    /// World units between the pictures of neighbouring items.
+    float itemGap = 1.0f;
+    /// Pointer pixels per world unit of strip movement.
+    float dragPixelsPerUnit = 50;
+    /// Share of the remaining distance to the centre the strip covers per second when snapping.
+    float centeringSpeed = 10;
+    /// Scale factor of the selected item once the strip has settled.
+    float selectedItemScale = 3;
+
+    /// The entries of the bought-items record, split at every ",", empty ones included.
+    std::vector<std::string> GetBoughtItemsNames() const;
+    /// `record` split at every ","; "A,B," gives "A", "B" and "".
+    static std::vector<std::string> SplitBoughtItems(const std::string& record);
+    /// Records a purchase: appends the item's name unless an entry equals it, takes the price
+    /// off the balance, and stores record and balance in one transaction.
+    void UnlockShopItem(ShopItem& item);
+    /// Makes `item` the one the balls wear and stores its name.
+    void SetShopItemToUse(ShopItem& item);
+    /// Reads the item in use; a missing or unknown name gives the carousel's first item.
+    void GetShopItemToUseFromDisks();
+    /// The ShopItem of every active object of the scene, by sibling index.
+    std::vector<Ref<ShopItem>> GetShopItems() const;
+
+    /// Shows the overlay, the shop camera and the scroll input.
+    void Activate();
+    /// Hides them again; the strip's motion is dropped so it stays where it settled.
+    void Deactivate();
+
+    /// The item closest to centerScreen (the earlier one on a tie), or null without items.
+    ShopItem* getNearestItem() const;
+    /// Pulls every item toward the nearest item's centred position, a share per second.
+    void moveNearestItemToCenter();
+    /// Triples the selected item once; an enlarged one keeps its scale.
+    void enlargeSelectedItem();
+    /// Every item back to its original scale.
+    void resizeAllItems();
+
+    static void Describe(TypeBuilder<ShopHandler>& t);
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void LayOutItems();
+    void MoveStrip(float pixels);
+};
+
+}  // namespace bs

@@ -1,0 +1,46 @@
+#include "shop/shop_item.h"
+
+#include <algorithm>
+
+#include "shop/shop_handler.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(ShopItem)
+
+void ShopItem::Describe(TypeBuilder<ShopItem>& t) {
+    t.Field("price", &ShopItem::price,
+            [](int p) { return p >= 0 ? std::string() : std::string("a price cannot be negative"); })
+        .Field("unlockedByDefault", &ShopItem::unlockedByDefault)
+        .Method("Buy", &ShopItem::Buy)
+        .Order(-270);
+}
+
+void ShopItem::Awake() {
+    sprite = GetComponent<SpriteRenderer>();
+    if (!sprite) Log::Warning("ShopItem: no SpriteRenderer on \"" + gameObject().path() + "\"");
+    Vector3 s = transform().localScale();
+    originalScale = {s.x, s.y};
+}
+
+void ShopItem::Start() {
+    unlocked = unlockedByDefault;
+    if (!ShopHandler::instance) return;
+    std::vector<std::string> bought = ShopHandler::instance->GetBoughtItemsNames();
+    if (std::find(bought.begin(), bought.end(), gameObject().name) != bought.end()) unlocked = true;
+}
+
+void ShopItem::Update() { ShowLockState(); }
+
+void ShopItem::ShowLockState() {
+    if (sprite) sprite->color = unlocked ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+}
+
+void ShopItem::Buy() {
+    unlocked = true;
+    ShowLockState();
+    if (ShopHandler::instance) ShopHandler::instance->UnlockShopItem(*this);
+    else Log::Warning("ShopItem.Buy: no ShopHandler in the scene, the purchase is not recorded");
+}
+
+}  // namespace bs

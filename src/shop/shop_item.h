@@ -1,0 +1,34 @@
+#pragma once
+// One ball skin of the shop: a picture object with a price and a locked or unlocked state.
+#include "platform/drawing.h"
+#include "platform/scene.h"
+
+namespace bs {
+
+class ShopItem : public Component {
+    BS_COMPONENT(ShopItem, Component)
+public:
+    /// Price in coins.
+    int price = 0;
+    /// The picture on the item's own object; found when created.
+    Ref<SpriteRenderer> sprite;
+    /// Local scale (x, y) when created; a press returns the item to it.
+    Vector2 originalScale{1, 1};
+    /// True when the item may be used.
+    bool unlocked = false;
+    /// Usable without buying it.
+    bool unlockedByDefault = false;
+
+    /// Unlocks the item and records the purchase (coins included); the caller tests the price.
+    void Buy();
+
+    static void Describe(TypeBuilder<ShopItem>& t);
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void ShowLockState();
+};
+
+}  // namespace bs
