@@ -239,3 +239,41 @@ TEST_F(StorageTest, UnusableLocationFallsBackToMemory) {
 
 }  // namespace
 }  // namespace bs
+
+namespace bs {
+namespace {
+
+TEST_F(StorageTest, SetAllStoresEveryEntryTogether) {
+    auto store = Storage::Open(file_);
+    store->SetInt("coins", 500);
+    EXPECT_TRUE(store->SetAll({{"coins", 200}, {"bought", std::string("Moon,")}}));
+    store.reset();
+    auto reopened = Storage::Open(file_);
+    EXPECT_EQ(reopened->GetInt("coins", 0), 200);
+    EXPECT_EQ(reopened->GetString("bought", ""), "Moon,");
+}
+
+TEST_F(StorageTest, SetAllThatFailsHalfwayChangesNothing) {
+    auto store = Storage::Open(file_);
+    store->SetInt("coins", 500);
+    store->SetString("bought", "Star,");
+    // Another program makes the second write fail, after the first has gone through.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file_.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'bought' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+
+    EXPECT_FALSE(store->SetAll({{"coins", 200}, {"bought", std::string("Star,Moon,")}}));
+    EXPECT_EQ(store->GetInt("coins", 0), 500);
+    EXPECT_EQ(store->GetString("bought", ""), "Star,");
+    // The store is still usable afterwards.
+    store->SetInt("coins", 7);
+    EXPECT_EQ(store->GetInt("coins", 0), 7);
+}
+
+}  // namespace
+}  // namespace bs
