@@ -75,7 +75,9 @@ int Run(const Options& options) {
     AddModules(engine, options);
     if (options.autoplay) {
         uint64_t seed = options.seed ? *options.seed : Random::Shared().CurrentSeed();
-        engine.AddModule(std::make_unique<Autoplay>(AutoplaySettings{seed, options.games}));
+        AutoplaySettings bot{seed, options.games};
+        bot.coins = options.botCoins;
+        engine.AddModule(std::make_unique<Autoplay>(bot));
     }
 
     Templates::LoadAll();

@@ -5,6 +5,7 @@
 
 #include "flow/game_manager.h"
 #include "platform/desktop_host/desktop_host.h"
+#include "flow/score_handler.h"
 #include "platform/input_module.h"
 #include "platform/native_dialogs.h"
 #include "platform/scene.h"
@@ -25,6 +26,8 @@
 #include "shooting/pointer.h"
 #include "shooting/shoot_handler.h"
 #include "shooting/turn_speed.h"
+#include "shop/scroll_handler.h"
+#include "shop/shop_handler.h"
 
 namespace bs {
 namespace {
@@ -42,6 +45,26 @@ constexpr int kGapCandidates = 16;
 // Step of the path walk and the ball's radius in it, world units.
 constexpr float kPathStep = 0.05f;
 constexpr float kBallRadius = 0.1f;
+// Where the finger drags the shop's strip (on the pictures, clear of the buttons), pixels.
+constexpr float kStripY = 545;
+// Longest strip drag in one press, pixels; farther skins take several.
+constexpr float kMaxStripDrag = 360;
+// Strip drags in one visit before the bot gives up on its skin.
+constexpr int kMaxShopDrags = 40;
+// How close to the centre the selected skin must be before the bot presses a button, units.
+constexpr float kSettledOffset = 0.01f;
+
+// The cheapest locked skin the balance pays for, or null.
+ShopItem* AffordableSkin() {
+    ShopHandler* shop = ShopHandler::instance;
+    ScoreHandler* score = ScoreHandler::instance;
+    if (!shop || !score) return nullptr;
+    ShopItem* best = nullptr;
+    for (const Ref<ShopItem>& item : shop->shopItems)
+        if (item && !item->unlocked && item->price <= score->specialPoints && (!best || item->price < best->price))
+            best = item.get();
+    return best;
+}
 
 template <class Screen> GameObject* ShownScreen(const Ref<Screen>& screen) {
     return screen && screen->gameObject().activeInHierarchy() ? &screen->gameObject() : nullptr;
@@ -102,6 +125,10 @@ void Autoplay::Plan() {
         return;
     }
     framesWithoutGame_ = 0;
+    if (!coinsGiven_ && ScoreHandler::instance) {
+        if (settings_.coins > 0) ScoreHandler::instance->increaseSpecialPoints(settings_.coins);
+        coinsGiven_ = true;
+    }
 
     // The host's overlay in front: close it as a player would, once it lets itself be closed
     // (a video after its countdown); without a player the host closes it by itself.
@@ -173,8 +200,17 @@ void Autoplay::Plan() {
             ++continuesDeclined_;
             ClickBinding(c, "OneMoreChanceGUI.OnGameOverButtonClick");
         }
+    } else if (GameObject* shop = gui->shopGUI && gui->shopGUI->activeInHierarchy() ? gui->shopGUI.get() : nullptr) {
+        PlanShop(*shop);
     } else if (gameOver) {
-        ClickBinding(gameOver, "GameOverGUI.OnPlayButtonClick");
+        ShopItem* skin = ShopAffordable() ? AffordableSkin() : nullptr;
+        if (skin && ClickBinding(gameOver, "GameOverGUI.OnBallShopClick")) {
+            ++shopVisits_;
+            shopDrags_ = 0;
+            shopTarget_ = skin->gameObject().name;
+        } else {
+            ClickBinding(gameOver, "GameOverGUI.OnPlayButtonClick");
+        }
     } else if (GameObject* m = ShownScreen(gui->mainMenuGUI)) {
         ClickBinding(m, "MainMenuGUI.OnPlayButtonClick");
     } else if (TurnSpeed* turn = TurnSpeed::instance();
@@ -240,6 +276,53 @@ void Autoplay::PlanDrag() {
     Queue(kDragMoves + 1, InputEvent::MouseUp({start.x + dx, start.y + dy}));
     ++shots_;
     idleFrames_ = 2;
+}
+
+bool Autoplay::ShopAffordable() {
+    return GUIManager::instance && GUIManager::instance->shopAvailable() && AffordableSkin();
+}
+
+void Autoplay::PlanShop(GameObject& overlay) {
+    ShopHandler* shop = ShopHandler::instance;
+    ScrollHandler* scroll = ScrollHandler::instance;
+    ShopItem* selected = shop ? shop->selectedItem.get() : nullptr;
+    ShopItem* target = nullptr;
+    if (shop)
+        for (const Ref<ShopItem>& item : shop->shopItems)
+            if (item && item->gameObject().name == shopTarget_) target = item.get();
+    bool payable = target && (target->unlocked || (ScoreHandler::instance && target->price <= ScoreHandler::instance->specialPoints));
+    if (!selected || !payable || shopDrags_ >= kMaxShopDrags) {
+        // A shop opened by someone else, a skin gone or no longer affordable, or out of patience.
+        if (shopDrags_ >= kMaxShopDrags) Log::Warning("Autoplay: the shop's strip never reached " + shopTarget_ + "; leaving");
+        shopTarget_.clear();
+        ClickBinding(&overlay, "ShopGUI.OnBackButtonClick");
+        return;
+    }
+    float offCentre = selected->transform().position().x - shop->centerScreen.x;
+    bool settled = (!scroll || scroll->scrollPower == 0) && selected == shop->getNearestItem() &&
+                   std::abs(offCentre) < kSettledOffset;
+    if (!settled) return;  // watched again next frame
+    if (selected != target) {
+        float dx = -(target->transform().position().x - shop->centerScreen.x) * shop->dragPixelsPerUnit;
+        dx = std::clamp(dx, -kMaxStripDrag, kMaxStripDrag);
+        Vector2 start{dx < 0 ? 450.0f : 90.0f, kStripY};
+        Queue(0, InputEvent::MouseDown(start));
+        for (int i = 1; i <= kDragMoves; ++i)
+            Queue(i, InputEvent::MouseMove({start.x + dx * static_cast<float>(i) / kDragMoves, kStripY}));
+        // Held still for a frame before lifting, so the strip does not glide past the skin.
+        Queue(kDragMoves + 1, InputEvent::MouseMove({start.x + dx, kStripY}));
+        Queue(kDragMoves + 2, InputEvent::MouseUp({start.x + dx, kStripY}));
+        ++shopDrags_;
+        idleFrames_ = 2;
+        return;
+    }
+    if (!target->unlocked) {
+        if (ClickBinding(&overlay, "ShopGUI.onUnlockButtonClick")) ++skinsBought_;
+        return;
+    }
+    // Bought: wear it; the use button returns to the main menu.
+    shopTarget_.clear();
+    ClickBinding(&overlay, "ShopGUI.onPlayButtonClick");
 }
 
 float Autoplay::PickAim() {

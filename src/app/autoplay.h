@@ -23,6 +23,8 @@ struct AutoplaySettings {
     int games = 1;
     /// When above 0, the balls per volley are set to this before every shot (benchmarks).
     int ammos = 0;
+    /// Coins added to the balance (and stored) when the game scene is first seen, for shopping.
+    int coins = 0;
     /// Frames a turn may take before the bot gives the game up as stuck (pause, then home).
     int stuckTurnFrames = 3600;
     /// Taps the speed button of long volleys up to ×8.
@@ -41,7 +43,9 @@ struct AutoplaySettings {
 /// after its countdown), or wait while the host closes it. Main menu: play; tutorial: close;
 /// continue offer: the continue at a game's first offer, the decline at the next (or when the
 /// continue brought no video); game over:
-/// count the game, then play again (or quit after `games`); in play with no ball out: a drag
+/// count the game, then visit the shop when a locked skin is affordable (drag the strip to the
+/// cheapest such skin, wait for it to settle, buy it, use it) or play again (or quit after
+/// `games`); in play with no ball out: a drag
 /// down and sideways to an aim (see gapShots), then release. A turn whose balls never all come
 /// back is given up through the pause screen's home button. Does nothing harmful without the
 /// game scene or an input module (it says so once and waits).
@@ -66,12 +70,18 @@ public:
     int continuesDeclined() const { return continuesDeclined_; }
     /// Rewarded videos it closed after their countdown.
     int videosWatched() const { return videosWatched_; }
+    /// Times it opened the shop.
+    int shopVisits() const { return shopVisits_; }
+    /// Skins it bought (and then used).
+    int skinsBought() const { return skinsBought_; }
 
 private:
     void Plan();
     bool ClickBinding(GameObject* screen, const std::string& method);
     void PlanClick(Button& button);
     void PlanDrag();
+    void PlanShop(GameObject& overlay);
+    static bool ShopAffordable();
     float PickAim();
     static int ObstaclesOnPath(float aimDegrees);
     void Queue(int framesFromNow, InputEvent event);
@@ -95,6 +105,13 @@ private:
     int continuesTried_ = 0;
     int continuesDeclined_ = 0;
     int videosWatched_ = 0;
+    bool coinsGiven_ = false;
+    int shopVisits_ = 0;
+    int skinsBought_ = 0;
+    // Strip drags made in this visit; a visit that cannot reach its skin gives up.
+    int shopDrags_ = 0;
+    // The skin this visit is for.
+    std::string shopTarget_;
 };
 
 }  // namespace bs

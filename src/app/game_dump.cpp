@@ -24,8 +24,11 @@
 #include "screens/tutorial_gui.h"
 #include "shooting/balls_container.h"
 #include "shooting/pointer.h"
+#include "shooting/ball.h"
+#include "shooting/main_ball.h"
 #include "shooting/shoot_handler.h"
 #include "shooting/turn_speed.h"
+#include "shop/shop_handler.h"
 
 namespace bs {
 namespace {
@@ -69,6 +72,33 @@ Json DumpScreens() {
         AddScreen(screens, gui->oneMoreChanceGUI.get());
     }
     return screens;
+}
+
+std::string NameOf(const Ref<ShopItem>& item) { return item ? item->gameObject().name : std::string(); }
+
+Json DumpShop() {
+    Json shop = Json::object();
+    ShopHandler* handler = ShopHandler::instance;
+    if (!handler) return shop;
+    shop["selectedItem"] = NameOf(handler->selectedItem);
+    shop["itemInUse"] = NameOf(handler->shopItemToUse);
+    Json unlocked = Json::array();
+    for (const Ref<ShopItem>& item : handler->shopItems)
+        if (item && item->unlocked) unlocked.push_back(item->gameObject().name);
+    shop["unlockedItems"] = std::move(unlocked);
+    // The skin each ball in play wears, in the container's order.
+    Json skins = Json::array();
+    if (BallsContainer* balls = BallsContainer::instance) {
+        for (const auto& child : balls->gameObject().children()) {
+            if (child->destroyRequested()) continue;
+            if (const Ball* ball = child->GetComponent<Ball>()) skins.push_back(ball->currentBallSpriteName);
+        }
+    }
+    shop["ballSkins"] = std::move(skins);
+    if (MainBall* holder = MainBall::instance)
+        if (GameObject* launcherBall = holder->launcherBall())
+            if (const Ball* ball = launcherBall->GetComponent<Ball>()) shop["launcherBallSkin"] = ball->currentBallSpriteName;
+    return shop;
 }
 
 }  // namespace
@@ -131,7 +161,10 @@ Json DumpGameState() {
         j["gamesPlayed"] = bot->gamesPlayed();
         j["shotsFired"] = bot->shotsFired();
         j["gamesAbandoned"] = bot->gamesAbandoned();
+        j["shopVisits"] = bot->shopVisits();
+        j["skinsBought"] = bot->skinsBought();
     }
+    j["shop"] = DumpShop();
     j["store"] = engine.storage().AllAsJson();
     if (Autoplay* bot = Autoplay::instance()) {
         j["continuesTried"] = bot->continuesTried();

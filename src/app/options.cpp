@@ -27,6 +27,7 @@ std::string Options::Usage() {
            "  --autoplay           let a bot play through the screens\n"
            "  --games N            with --autoplay (required): play N games, then exit\n"
            "  --speed N            volleys start at N times the speed (1, 2, 4 or 8)\n"
+           "  --bot-coins N        with --autoplay (required): give the player N coins first, for the bot's shop visits\n"
            "  --query KEY=VALUE    a launch option, as the host would pass it (repeatable; KEY alone: no value)\n"
            "  --conversion-url URL send conversion reports to URL (default: none is sent)\n"
            "  --ads MODE           how the host's ads behave: player (default: the player closes them),\n"
@@ -39,6 +40,7 @@ std::string Options::Usage() {
 std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
     Options o;
     bool gamesGiven = false;
+    bool botCoinsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](const char* what) -> std::optional<std::string> {
@@ -79,6 +81,11 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
                 return std::nullopt;
             }
             o.speed = static_cast<int>(n);
+        } else if (arg == "--bot-coins") {
+            long long c = 0;
+            if (!number(0, c)) return std::nullopt;
+            o.botCoins = static_cast<int>(std::min<long long>(c, 1000000000));
+            botCoinsGiven = true;
         } else if (arg == "--query") {
             auto v = value("KEY=VALUE");
             if (!v) return std::nullopt;
@@ -130,6 +137,10 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
     }
     if (gamesGiven && !o.autoplay) {
         error = "--games needs --autoplay: only the bot plays a number of games";
+        return std::nullopt;
+    }
+    if (botCoinsGiven && !o.autoplay) {
+        error = "--bot-coins needs --autoplay: the coins are for the bot's shop visits";
         return std::nullopt;
     }
     return o;
