@@ -54,15 +54,15 @@ std::unique_ptr<Engine> GameEngine(bool draw) {
 // A game with 300 copies of the launcher ball flying below the first row; the launcher is moved
 // far down so that none of them counts as home.
 void LaunchBalls(Engine& engine) {
-    MainMenuGUI::instance->OnPlayButtonClick();
+    MainMenuGUI::instance()->OnPlayButtonClick();
     engine.Frame(kStep);
-    Vector3 launcher = Pointer::instance->transform().position();
-    Pointer::instance->transform().setPosition({launcher.x, -100, launcher.z});
-    const GameObject& source = *MainBall::instance->launcherBall();
+    Vector3 launcher = Pointer::instance()->transform().position();
+    Pointer::instance()->transform().setPosition({launcher.x, -100, launcher.z});
+    const GameObject& source = *MainBall::instance()->launcherBall();
     Random placement(99);
     for (int i = 0; i < kBalls; ++i) {
         Vector3 at{placement.Range(-2.5f, 2.5f), placement.Range(-4.0f, 2.0f), 0};
-        GameObject& ball = Instantiate(source, at, 0, &BallsContainer::instance->transform());
+        GameObject& ball = Instantiate(source, at, 0, &BallsContainer::instance()->transform());
         float a = placement.Range(0.0f, 360.0f) * kDegToRad;
         ball.GetComponent<Ball>()->rigidBody->setVelocity(Vector2{std::cos(a), std::sin(a)} * 13.3f);
     }
@@ -71,7 +71,7 @@ void LaunchBalls(Engine& engine) {
 
 // Two skins taken in turn, so that every timed frame is a change.
 ShopItem& OtherSkin() {
-    ShopHandler& shop = *ShopHandler::instance;
+    ShopHandler& shop = *ShopHandler::instance();
     ShopItem* inUse = shop.shopItemToUse.get();
     return inUse == shop.shopItems[1].get() ? *shop.shopItems[2] : *shop.shopItems[1];
 }
@@ -83,16 +83,16 @@ void SkinFrame(benchmark::State& state, Timed timed) {
     LaunchBalls(*engine);
     for (auto _ : state) {
         state.PauseTiming();
-        if (timed != Timed::noChange) ShopHandler::instance->shopItemToUse = &OtherSkin();
+        if (timed != Timed::noChange) ShopHandler::instance()->shopItemToUse = &OtherSkin();
         if (timed == Timed::frameAfter) engine->Frame(kStep);
         state.ResumeTiming();
         engine->Frame(kStep);
     }
     int wearing = 0;
-    const std::string& name = ShopHandler::instance->shopItemToUse->gameObject().name;
-    for (const auto& child : BallsContainer::instance->gameObject().children())
+    const std::string& name = ShopHandler::instance()->shopItemToUse->gameObject().name;
+    for (const auto& child : BallsContainer::instance()->gameObject().children())
         if (child->GetComponent<Ball>()->currentBallSpriteName == name) ++wearing;
-    state.counters["balls"] = BallsContainer::instance->childCount();
+    state.counters["balls"] = BallsContainer::instance()->childCount();
     state.counters["wearing"] = wearing;
 }
 
@@ -104,8 +104,8 @@ void BM_FrameAfterSkinChange300Balls(benchmark::State& state) { SkinFrame(state,
 // glide and the snap.
 void ShopFrame(benchmark::State& state, bool draw) {
     auto engine = GameEngine(draw);
-    GUIManager::instance->ShowShopGUI();
-    MainMenuGUI::instance->gameObject().SetActive(false);
+    GUIManager::instance()->ShowShopGUI();
+    MainMenuGUI::instance()->gameObject().SetActive(false);
     engine->Frame(kStep);
     InputModule& input = *engine->module<InputModule>();
     int frame = 0;
@@ -119,7 +119,7 @@ void ShopFrame(benchmark::State& state, bool draw) {
         else if (phase == 59) direction = -direction;
         engine->Frame(kStep);
     }
-    state.counters["items"] = static_cast<double>(ShopHandler::instance->shopItems.size());
+    state.counters["items"] = static_cast<double>(ShopHandler::instance()->shopItems.size());
 }
 
 void BM_ShopScreenFrame12Items(benchmark::State& state) { ShopFrame(state, false); }

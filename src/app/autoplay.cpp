@@ -56,8 +56,8 @@ constexpr float kSettledOffset = 0.01f;
 
 // The cheapest locked skin the balance pays for, or null.
 ShopItem* AffordableSkin() {
-    ShopHandler* shop = ShopHandler::instance;
-    ScoreHandler* score = ScoreHandler::instance;
+    ShopHandler* shop = ShopHandler::instance();
+    ScoreHandler* score = ScoreHandler::instance();
     if (!shop || !score) return nullptr;
     ShopItem* best = nullptr;
     for (const Ref<ShopItem>& item : shop->shopItems)
@@ -125,8 +125,8 @@ void Autoplay::Plan() {
         return;
     }
     framesWithoutGame_ = 0;
-    if (!coinsGiven_ && ScoreHandler::instance) {
-        if (settings_.coins > 0) ScoreHandler::instance->increaseSpecialPoints(settings_.coins);
+    if (!coinsGiven_ && ScoreHandler::instance()) {
+        if (settings_.coins > 0) ScoreHandler::instance()->increaseSpecialPoints(settings_.coins);
         coinsGiven_ = true;
     }
 
@@ -279,18 +279,18 @@ void Autoplay::PlanDrag() {
 }
 
 bool Autoplay::ShopAffordable() {
-    return GUIManager::instance && GUIManager::instance->shopAvailable() && AffordableSkin();
+    return GUIManager::instance() && GUIManager::instance()->shopAvailable() && AffordableSkin();
 }
 
 void Autoplay::PlanShop(GameObject& overlay) {
-    ShopHandler* shop = ShopHandler::instance;
-    ScrollHandler* scroll = ScrollHandler::instance;
+    ShopHandler* shop = ShopHandler::instance();
+    ScrollHandler* scroll = ScrollHandler::instance();
     ShopItem* selected = shop ? shop->selectedItem.get() : nullptr;
     ShopItem* target = nullptr;
     if (shop)
         for (const Ref<ShopItem>& item : shop->shopItems)
             if (item && item->gameObject().name == shopTarget_) target = item.get();
-    bool payable = target && (target->unlocked || (ScoreHandler::instance && target->price <= ScoreHandler::instance->specialPoints));
+    bool payable = target && (target->unlocked || (ScoreHandler::instance() && target->price <= ScoreHandler::instance()->specialPoints));
     if (!selected || !payable || shopDrags_ >= kMaxShopDrags) {
         // A shop opened by someone else, a skin gone or no longer affordable, or out of patience.
         if (shopDrags_ >= kMaxShopDrags) Log::Warning("Autoplay: the shop's strip never reached " + shopTarget_ + "; leaving");

@@ -78,7 +78,7 @@ std::string NameOf(const Ref<ShopItem>& item) { return item ? item->gameObject()
 
 Json DumpShop() {
     Json shop = Json::object();
-    ShopHandler* handler = ShopHandler::instance;
+    ShopHandler* handler = ShopHandler::instance();
     if (!handler) return shop;
     shop["selectedItem"] = NameOf(handler->selectedItem);
     shop["itemInUse"] = NameOf(handler->shopItemToUse);
@@ -88,14 +88,14 @@ Json DumpShop() {
     shop["unlockedItems"] = std::move(unlocked);
     // The skin each ball in play wears, in the container's order.
     Json skins = Json::array();
-    if (BallsContainer* balls = BallsContainer::instance) {
+    if (BallsContainer* balls = BallsContainer::instance()) {
         for (const auto& child : balls->gameObject().children()) {
             if (child->destroyRequested()) continue;
             if (const Ball* ball = child->GetComponent<Ball>()) skins.push_back(ball->currentBallSpriteName);
         }
     }
     shop["ballSkins"] = std::move(skins);
-    if (MainBall* holder = MainBall::instance)
+    if (MainBall* holder = MainBall::instance())
         if (GameObject* launcherBall = holder->launcherBall())
             if (const Ball* ball = launcherBall->GetComponent<Ball>()) shop["launcherBallSkin"] = ball->currentBallSpriteName;
     return shop;

@@ -24,6 +24,9 @@ enum class ExecutionOrder : int {
     TouchPoint,      // shows the marker under the finger from the drag
     HelpLine,        // scales the help line from the drag, last of the aim
     TurnSpeed,       // sees this frame's shot and the balls still out, sets the steps per frame
+    // ---- the shop ----
+    ScrollHandler,   // this frame's drag and glide speeds, which the shop handler applies
+    ShopHandler,     // moves, snaps and enlarges the strip; the item in use every ball reads
     last,            // unlisted types come after every row (order 0)
 };
 

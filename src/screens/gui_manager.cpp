@@ -82,9 +82,9 @@ void GUIManager::ShowShopGUI() {
         Log::Warning("GUIManager.ShowShopGUI: no ShopHandler in the scene or shopGUI is not set");
         return;
     }
-    ShopHandler::instance->Activate();
+    ShopHandler::instance()->Activate();
 }
 
-bool GUIManager::shopAvailable() const { return ShopHandler::instance && shopGUI; }
+bool GUIManager::shopAvailable() const { return ShopHandler::instance() && shopGUI; }
 
 }  // namespace bs

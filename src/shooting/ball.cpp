@@ -33,13 +33,13 @@ void Ball::Start() {
 }
 
 void Ball::Update() {
-    ShopHandler* shop = ShopHandler::instance;
+    ShopHandler* shop = ShopHandler::instance();
     ShopItem* skin = shop ? shop->shopItemToUse.get() : nullptr;
     if (skin && skin->gameObject().name != currentBallSpriteName) SetBallSpriteFromShop();
 }
 
 void Ball::SetBallSpriteFromShop() {
-    ShopHandler* shop = ShopHandler::instance;
+    ShopHandler* shop = ShopHandler::instance();
     ShopItem* skin = shop ? shop->shopItemToUse.get() : nullptr;
     if (!skin) return;
     Vector3 at = transform().position();

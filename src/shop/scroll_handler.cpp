@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flow/execution_order.h"
 #include "platform/input.h"
 
 namespace bs {
@@ -11,13 +12,12 @@ BS_REGISTER_COMPONENT(ScrollHandler)
 void ScrollHandler::Describe(TypeBuilder<ScrollHandler>& t) {
     t.Field("scrollDecay", &ScrollHandler::scrollDecay)
         .Field("minimumScrollPower", &ScrollHandler::minimumScrollPower)
-        .Order(-285);
-}
-
-void ScrollHandler::Awake() { instance = this; }
-
-void ScrollHandler::OnDestroy() {
-    if (instance == this) instance = nullptr;
+        .Shown("previousMousePosition", &ScrollHandler::previousMousePosition)
+        .Shown("newMousePosition", &ScrollHandler::newMousePosition)
+        .Shown("positionVariation", &ScrollHandler::positionVariation)
+        .Shown("isScrolling", &ScrollHandler::isScrolling)
+        .Shown("scrollPower", &ScrollHandler::scrollPower)
+        .Order(ExecutionOrder::ScrollHandler);
 }
 
 float ScrollHandler::DecayedScrollPower(float power, float decay, float minimum) {

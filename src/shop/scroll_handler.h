@@ -5,11 +5,9 @@
 
 namespace bs {
 
-class ScrollHandler : public Component {
+class ScrollHandler : public Component, public Singleton<ScrollHandler> {
     BS_COMPONENT(ScrollHandler, Component)
 public:
-    static inline ScrollHandler* instance = nullptr;
-
     /// Pointer x of the previous held frame, pixels.
     float previousMousePosition = 0;
     /// Pointer x of this frame, pixels.
@@ -32,9 +30,7 @@ public:
     void ClearMotion();
 
     static void Describe(TypeBuilder<ScrollHandler>& t);
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

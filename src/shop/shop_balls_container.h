@@ -4,14 +4,10 @@
 
 namespace bs {
 
-class ShopBallsContainer : public Component {
+class ShopBallsContainer : public Component, public Singleton<ShopBallsContainer> {
     BS_COMPONENT(ShopBallsContainer, Component)
 public:
-    static inline ShopBallsContainer* instance = nullptr;
-
     static void Describe(TypeBuilder<ShopBallsContainer>& t);
-    void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

@@ -5,16 +5,14 @@
 
 namespace bs {
 
-class ShopCamera : public Component {
+class ShopCamera : public Component, public Singleton<ShopCamera> {
     BS_COMPONENT(ShopCamera, Component)
 public:
-    static inline ShopCamera* instance = nullptr;
     /// The camera on this object; found when created.
     Ref<Camera> currentCamera;
 
     static void Describe(TypeBuilder<ShopCamera>& t);
     void Awake() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

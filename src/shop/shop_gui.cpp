@@ -27,12 +27,6 @@ void ShopGUI::Describe(TypeBuilder<ShopGUI>& t) {
         .Method("onPlayButtonClick", &ShopGUI::onPlayButtonClick);
 }
 
-void ShopGUI::Awake() { instance = this; }
-
-void ShopGUI::OnDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void ShopGUI::Start() {
     Show(unlockButton, false);
     Show(playButton, false);
@@ -40,7 +34,7 @@ void ShopGUI::Start() {
 
 void ShopGUI::Update() {
     if (selectedItemText) selectedItemText->text = caption;
-    ShopItem* item = ShopHandler::instance ? ShopHandler::instance->selectedItem.get() : nullptr;
+    ShopItem* item = ShopHandler::instance() ? ShopHandler::instance()->selectedItem.get() : nullptr;
     if (!item) return;
     if (selectedItemPriceText) selectedItemPriceText->text = std::to_string(item->price);
     Show(unlockButton, !item->unlocked);
@@ -48,25 +42,25 @@ void ShopGUI::Update() {
 }
 
 void ShopGUI::OnBackButtonClick() {
-    if (GUIManager::instance) GUIManager::instance->ShowMainMenuGUI();
+    if (GUIManager::instance()) GUIManager::instance()->ShowMainMenuGUI();
     else Log::Warning("ShopGUI.OnBackButtonClick: no GUIManager in the scene");
-    if (ShopHandler::instance) ShopHandler::instance->Deactivate();
+    if (ShopHandler::instance()) ShopHandler::instance()->Deactivate();
 }
 
 void ShopGUI::onUnlockButtonClick() {
-    ShopHandler* shop = ShopHandler::instance;
+    ShopHandler* shop = ShopHandler::instance();
     ShopItem* item = shop ? shop->selectedItem.get() : nullptr;
-    if (!item || !ScoreHandler::instance) {
+    if (!item || !ScoreHandler::instance()) {
         Log::Warning("ShopGUI.onUnlockButtonClick: no selected item or no ScoreHandler");
         return;
     }
-    if (item->price <= ScoreHandler::instance->specialPoints) item->Buy();
+    if (item->price <= ScoreHandler::instance()->specialPoints) item->Buy();
 }
 
 void ShopGUI::onPlayButtonClick() {
-    if (GUIManager::instance) GUIManager::instance->ShowMainMenuGUI();
+    if (GUIManager::instance()) GUIManager::instance()->ShowMainMenuGUI();
     else Log::Warning("ShopGUI.onPlayButtonClick: no GUIManager in the scene");
-    ShopHandler* shop = ShopHandler::instance;
+    ShopHandler* shop = ShopHandler::instance();
     if (!shop) return;
     shop->Deactivate();
     if (ShopItem* item = shop->selectedItem.get()) shop->SetShopItemToUse(*item);

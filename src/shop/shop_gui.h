@@ -6,11 +6,9 @@ namespace bs {
 
 class Text;
 
-class ShopGUI : public Component {
+class ShopGUI : public Component, public Singleton<ShopGUI> {
     BS_COMPONENT(ShopGUI, Component)
 public:
-    static inline ShopGUI* instance = nullptr;
-
     /// Caption above the strip.
     Ref<Text> selectedItemText;
     /// Price of the selected item.
@@ -30,10 +28,8 @@ public:
     void onPlayButtonClick();
 
     static void Describe(TypeBuilder<ShopGUI>& t);
-    void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 };
 
 }  // namespace bs

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "flow/execution_order.h"
 #include "flow/score_handler.h"
 #include "platform/drawing.h"
 #include "platform/input.h"
@@ -51,16 +52,14 @@ void ShopHandler::Describe(TypeBuilder<ShopHandler>& t) {
         .Field("selectedItemScale", &ShopHandler::selectedItemScale)
         .Method("Activate", &ShopHandler::Activate)
         .Method("Deactivate", &ShopHandler::Deactivate)
-        .Order(-280);
+        .Shown("selectedItem", &ShopHandler::selectedItem)
+        .Shown("shopItemToUse", &ShopHandler::shopItemToUse)
+        .Shown("centerScreen", &ShopHandler::centerScreen)
+        .Order(ExecutionOrder::ShopHandler);
 }
 
 void ShopHandler::Awake() {
-    instance = this;
     GetShopItemToUseFromDisks();
-}
-
-void ShopHandler::OnDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 std::vector<std::string> ShopHandler::SplitBoughtItems(const std::string& record) {
@@ -89,7 +88,7 @@ void ShopHandler::UnlockShopItem(ShopItem& item) {
     if (std::find(entries.begin(), entries.end(), name) == entries.end()) record += name + ",";
 
     StoreEntries writes{{boughtShopItemsDiskString, record}};
-    if (ScoreHandler* score = ScoreHandler::instance) {
+    if (ScoreHandler* score = ScoreHandler::instance()) {
         score->removeSpecialPoints(item.price);
         // Stored with the record: a purchase either happened with its coins spent, or not at all.
         writes.insert_or_assign(score->specialPointsDisksName, static_cast<long long>(score->specialPoints));
@@ -106,7 +105,7 @@ void ShopHandler::SetShopItemToUse(ShopItem& item) {
 
 void ShopHandler::GetShopItemToUseFromDisks() {
     ShopItem* first = nullptr;
-    if (ShopBallsContainer* container = ShopBallsContainer::instance) {
+    if (ShopBallsContainer* container = ShopBallsContainer::instance()) {
         for (const auto& child : container->gameObject().children()) {
             if (child->destroyRequested()) continue;
             first = child->GetComponent<ShopItem>();
@@ -141,8 +140,8 @@ std::vector<Ref<ShopItem>> ShopHandler::GetShopItems() const {
 void ShopHandler::Start() {
     shopItems = GetShopItems();
     Input::setMultiTouchEnabled(false);
-    if (ShopCamera::instance && ShopCamera::instance->currentCamera) {
-        Camera& camera = *ShopCamera::instance->currentCamera;
+    if (ShopCamera::instance() && ShopCamera::instance()->currentCamera) {
+        Camera& camera = *ShopCamera::instance()->currentCamera;
         RendererOptions defaults;
         int width = defaults.width, height = defaults.height;
         if (Renderer* r = Renderer::instance()) {
@@ -154,7 +153,7 @@ void ShopHandler::Start() {
         centerScreen.x += camera.transform().localPosition().x;
     } else {
         Log::Warning("ShopHandler: no ShopCamera with a Camera; the carousel centres on the container");
-        if (ShopBallsContainer::instance) centerScreen = ShopBallsContainer::instance->transform().position();
+        if (ShopBallsContainer::instance()) centerScreen = ShopBallsContainer::instance()->transform().position();
     }
     LayOutItems();
     if (shopItems.empty()) Log::Error("ShopHandler: the shop has no items");
@@ -162,8 +161,8 @@ void ShopHandler::Start() {
 }
 
 void ShopHandler::LayOutItems() {
-    if (!ShopBallsContainer::instance) return;
-    Vector3 at = ShopBallsContainer::instance->transform().position();
+    if (!ShopBallsContainer::instance()) return;
+    Vector3 at = ShopBallsContainer::instance()->transform().position();
     float previousHalfWidth = 0;
     bool firstItem = true;
     for (const Ref<ShopItem>& ref : shopItems) {
@@ -178,15 +177,15 @@ void ShopHandler::LayOutItems() {
 }
 
 void ShopHandler::MoveStrip(float pixels) {
-    if (!ShopBallsContainer::instance || pixels == 0) return;
-    Transform& strip = ShopBallsContainer::instance->transform();
+    if (!ShopBallsContainer::instance() || pixels == 0) return;
+    Transform& strip = ShopBallsContainer::instance()->transform();
     Vector3 p = strip.position();
     p.x += pixels / dragPixelsPerUnit;
     strip.setPosition(p);
 }
 
 void ShopHandler::Update() {
-    ScrollHandler* scroll = ScrollHandler::instance;
+    ScrollHandler* scroll = ScrollHandler::instance();
     if (Input::GetMouseButtonDown(0)) {
         resizeAllItems();
         // The drag of an earlier press must not move the strip before this one has moved.
@@ -257,19 +256,19 @@ void ShopHandler::resizeAllItems() {
 }
 
 void ShopHandler::Activate() {
-    if (GUIManager::instance && GUIManager::instance->shopGUI) GUIManager::instance->shopGUI->SetActive(true);
+    if (GUIManager::instance() && GUIManager::instance()->shopGUI) GUIManager::instance()->shopGUI->SetActive(true);
     else Log::Warning("ShopHandler.Activate: GUIManager.shopGUI is not set");
-    if (ShopCamera::instance && ShopCamera::instance->currentCamera) ShopCamera::instance->currentCamera->setEnabled(true);
-    if (ScrollHandler::instance) ScrollHandler::instance->setEnabled(true);
+    if (ShopCamera::instance() && ShopCamera::instance()->currentCamera) ShopCamera::instance()->currentCamera->setEnabled(true);
+    if (ScrollHandler::instance()) ScrollHandler::instance()->setEnabled(true);
 }
 
 void ShopHandler::Deactivate() {
-    if (ShopCamera::instance && ShopCamera::instance->currentCamera) ShopCamera::instance->currentCamera->setEnabled(false);
-    if (ScrollHandler::instance) {
-        ScrollHandler::instance->setEnabled(false);
-        ScrollHandler::instance->ClearMotion();
+    if (ShopCamera::instance() && ShopCamera::instance()->currentCamera) ShopCamera::instance()->currentCamera->setEnabled(false);
+    if (ScrollHandler::instance()) {
+        ScrollHandler::instance()->setEnabled(false);
+        ScrollHandler::instance()->ClearMotion();
     }
-    if (GUIManager::instance && GUIManager::instance->shopGUI) GUIManager::instance->shopGUI->SetActive(false);
+    if (GUIManager::instance() && GUIManager::instance()->shopGUI) GUIManager::instance()->shopGUI->SetActive(false);
 }
 
 }  // namespace bs

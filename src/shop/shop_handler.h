@@ -9,11 +9,9 @@
 
 namespace bs {
 
-class ShopHandler : public Component {
+class ShopHandler : public Component, public Singleton<ShopHandler> {
     BS_COMPONENT(ShopHandler, Component)
 public:
-    static inline ShopHandler* instance = nullptr;
-
     /// Every item, in display order; built before the first frame.
     std::vector<Ref<ShopItem>> shopItems;
     /// The item the carousel shows as selected; the subject of the buy and use buttons.
@@ -65,7 +63,6 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void LayOutItems();

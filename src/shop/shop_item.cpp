@@ -12,8 +12,9 @@ void ShopItem::Describe(TypeBuilder<ShopItem>& t) {
     t.Field("price", &ShopItem::price,
             [](int p) { return p >= 0 ? std::string() : std::string("a price cannot be negative"); })
         .Field("unlockedByDefault", &ShopItem::unlockedByDefault)
-        .Method("Buy", &ShopItem::Buy)
-        .Order(-270);
+        .Shown("originalScale", &ShopItem::originalScale)
+        .Shown("unlocked", &ShopItem::unlocked)
+        .Method("Buy", &ShopItem::Buy);
 }
 
 void ShopItem::Awake() {
@@ -25,8 +26,8 @@ void ShopItem::Awake() {
 
 void ShopItem::Start() {
     unlocked = unlockedByDefault;
-    if (!ShopHandler::instance) return;
-    std::vector<std::string> bought = ShopHandler::instance->GetBoughtItemsNames();
+    if (!ShopHandler::instance()) return;
+    std::vector<std::string> bought = ShopHandler::instance()->GetBoughtItemsNames();
     if (std::find(bought.begin(), bought.end(), gameObject().name) != bought.end()) unlocked = true;
 }
 
@@ -39,7 +40,7 @@ void ShopItem::ShowLockState() {
 void ShopItem::Buy() {
     unlocked = true;
     ShowLockState();
-    if (ShopHandler::instance) ShopHandler::instance->UnlockShopItem(*this);
+    if (ShopHandler::instance()) ShopHandler::instance()->UnlockShopItem(*this);
     else Log::Warning("ShopItem.Buy: no ShopHandler in the scene, the purchase is not recorded");
 }
 

@@ -22,14 +22,14 @@ constexpr int kSettleFrames = 600;
 
 class ShopFlowTest : public GameSceneTest {
 protected:
-    ShopHandler& shop() { return *ShopHandler::instance; }
+    ShopHandler& shop() { return *ShopHandler::instance(); }
     bool Settled() {
         ShopItem* selected = shop().selectedItem.get();
-        return selected && ScrollHandler::instance->scrollPower == 0 && selected == shop().getNearestItem() &&
+        return selected && ScrollHandler::instance()->scrollPower == 0 && selected == shop().getNearestItem() &&
                std::abs(selected->transform().position().x - shop().centerScreen.x) < 1e-3f;
     }
     std::string LauncherSkin() {
-        GameObject* ball = MainBall::instance->launcherBall();
+        GameObject* ball = MainBall::instance()->launcherBall();
         return ball ? ball->GetComponent<Ball>()->currentBallSpriteName : "";
     }
 };
@@ -67,7 +67,7 @@ TEST_F(ShopFlowTest, APlayerBuysASkinWearsItInTheNextVolleyAndKeepsItAfterAResta
     Tap("Canvas/Shop/BuyButton");
     Frames(1);
     EXPECT_TRUE(skin.unlocked);
-    EXPECT_EQ(ScoreHandler::instance->specialPoints, 500 - skin.price);
+    EXPECT_EQ(ScoreHandler::instance()->specialPoints, 500 - skin.price);
     EXPECT_TRUE(Shown("Shop/UseButton"));
     Tap("Canvas/Shop/UseButton");
     EXPECT_TRUE(Shown("MainMenu"));
@@ -87,11 +87,11 @@ TEST_F(ShopFlowTest, APlayerBuysASkinWearsItInTheNextVolleyAndKeepsItAfterAResta
     EXPECT_EQ(dump["shop"]["unlockedItems"], Json::array({"BallClassic", name}));
 
     // Quit in mid-volley and start again: the coins stay spent, the skin owned and worn.
-    int balance = ScoreHandler::instance->specialPoints;
+    int balance = ScoreHandler::instance()->specialPoints;
     NewEngine(file);
     LoadGame();
     Frames(2);
-    EXPECT_EQ(ScoreHandler::instance->specialPoints, balance);
+    EXPECT_EQ(ScoreHandler::instance()->specialPoints, balance);
     EXPECT_EQ(shop().shopItemToUse->gameObject().name, name);
     EXPECT_TRUE(shop().shopItemToUse->unlocked);
     EXPECT_EQ(LauncherSkin(), name);

@@ -175,7 +175,7 @@ TEST_F(CarouselTest, ClosedInMidGlideTheStripStaysWhereItWasAndReopensCentred) {
     // A flick towards the middle of the strip, the shop closed in the frame after the release.
     Drag(400, -20, 2);
     ASSERT_NE(scroll().scrollPower, 0);
-    ShopGUI::instance->OnBackButtonClick();
+    ShopGUI::instance()->OnBackButtonClick();
     float closed = StripX();
     Frames(60);
     EXPECT_NEAR(StripX(), closed, kTolerance);

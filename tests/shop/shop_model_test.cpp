@@ -26,7 +26,7 @@ protected:
     /// Selects an item the way the overlay's buy button sees it, then presses buy.
     void PressBuy(const std::string& name) {
         shop().selectedItem = &Item(name);
-        ShopGUI::instance->onUnlockButtonClick();
+        ShopGUI::instance()->onUnlockButtonClick();
     }
 };
 
@@ -112,7 +112,7 @@ TEST_F(ShopModelTest, BuyingAtExactlyTheBalanceLeavesNoCoinsAndStoresBoth) {
     LoadWithCoins(50);
     PressBuy("StarBig");
     EXPECT_TRUE(Item("StarBig").unlocked);
-    EXPECT_EQ(ScoreHandler::instance->specialPoints, 0);
+    EXPECT_EQ(ScoreHandler::instance()->specialPoints, 0);
     EXPECT_EQ(store().GetInt("SPECIALPOINTS", -1), 0);
     EXPECT_EQ(store().GetString("BOUGHTITEMS", ""), "StarBig,");
 }
@@ -122,7 +122,7 @@ TEST_F(ShopModelTest, TooFewCoinsBuyNothing) {
     PressBuy("StarBig");
     Frames(1);
     EXPECT_FALSE(Item("StarBig").unlocked);
-    EXPECT_EQ(ScoreHandler::instance->specialPoints, 49);
+    EXPECT_EQ(ScoreHandler::instance()->specialPoints, 49);
     EXPECT_EQ(store().GetInt("SPECIALPOINTS", -1), 49);
     EXPECT_FALSE(store().HasKey("BOUGHTITEMS"));
 }
@@ -137,7 +137,7 @@ TEST_F(ShopModelTest, APurchaseSurvivesARestartWithItsCoinsSpent) {
     // The program ends here, without any further save of the balance.
     NewEngine(file);
     Load();
-    EXPECT_EQ(ScoreHandler::instance->specialPoints, 200);
+    EXPECT_EQ(ScoreHandler::instance()->specialPoints, 200);
     EXPECT_TRUE(Item("Moon").unlocked);
     EXPECT_EQ(shop().shopItemToUse.get(), &Item("Moon"));
 }

@@ -54,9 +54,9 @@ protected:
         return *o;
     }
     ShopItem& Item(const std::string& name) { return *At("ShopArea/ShopBalls/" + name).GetComponent<ShopItem>(); }
-    ShopHandler& shop() { return *ShopHandler::instance; }
-    ScrollHandler& scroll() { return *ScrollHandler::instance; }
-    float StripX() { return ShopBallsContainer::instance->transform().position().x; }
+    ShopHandler& shop() { return *ShopHandler::instance(); }
+    ScrollHandler& scroll() { return *ScrollHandler::instance(); }
+    float StripX() { return ShopBallsContainer::instance()->transform().position().x; }
     /// x of the item relative to the carousel's centre.
     float OffCentre(const std::string& name) {
         return Item(name).transform().position().x - shop().centerScreen.x;

@@ -15,11 +15,11 @@ namespace {
 class ShopScreenTest : public ShopSceneTest {
 protected:
     bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
-    bool CameraOn() { return ShopCamera::instance->currentCamera->enabled(); }
+    bool CameraOn() { return ShopCamera::instance()->currentCamera->enabled(); }
     std::string TextOf(const std::string& path) { return At(path).GetComponent<Text>()->text; }
     void OpenFromMenu() {
         Load();
-        MainMenuGUI::instance->OnShopButtonClick();
+        MainMenuGUI::instance()->OnShopButtonClick();
         Frames(1);
     }
     /// Slides the strip by `pixels`, held still before the release so it does not glide.
@@ -38,7 +38,7 @@ TEST_F(ShopScreenTest, TheMenuShopButtonOpensTheShopWithoutChangingTheState) {
     EXPECT_TRUE(Shown("Screens/Shop"));
     EXPECT_TRUE(CameraOn());
     EXPECT_TRUE(scroll().enabled());
-    EXPECT_EQ(GameManager::instance->gameState, GameState::menu);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::menu);
 }
 
 TEST_F(ShopScreenTest, TheOverlayShowsCaptionPriceAndTheButtonThatApplies) {
@@ -55,9 +55,9 @@ TEST_F(ShopScreenTest, TheOverlayShowsCaptionPriceAndTheButtonThatApplies) {
     EXPECT_FALSE(Shown("Screens/Shop/Use"));
     EXPECT_TRUE(Shown("Screens/Shop/Buy"));
 
-    ShopGUI::instance->onUnlockButtonClick();
+    ShopGUI::instance()->onUnlockButtonClick();
     Frames(1);
-    EXPECT_EQ(ScoreHandler::instance->specialPoints, 30);
+    EXPECT_EQ(ScoreHandler::instance()->specialPoints, 30);
     EXPECT_TRUE(Shown("Screens/Shop/Use"));
     EXPECT_FALSE(Shown("Screens/Shop/Buy"));
 }
@@ -66,21 +66,21 @@ TEST_F(ShopScreenTest, UseWearsTheSelectedItemAndReturnsToTheMenu) {
     store().SetString("BOUGHTITEMS", "StarBig,");
     OpenFromMenu();
     Slide(-60);
-    ShopGUI::instance->onPlayButtonClick();
+    ShopGUI::instance()->onPlayButtonClick();
     EXPECT_EQ(shop().shopItemToUse.get(), &Item("StarBig"));
     EXPECT_EQ(store().GetString("SHOPITEMTOUSE", ""), "StarBig");
     EXPECT_TRUE(Shown("Screens/MainMenu"));
     EXPECT_FALSE(Shown("Screens/Shop"));
     EXPECT_FALSE(CameraOn());
     EXPECT_FALSE(scroll().enabled());
-    EXPECT_EQ(GameManager::instance->gameState, GameState::menu);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::menu);
 }
 
 TEST_F(ShopScreenTest, BackReturnsToTheMenuKeepingTheItemInUse) {
     store().SetString("BOUGHTITEMS", "StarBig,");
     OpenFromMenu();
     Slide(-60);
-    ShopGUI::instance->OnBackButtonClick();
+    ShopGUI::instance()->OnBackButtonClick();
     EXPECT_EQ(shop().shopItemToUse.get(), &Item("Plain"));
     EXPECT_FALSE(store().HasKey("SHOPITEMTOUSE"));
     EXPECT_TRUE(Shown("Screens/MainMenu"));
