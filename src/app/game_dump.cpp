@@ -70,6 +70,7 @@ Json DumpScreens() {
         AddScreen(screens, gui->tutorialGUI.get());
         AddScreen(screens, gui->gameOverGUI.get());
         AddScreen(screens, gui->oneMoreChanceGUI.get());
+        if (const GameObject* shop = gui->shopGUI.get()) screens[shop->name] = shop->activeInHierarchy();
     }
     return screens;
 }

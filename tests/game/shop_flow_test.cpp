@@ -46,6 +46,7 @@ TEST_F(ShopFlowTest, APlayerBuysASkinWearsItInTheNextVolleyAndKeepsItAfterAResta
 
     Tap("Canvas/MainMenu/ShopButton");
     ASSERT_TRUE(Shown("Shop"));
+    EXPECT_EQ(DumpGameState()["screens"]["Shop"], true);
     EXPECT_FALSE(Shown("MainMenu"));
     EXPECT_EQ(At("Canvas/Shop/Caption").GetComponent<Text>()->text, "选择小球");
 
