@@ -24,7 +24,9 @@ void ShopGUI::Describe(TypeBuilder<ShopGUI>& t) {
         .Field("caption", &ShopGUI::caption)
         .Method("OnBackButtonClick", &ShopGUI::OnBackButtonClick)
         .Method("onUnlockButtonClick", &ShopGUI::onUnlockButtonClick)
-        .Method("onPlayButtonClick", &ShopGUI::onPlayButtonClick);
+        .Method("onPlayButtonClick", &ShopGUI::onPlayButtonClick)
+        .Requires<ShopHandler>()
+        .Requires<GUIManager>();
 }
 
 void ShopGUI::Start() {

@@ -55,7 +55,9 @@ void ShopHandler::Describe(TypeBuilder<ShopHandler>& t) {
         .Shown("selectedItem", &ShopHandler::selectedItem)
         .Shown("shopItemToUse", &ShopHandler::shopItemToUse)
         .Shown("centerScreen", &ShopHandler::centerScreen)
-        .Order(ExecutionOrder::ShopHandler);
+        .Order(ExecutionOrder::ShopHandler)
+        .Requires<ShopBallsContainer>()
+        .Requires<ScrollHandler>();
 }
 
 void ShopHandler::Awake() {

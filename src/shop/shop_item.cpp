@@ -14,7 +14,8 @@ void ShopItem::Describe(TypeBuilder<ShopItem>& t) {
         .Field("unlockedByDefault", &ShopItem::unlockedByDefault)
         .Shown("originalScale", &ShopItem::originalScale)
         .Shown("unlocked", &ShopItem::unlocked)
-        .Method("Buy", &ShopItem::Buy);
+        .Method("Buy", &ShopItem::Buy)
+        .Requires<ShopHandler>();
 }
 
 void ShopItem::Awake() {
