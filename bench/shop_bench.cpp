@@ -10,6 +10,7 @@
 #include "app/modules.h"
 #include "app/options.h"
 #include "platform/audio.h"
+#include "platform/build_settings.h"
 #include "platform/input_module.h"
 #include "platform/physics2d.h"
 #include "platform/random.h"

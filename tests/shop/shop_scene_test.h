@@ -1,59 +1,38 @@
 #pragma once
 // Engine over the shop fixture: a five-item strip, its camera and overlay, the managers the
 // shop calls and one ball; pointer events go through a real input module.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/input_module.h"
-#include "platform/scene.h"
 #include "platform/storage.h"
 #include "shop/scroll_handler.h"
 #include "shop/shop_balls_container.h"
 #include "shop/shop_handler.h"
+#include "support/engine_test.h"
 
 namespace bs::test {
 
-class ShopSceneTest : public ::testing::Test {
+class ShopSceneTest : public EngineTest {
 protected:
-    ShopSceneTest() {
-        previousRoot_ = Assets::Root();
-        Assets::SetRoot(std::string(BRICKSHOT_TEST_DIR) + "/fixtures/shop");
-        Log::SetMinimumLevel(LogLevel::error);
-        NewEngine();
-    }
-    ~ShopSceneTest() override {
-        engine.reset();
-        Assets::SetRoot(previousRoot_);
-        Log::SetMinimumLevel(LogLevel::info);
-    }
+    ShopSceneTest() : EngineTest("shop") { NewEngine(); }
 
     /// A fresh engine (the old one goes first); the store lives in `storeFile`, or in memory.
     void NewEngine(const std::filesystem::path& storeFile = {}) {
-        engine.reset();
-        engine = std::make_unique<Engine>();
+        EngineTest::NewEngine();
         if (!storeFile.empty()) engine->SetStorage(Storage::Open(storeFile));
         engine->AddModule(std::make_unique<InputModule>());
     }
     /// Loads the fixture and runs its first frame; store values set before are read.
     void Load() {
-        scene_ = &engine->scenes().LoadFile(Assets::Path("scenes/shop.json"));
+        engine->scenes().LoadFile(Assets::Path("scenes/shop.json"));
         Frames(1);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60.0);
     }
     Storage& store() { return engine->storage(); }
     InputModule& input() { return *engine->module<InputModule>(); }
 
-    GameObject& At(const std::string& path) {
-        GameObject* o = scene_->Find(path);
-        if (!o) throw std::runtime_error("no object \"" + path + "\" in the fixture");
-        return *o;
-    }
-    ShopItem& Item(const std::string& name) { return *At("ShopArea/ShopBalls/" + name).GetComponent<ShopItem>(); }
+    ShopItem& Item(const std::string& name) { return Get<ShopItem>("ShopArea/ShopBalls/" + name); }
     ShopHandler& shop() { return *ShopHandler::instance(); }
     ScrollHandler& scroll() { return *ScrollHandler::instance(); }
     float StripX() { return ShopBallsContainer::instance()->transform().position().x; }
@@ -84,12 +63,6 @@ protected:
         for (int i = 0; i < steps; ++i) MoveTo(x += perFrame);
         Release(x);
     }
-
-    std::unique_ptr<Engine> engine;
-
-private:
-    Scene* scene_ = nullptr;
-    std::filesystem::path previousRoot_;
 };
 
 }  // namespace bs::test
