@@ -22,6 +22,7 @@
 #include "platform/input_module.h"
 #include "shooting/arrow.h"
 #include "shooting/ball.h"
+#include "shooting/ball_sprite.h"
 #include "shooting/drag_handler.h"
 #include "shooting/main_ball.h"
 #include "shooting/shoot_handler.h"
@@ -133,7 +134,9 @@ TEST_F(GameSceneTest, FullyGrownArrowStandsClearAboveTheBottomLine) {
     const SpriteRenderer& arrow = *At("Launcher/Arrow/Shape").GetComponent<SpriteRenderer>();
     const SpriteRenderer& line = *At("BottomLine/Mark").GetComponent<SpriteRenderer>();
     const SpriteRenderer& help = *At("Launcher/HelpLine/Dots").GetComponent<SpriteRenderer>();
-    const SpriteRenderer& ball = *At("Launcher/MainBall/Ball/Sprite").GetComponent<SpriteRenderer>();
+    // The launcher ball's picture is whichever skin it wears; its marker finds it.
+    const SpriteRenderer& ball =
+        *At("Launcher/MainBall/Ball").GetComponentInChildren<BallSprite>()->gameObject().GetComponent<SpriteRenderer>();
     const Bounds a = arrow.bounds();
     EXPECT_GT(a.min().y, line.bounds().max().y + 0.2f) << "clear of the line, not on it";
     EXPECT_GE(a.size.y, 3 * ball.bounds().size.y) << "well larger than a ball";

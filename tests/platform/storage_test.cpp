@@ -246,33 +246,48 @@ namespace {
 TEST_F(StorageTest, SetAllStoresEveryEntryTogether) {
     auto store = Storage::Open(file_);
     store->SetInt("coins", 500);
-    EXPECT_TRUE(store->SetAll({{"coins", 200}, {"bought", std::string("Moon,")}}));
+    store->SetAll({{"coins", 200LL}, {"bought", std::string("Moon,")}});
+    EXPECT_EQ(store->GetInt("coins", 0), 200);
+    EXPECT_EQ(store->GetString("bought", ""), "Moon,");
     store.reset();
     auto reopened = Storage::Open(file_);
     EXPECT_EQ(reopened->GetInt("coins", 0), 200);
     EXPECT_EQ(reopened->GetString("bought", ""), "Moon,");
 }
 
-TEST_F(StorageTest, SetAllThatFailsHalfwayChangesNothing) {
+TEST_F(StorageTest, ASetAllTheFileRefusesInPartLeavesTheFileWithNoneOfIt) {
     auto store = Storage::Open(file_);
     store->SetInt("coins", 500);
     store->SetString("bought", "Star,");
-    // Another program makes the second write fail, after the first has gone through.
+    ASSERT_TRUE(store->Flush(std::chrono::seconds(10)));
+    // Another program makes writing the second entry fail, after the first has gone through.
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open_v2(file_.c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other,
-                           "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'bought' "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
+    auto run = [other](const char* sql) { return sqlite3_exec(other, sql, nullptr, nullptr, nullptr); };
+    auto coinsInFile = [other] {
+        sqlite3_stmt* statement = nullptr;
+        int coins = -1;
+        if (sqlite3_prepare_v2(other, "SELECT int_value FROM kv WHERE key = 'coins'", -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            coins = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        return coins;
+    };
+    ASSERT_EQ(run("CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'bought' "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
               SQLITE_OK);
-    sqlite3_close(other);
 
-    EXPECT_FALSE(store->SetAll({{"coins", 200}, {"bought", std::string("Star,Moon,")}}));
-    EXPECT_EQ(store->GetInt("coins", 0), 500);
-    EXPECT_EQ(store->GetString("bought", ""), "Star,");
-    // The store is still usable afterwards.
-    store->SetInt("coins", 7);
-    EXPECT_EQ(store->GetInt("coins", 0), 7);
+    store->SetAll({{"coins", 200LL}, {"bought", std::string("Star,Moon,")}});
+    EXPECT_FALSE(store->Flush(std::chrono::milliseconds(300)));
+    EXPECT_EQ(coinsInFile(), 500) << "the balance went in without the purchase";
+    EXPECT_EQ(store->GetInt("coins", 0), 200) << "the program goes on with the new values";
+
+    // Once the file takes them, both arrive.
+    ASSERT_EQ(run("DROP TRIGGER refuse"), SQLITE_OK);
+    EXPECT_TRUE(store->Flush(std::chrono::seconds(10)));
+    EXPECT_EQ(coinsInFile(), 200);
+    sqlite3_close(other);
 }
 
 }  // namespace
