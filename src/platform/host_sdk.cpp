@@ -20,6 +20,7 @@ std::string HostStorage::GetString(std::string_view key, std::string_view defaul
 void HostStorage::SetString(std::string_view key, std::string_view value) {
     Engine::instance().storage().SetString(key, value);
 }
+void HostStorage::SetAll(const StoreEntries& entries) { Engine::instance().storage().SetAll(entries); }
 bool HostStorage::HasKey(std::string_view key) { return Engine::instance().storage().HasKey(key); }
 void HostStorage::DeleteKey(std::string_view key) { Engine::instance().storage().DeleteKey(key); }
 

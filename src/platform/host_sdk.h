@@ -13,6 +13,7 @@
 
 #include "platform/engine.h"
 #include "platform/json.h"
+#include "platform/store_file.h"
 
 namespace bs {
 
@@ -153,6 +154,9 @@ struct HostStorage {
     static std::string GetString(std::string_view key, std::string_view defaultValue);
     /// Stores a string; kept across runs.
     static void SetString(std::string_view key, std::string_view value);
+    /// Stores several values (integers or strings) together: kept across runs all of them or
+    /// none, whatever happens to the program meanwhile.
+    static void SetAll(const StoreEntries& entries);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
 };

@@ -7,7 +7,7 @@
 #include "flow/score_handler.h"
 #include "platform/drawing.h"
 #include "platform/input.h"
-#include "platform/storage.h"
+#include "platform/host_sdk.h"
 #include "screens/gui_manager.h"
 #include "shop/scroll_handler.h"
 #include "shop/shop_balls_container.h"
@@ -15,8 +15,6 @@
 
 namespace bs {
 namespace {
-
-Storage& Store() { return Engine::instance().storage(); }
 
 std::string CheckKey(const std::string& key) { return key.empty() ? "a store key cannot be empty" : std::string(); }
 
@@ -79,12 +77,12 @@ std::vector<std::string> ShopHandler::SplitBoughtItems(const std::string& record
 }
 
 std::vector<std::string> ShopHandler::GetBoughtItemsNames() const {
-    return SplitBoughtItems(Store().GetString(boughtShopItemsDiskString, ""));
+    return SplitBoughtItems(HostStorage::GetString(boughtShopItemsDiskString, ""));
 }
 
 void ShopHandler::UnlockShopItem(ShopItem& item) {
     const std::string& name = item.gameObject().name;
-    std::string record = Store().GetString(boughtShopItemsDiskString, "");
+    std::string record = HostStorage::GetString(boughtShopItemsDiskString, "");
     std::vector<std::string> entries = SplitBoughtItems(record);
     // Whole entries: a name that is only part of a longer one is still recorded.
     if (std::find(entries.begin(), entries.end(), name) == entries.end()) record += name + ",";
@@ -97,12 +95,12 @@ void ShopHandler::UnlockShopItem(ShopItem& item) {
     } else {
         Log::Warning("ShopHandler.UnlockShopItem: no ScoreHandler in the scene, no coins taken");
     }
-    Store().SetAll(writes);
+    HostStorage::SetAll(writes);
 }
 
 void ShopHandler::SetShopItemToUse(ShopItem& item) {
     shopItemToUse = &item;
-    Store().SetString(shopItemToUseDiskString, item.gameObject().name);
+    HostStorage::SetString(shopItemToUseDiskString, item.gameObject().name);
 }
 
 void ShopHandler::GetShopItemToUseFromDisks() {
@@ -115,10 +113,10 @@ void ShopHandler::GetShopItemToUseFromDisks() {
         }
     }
     std::string defaultName = first ? first->gameObject().name : std::string();
-    std::string name = Store().GetString(shopItemToUseDiskString, defaultName);
+    std::string name = HostStorage::GetString(shopItemToUseDiskString, defaultName);
     ShopItem* item = nullptr;
     if (GameObject* o = GameObject::Find(name)) item = o->GetComponent<ShopItem>();
-    if (!item && Store().HasKey(shopItemToUseDiskString)) {
+    if (!item && HostStorage::HasKey(shopItemToUseDiskString)) {
         // A skin removed since, or a damaged record: the balls still need a picture.
         Log::Warning("ShopHandler: the item in use \"" + name + "\" is not in the shop; using \"" + defaultName + "\"");
     }
