@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/full_board.h"
 #include "platform/audio.h"
 #include "platform/build_settings.h"
 #include "platform/input_module.h"
@@ -38,11 +39,9 @@
 namespace bs {
 namespace {
 
-constexpr int kRows = 9, kBalls = 300, kBotAmmos = 50;
+constexpr int kBalls = 300, kBotAmmos = 50;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 10;
-// Bricks that outlive any run: the board stays full.
-constexpr int kEndlessLife = 1000000;
 
 std::unique_ptr<Engine> GameEngine() {
     Log::SetMinimumLevel(LogLevel::error);
@@ -58,43 +57,7 @@ std::unique_ptr<Engine> GameEngine() {
     return engine;
 }
 
-// Nine rows of seven bricks, the lowest just above the bottom line, and 300 balls bouncing below
-// them. The launcher is moved far down so that no ball ever counts as home.
-void BuildFullBoard(Engine& engine) {
-    RowsGenerator& g = *RowsGenerator::instance();
-    g.brickSpawnProbability = -1;
-    g.plusBonusSpawnProbability = g.coinBonusSpawnProbability = g.totalprob;
-    MainMenuGUI::instance()->OnPlayButtonClick();
-    // The first turn: its row is dealt at the end of this frame and then descends one step.
-    engine.Frame(kStep);
-    for (int i = 0; i < 120 && RowsManager::instance()->isScrollingRows; ++i) engine.Frame(kStep);
-    for (int i = 1; i < kRows; ++i) RowsManager::instance()->CreateNewRow();
-    float step = g.brickSideSize() + g.spaceBetweenEachBrick;
-    std::vector<Row*> rows = RowsManager::instance()->liveRows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        Vector3 p = rows[i]->transform().position();
-        rows[i]->transform().setPosition({p.x, g.NewRowCenterY() - step * static_cast<float>(kRows - i), p.z});
-    }
-    engine.Frame(kStep);
-    for (Row* row : RowsManager::instance()->liveRows())
-        for (const Ref<RowObject>& o : row->rowObjects)
-            if (o && o->brickComponent) o->brickComponent->life = kEndlessLife;
-
-    // No rescue pickups either: they would relaunch balls that the bare world lets run on, and
-    // the two runs would no longer simulate the same motion.
-    StuckFixer::instance()->maxOnlyBoundHits = std::numeric_limits<int>::max();
-    Vector3 launcher = Pointer::instance()->transform().position();
-    Pointer::instance()->transform().setPosition({launcher.x, -100, launcher.z});
-    const GameObject& source = *MainBall::instance()->launcherBall();
-    Random placement(99);
-    for (int i = 0; i < kBalls; ++i) {
-        Vector3 at{placement.Range(-2.5f, 2.5f), placement.Range(-4.1f, -3.8f), 0};
-        GameObject& ball = Instantiate(source, at, 0, &BallsContainer::instance()->transform());
-        float a = placement.Range(0.0f, 360.0f) * kDegToRad;
-        ball.GetComponent<Ball>()->rigidBody->setVelocity(Vector2{std::cos(a), std::sin(a)} * 13.3f);
-    }
-    for (int i = 0; i < kWarmUpFrames; ++i) engine.Frame(kStep);
-}
+void BuildFullBoard(Engine& engine) { ::bs::BuildFullBoard(engine, kBalls); }
 
 void BM_GameFrameFullBoard(benchmark::State& state) {
     auto engine = GameEngine();

@@ -1,7 +1,7 @@
 #pragma once
 // Routines: resumable tasks written as C++20 coroutines, owned by a component, stepped by the
 // engine at fixed points of the frame.
-#include <coroutine>
+#include "platform/coroutine.h"
 #include <exception>
 #include <memory>
 #include <source_location>

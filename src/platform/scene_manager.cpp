@@ -126,13 +126,21 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     std::filesystem::path file = self.FileOf(buildIndex);
     auto op = std::make_shared<AsyncOperation>();
     Pending p{buildIndex, op, {}, {}};
-    p.parsed = std::async(std::launch::async, [file]() -> std::shared_ptr<Json> {
+    auto read = [file]() -> std::shared_ptr<Json> {
         try {
             return std::make_shared<Json>(ObjectBuilder::ReadJsonFile(file));
         } catch (const DataError&) {
             return nullptr;  // read again on the main thread, which reports it
         }
-    });
+    };
+#ifdef __EMSCRIPTEN__
+    // A page has no threads: the file is read at once, and activation keeps its rules.
+    std::promise<std::shared_ptr<Json>> done;
+    done.set_value(read());
+    p.parsed = done.get_future();
+#else
+    p.parsed = std::async(std::launch::async, read);
+#endif
     self.pending_.push_back(std::make_unique<Pending>(std::move(p)));
     return op;
 }

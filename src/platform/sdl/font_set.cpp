@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <stdexcept>
 
@@ -20,6 +22,10 @@ constexpr size_t kMaxFaces = 16;
 constexpr const char* kHowToFix =
     "set the renderer's font file or the build setting \"font\", or install fonts-wqy-microhei";
 
+#ifdef __EMSCRIPTEN__
+// The page packs its one font at a fixed place.
+std::string MatchCjkFont() { return "/fonts/wqy-microhei.ttc"; }
+#else
 // fontconfig's best match for Chinese text; empty when it knows no font at all.
 std::string MatchCjkFont() {
     if (!FcInit()) return {};
@@ -45,6 +51,7 @@ std::string MatchCjkFont() {
     FcPatternDestroy(match);
     return file;
 }
+#endif
 
 }  // namespace
 

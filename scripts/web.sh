@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Builds brickshot for the browser into build-web/ and serves it on the loopback address.
+#   scripts/web.sh               build, then serve and print the URL (Ctrl-C stops)
+#   scripts/web.sh --build-only  build and stop
+#   scripts/web.sh --port N      serve on port N (default 8765)
+# On a fresh Debian machine it installs emscripten and compiles SDL2, its image, font and
+# mixer libraries, freetype and Box2D from Debian's source packages once (build-web/deps/).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="$root/build-web"
+deps="$out/deps"
+prefix="$deps/prefix"
+jobs="${BRICKSHOT_JOBS:-$(nproc)}"
+build_only=0
+port=8765
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-only) build_only=1 ;;
+    --port) port="$2"; shift ;;
+    *) echo "web.sh: unknown option $1 (use --build-only or --port N)" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+step() { echo; echo "==> $*"; }
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+
+# emscripten's JS optimiser looks for Debian's acorn there.
+export NODE_PATH=/usr/share/nodejs
+
+step "web dependencies"
+missing=()
+for package in emscripten nodejs dpkg-dev nlohmann-json3-dev; do
+  if ! dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed$'; then missing+=("$package"); fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+libraries=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer box2d)
+if [ ! -f "$deps/done" ]; then
+  step "library sources (Debian source packages)"
+  mkdir -p "$deps/src"
+  if ! (cd "$deps/src" && apt-get source --download-only "${libraries[@]}" >/dev/null 2>&1); then
+    # Source lines are off by default: add a source list of our own beside the binary one.
+    list=/etc/apt/sources.list.d/brickshot-src.sources
+    echo "web.sh: enabling Debian source packages in $list"
+    codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
+    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$codename" | "${as_root[@]}" tee "$list" >/dev/null
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+    (cd "$deps/src" && apt-get source --download-only "${libraries[@]}")
+  fi
+
+  unpack() {  # unpack NAME-PATTERN into DIR
+    local tarball
+    tarball="$(ls "$deps/src"/$1 | head -1)"
+    rm -rf "$deps/$2" && mkdir -p "$deps/$2"
+    tar -xf "$tarball" -C "$deps/$2" --strip-components=1
+  }
+  unpack 'libsdl2_*.orig.tar.*' sdl2
+  unpack 'freetype_*+dfsg.orig.tar.*' freetype
+  unpack 'libsdl2-ttf_*.orig.tar.*' sdl2-ttf
+  unpack 'libsdl2-image_*.orig.tar.*' sdl2-image
+  unpack 'libsdl2-mixer_*.orig.tar.*' sdl2-mixer
+  unpack 'box2d_*.orig.tar.*' box2d
+
+  build_lib() {  # build_lib DIR cmake-options...
+    local dir="$1"; shift
+    step "building $dir for the browser"
+    emcmake cmake -S "$deps/$dir" -B "$deps/build-$dir" -DCMAKE_BUILD_TYPE=Release \
+      -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >"$deps/build-$dir.log" 2>&1 \
+      || { tail -30 "$deps/build-$dir.log"; exit 1; }
+    cmake --build "$deps/build-$dir" --parallel "$jobs" >>"$deps/build-$dir.log" 2>&1 \
+      || { tail -30 "$deps/build-$dir.log"; exit 1; }
+    cmake --install "$deps/build-$dir" >>"$deps/build-$dir.log" 2>&1 \
+      || { tail -30 "$deps/build-$dir.log"; exit 1; }
+  }
+  build_lib sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  build_lib freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
+  build_lib sdl2-ttf -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF
+  build_lib sdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
+    -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF
+  build_lib sdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF
+  build_lib box2d -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF
+  # nlohmann/json is headers only: the Debian copy serves both builds.
+  mkdir -p "$prefix/include"
+  cp -r /usr/include/nlohmann "$prefix/include/"
+  touch "$deps/done"
+fi
+
+step "building the game for the browser"
+emcmake cmake -S "$root" -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DBRICKSHOT_WEB=ON \
+  -DBRICKSHOT_TESTS=OFF -DBRICKSHOT_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DBRICKSHOT_WEB_OUT="$out"
+cmake --build "$out/game" --parallel "$jobs"
+ls -l "$out"/index.html "$out"/brickshot.js "$out"/brickshot.wasm "$out"/brickshot.data
+
+if [ "$build_only" -eq 1 ]; then exit 0; fi
+step "serving $out"
+exec node "$root/scripts/web_serve.mjs" "$out" "$port"

@@ -1,0 +1,137 @@
+// main() of the browser build: the same engine, modules and scenes as the desktop program, with
+// the frame loop driven by the browser's animation frames instead of a blocking loop. The page
+// passes its command line through Module.arguments (host.js builds it from the URL's query).
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/full_board.h"
+#include "app/game_dump.h"
+#include "app/modules.h"
+#include "app/options.h"
+#include "platform/build_settings.h"
+#include "platform/data_error.h"
+#include "platform/files.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "platform/storage.h"
+
+namespace bs {
+namespace {
+
+// The page's one running game; it lives until the page closes.
+struct WebGame {
+    std::unique_ptr<Engine> engine;
+    double lastFrameMs = 0;
+    // Time spent inside Engine::Frame per frame, in milliseconds, for the page's benchmark.
+    std::vector<double> frameCosts;
+    bool stopped = false;
+};
+
+WebGame* game = nullptr;
+
+void Stop(const std::string& why) {
+    Log::Error(why);
+    game->stopped = true;
+    emscripten_cancel_main_loop();
+    EM_ASM({ if (window.brickshotHost) window.brickshotHost.fatal(UTF8ToString($0)); }, why.c_str());
+}
+
+void Frame() {
+    if (game->stopped) return;
+    double now = emscripten_get_now();
+    // The first frame and a tab that was hidden for a while step one frame's worth; the engine
+    // caps long frames itself.
+    double dt = game->lastFrameMs > 0 ? (now - game->lastFrameMs) / 1000.0 : 1.0 / 60.0;
+    game->lastFrameMs = now;
+    try {
+        game->engine->Frame(dt);
+    } catch (const DataError& e) {
+        Stop(e.what());
+        return;
+    } catch (const std::exception& e) {
+        Stop(e.what());
+        return;
+    }
+    game->frameCosts.push_back(emscripten_get_now() - now);
+    if (game->frameCosts.size() > 4096) game->frameCosts.erase(game->frameCosts.begin(), game->frameCosts.begin() + 2048);
+}
+
+int Start(int argc, char** argv) {
+    std::string error;
+    std::optional<Options> options = Options::Parse(argc, argv, error);
+    if (!options) {
+        // A bad page address must not keep the game from running: play with the defaults.
+        Log::Warning("ignoring the page's arguments: " + error);
+        options = Options{};
+    }
+    if (options->seed) Random::Shared().Seed(*options->seed);
+    else Random::Shared().SeedFromClock();
+    options->headless = false;
+
+    game = new WebGame();
+    try {
+        game->engine = std::make_unique<Engine>(BuildSettings::Load(Assets::Path("build.json")));
+        game->engine->SetStorage(Storage::Open("localStorage"));
+        AddModules(*game->engine, *options);
+        if (!options->sceneFile.empty()) game->engine->scenes().LoadFile(options->sceneFile);
+        else game->engine->scenes().LoadIndex(0);
+    } catch (const std::exception& e) {
+        Log::Error(e.what());
+        EM_ASM({ if (window.brickshotHost) window.brickshotHost.fatal(UTF8ToString($0)); }, e.what());
+        return 2;
+    }
+    // 0: the browser's own frame rate (requestAnimationFrame); 1: never return, so the engine
+    // outlives main().
+    emscripten_set_main_loop(Frame, 0, 1);
+    return 0;
+}
+
+// The text handed to the page; kept until the next call.
+std::string lastText;
+
+}  // namespace
+}  // namespace bs
+
+extern "C" {
+
+/// The game state as the desktop program's --dump writes it, as JSON text.
+EMSCRIPTEN_KEEPALIVE const char* brickshot_state() {
+    if (!bs::game || !bs::game->engine) return "{}";
+    bs::lastText = bs::ToCompactText(bs::DumpGameState());
+    return bs::lastText.c_str();
+}
+
+/// Costs of the last `count` frames in milliseconds (time inside the engine's frame), as JSON.
+EMSCRIPTEN_KEEPALIVE const char* brickshot_frame_stats(int count) {
+    bs::Json costs = bs::Json::array();
+    if (bs::game) {
+        const auto& all = bs::game->frameCosts;
+        size_t n = std::min(all.size(), static_cast<size_t>(std::max(count, 0)));
+        for (size_t i = all.size() - n; i < all.size(); ++i) costs.push_back(all[i]);
+    }
+    bs::lastText = bs::ToCompactText(costs);
+    return bs::lastText.c_str();
+}
+
+/// Turns the running game into the benchmarks' full board: nine rows and `balls` balls in flight.
+EMSCRIPTEN_KEEPALIVE int brickshot_full_board(int balls) {
+    if (!bs::game || !bs::game->engine) return 0;
+    try {
+        bs::BuildFullBoard(*bs::game->engine, balls);
+    } catch (const std::exception& e) {
+        bs::Log::Error(e.what());
+        return 0;
+    }
+    return 1;
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) { return bs::Start(argc, argv); }
