@@ -16,6 +16,7 @@
 #include "app/full_board.h"
 #include "platform/audio.h"
 #include "platform/build_settings.h"
+#include "platform/drawing.h"
 #include "platform/input_module.h"
 #include "platform/physics2d.h"
 #include "platform/random.h"
@@ -77,6 +78,16 @@ void BM_GameFrameFullBoardTimes8(benchmark::State& state) {
     unsigned long long steps = engine->frameCount();
     for (auto _ : state) engine->Frame(kStep);
     state.counters["steps"] = static_cast<double>(engine->frameCount() - steps) / static_cast<double>(state.iterations());
+}
+
+// The same board drawn by the headless renderer: the native figure the browser page's frame is
+// held against.
+void BM_GameFrameFullBoardDrawn(benchmark::State& state) {
+    auto engine = GameEngine();
+    engine->AddModule(Renderer::CreateHeadless(RendererOptions{}));
+    BuildFullBoard(*engine);
+    for (auto _ : state) engine->Frame(kStep);
+    state.counters["balls"] = BallsContainer::instance()->childCount();
 }
 
 // What Box2D is given for one collider of the live scene.
@@ -221,6 +232,7 @@ void BM_BotWith50BallVolleys(benchmark::State& state) {
 // Ten seconds of play per repetition, the same stretch for the frame and the bare world.
 BENCHMARK(BM_GameFrameFullBoard)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameFullBoardTimes8)->Iterations(150)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameFullBoardDrawn)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DSameBodies)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 // Two minutes of play: several turns, game overs and new games.
 BENCHMARK(BM_BotWith50BallVolleys)->Iterations(7200)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);

@@ -42,6 +42,7 @@
   }
 
   let toastTimer = null;
+  let ready = false;
   window.brickshotHost = {
     // A short message at the bottom that fades after about two seconds.
     toast(text) {
@@ -64,8 +65,19 @@
       status.textContent = "brickshot 出错了: " + text;
       status.style.display = "flex";
     },
+    // The game state with the fields of the desktop program's --dump; null until it runs.
     state() {
-      return window.Module && Module.ccall ? JSON.parse(Module.ccall("brickshot_state", "string", [], [])) : null;
+      if (!ready) return null;
+      return JSON.parse(Module.ccall("brickshot_state", "string", [], []));
+    },
+    // Engine time of the last `count` frames in milliseconds.
+    frameCosts(count) {
+      if (!ready) return [];
+      return JSON.parse(Module.ccall("brickshot_frame_stats", "string", ["number"], [count]));
+    },
+    // Fills the running game's board for the page benchmark; true when it could.
+    fullBoard(balls) {
+      return ready && Module.ccall("brickshot_full_board", "number", ["number"], [balls]) === 1;
     },
   };
 
@@ -75,7 +87,7 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => { if (text) status.textContent = text; },
-    onRuntimeInitialized: () => { status.style.display = "none"; canvas.focus(); },
+    onRuntimeInitialized: () => { ready = true; status.style.display = "none"; canvas.focus(); },
     onAbort: (what) => window.brickshotHost.fatal(String(what)),
   };
 })();

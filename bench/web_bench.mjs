@@ -1,0 +1,52 @@
+// Figures of the browser build in headless Chromium: the time from opening the page to the first
+// main-menu frame (median of several fresh loads), the median engine frame of a full board with
+// 300 balls in flight, and the size of what the page downloads.
+//   node bench/web_bench.mjs [--native-frame-us N]
+// With --native-frame-us (BM_GameFrameFullBoardDrawn of bench/game_bench) it prints the ratio.
+import fs from "node:fs";
+import path from "node:path";
+
+const driverPath = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../tests/web/page_driver.mjs");
+const { launch, median, openMenu, site, startServer, waitFor } = await import(driverPath);
+
+const loads = 5, balls = 300, frames = 300;
+const nativeArg = process.argv.indexOf("--native-frame-us");
+const nativeUs = nativeArg > 0 ? Number(process.argv[nativeArg + 1]) : NaN;
+
+const { server, url } = await startServer();
+const browser = await launch();
+try {
+  const firstMenu = [];
+  for (let i = 0; i < loads; ++i) {
+    const page = await browser.context.newPage();
+    await openMenu(page, url);
+    // Milliseconds since the navigation began, when the menu was first seen in the state.
+    firstMenu.push(await page.evaluate(() => performance.now()));
+    await page.close();
+  }
+
+  const page = await browser.context.newPage();
+  await openMenu(page, url);
+  const built = await page.evaluate((n) => window.brickshotHost.fullBoard(n), balls);
+  if (!built) throw new Error("the page could not build the full board");
+  await waitFor(page, "balls in flight", (s) => s.ballsInPlay >= balls);
+  // Let the page run, then take the engine's own frame costs.
+  await page.waitForTimeout((frames / 60) * 1000 + 500);
+  const costs = await page.evaluate((n) => window.brickshotHost.frameCosts(n), frames);
+  await page.close();
+
+  const files = ["index.html", "host.js", "brickshot.js", "brickshot.wasm", "brickshot.data"];
+  const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
+
+  const frameMs = median(costs);
+  console.log(`first main-menu frame: median ${median(firstMenu).toFixed(0)} ms after opening the page ` +
+              `(${firstMenu.map((t) => t.toFixed(0)).join(", ")}; at most 2000)`);
+  console.log(`full board, ${balls} balls: median page frame ${(frameMs * 1000).toFixed(0)} us over ${costs.length} frames`);
+  if (Number.isFinite(nativeUs)) {
+    console.log(`native headless frame of the same board: ${nativeUs.toFixed(0)} us; ratio ${((frameMs * 1000) / nativeUs).toFixed(2)} (at most 2)`);
+  }
+  console.log(`download: ${(bytes / 1e6).toFixed(2)} MB (${files.join(", ")}; at most 15)`);
+} finally {
+  await browser.close();
+  server.close();
+}

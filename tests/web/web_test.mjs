@@ -1,0 +1,118 @@
+// The browser build played in headless Chromium: the main menu, a volley aimed by dragging, the
+// records surviving a reload, and pages whose address, storage or host misbehave.
+import { after, before, describe, it } from "node:test";
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import {
+  drag, launch, openMenu, site, startServer, state, tapUntil, waitFor, watch,
+} from "./page_driver.mjs";
+
+const shots = process.env.BRICKSHOT_WEB_SHOTS ?? path.join(site, "web-test");
+fs.mkdirSync(shots, { recursive: true });
+
+// Logical points of the buttons a player taps (540 x 960 layout).
+const playButton = { x: 270, y: 605 };
+const tutorialOk = { x: 270, y: 655 };
+
+let server, url, browser;
+before(async () => {
+  ({ server, url } = await startServer());
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+async function startGame(page) {
+  await tapUntil(page, "开始游戏", playButton.x, playButton.y, (s) => s.gameState === "game");
+  // The first game of a new player opens the instructions, which freeze time.
+  let s = await state(page);
+  if (s.screens.Tutorial) {
+    s = await tapUntil(page, "知道了", tutorialOk.x, tutorialOk.y, (t) => !t.screens.Tutorial && t.timeScale > 0);
+  }
+  return waitFor(page, "the first row in place", (t) => t.rows.length > 0 && t.timeScale > 0);
+}
+
+describe("the game in a browser page", () => {
+  it("plays a volley and keeps the records across a reload", async () => {
+    const page = await browser.context.newPage();
+    const log = watch(page);
+    try {
+      await openMenu(page, url);
+      await page.screenshot({ path: path.join(shots, "menu.png") });
+      const begin = await startGame(page);
+      assert.equal(begin.ballsInPlay, 0);
+
+      await drag(page, { x: 270, y: 450 }, { x: 190, y: 780 });
+      await waitFor(page, "balls in flight", (s) => s.ballsInPlay > 0, 5000);
+      await page.waitForTimeout(250);
+      await page.screenshot({ path: path.join(shots, "volley.png") });
+
+      // The turn ends when every ball is home and the next row has come in.
+      const end = await waitFor(page, "the end of the turn",
+        (s) => s.gameState !== "game" || (s.ballsInPlay === 0 && s.rows.length >= 2 && s.timeScale > 0), 30000);
+      assert.ok(end.score >= 1, `score after a turn: ${end.score}`);
+      assert.ok(end.store.HIGHSCORE >= 1, "the best score is stored");
+      assert.equal(end.store.TUTORIALSHOWN, 1);
+
+      await page.reload();
+      const again = await waitFor(page, "the main menu after a reload", (s) => s.screens && s.screens.MainMenu);
+      for (const [key, value] of Object.entries(end.store)) {
+        assert.deepEqual(again.store[key], value, `stored ${key} after a reload`);
+      }
+      assert.equal(again.highScore, end.highScore);
+    } catch (e) {
+      console.log(log.join("\n"));
+      throw e;
+    } finally {
+      await page.close();
+    }
+  });
+
+  it("starts with a malformed page address and says what it ignored", async () => {
+    const page = await browser.context.newPage();
+    const log = watch(page);
+    try {
+      await openMenu(page, url + "?%E0%A4%A=1&clickid=%ZZ&seed=7x&=&&plain");
+      assert.ok(log.some((l) => l.includes("malformed launch option")), log.join("\n"));
+      assert.ok(log.some((l) => l.includes("ignoring seed")), log.join("\n"));
+      assert.ok(!log.some((l) => l.startsWith("pageerror")), log.join("\n"));
+    } finally {
+      await page.close();
+    }
+  });
+
+  it("runs on when local storage refuses saves, and keeps what was stored", async () => {
+    const page = await browser.context.newPage();
+    const before = (await (async () => { await openMenu(page, url); return state(page); })()).store;
+    await page.close();
+    assert.ok(Object.keys(before).length > 0, "the first test left records");
+
+    const refusing = await browser.context.newPage();
+    const log = watch(refusing);
+    // A full or disabled storage (a private window) throws on every call.
+    await refusing.addInitScript(() => {
+      const refuse = () => { throw new DOMException("storage refused", "QuotaExceededError"); };
+      Storage.prototype.setItem = refuse;
+      Storage.prototype.getItem = refuse;
+    });
+    try {
+      await openMenu(refusing, url);
+      await startGame(refusing);
+      assert.ok(log.some((l) => l.includes("local storage")), log.join("\n"));
+      assert.ok(!log.some((l) => l.startsWith("pageerror")), log.join("\n"));
+    } finally {
+      await refusing.close();
+    }
+
+    const later = await browser.context.newPage();
+    try {
+      const s = await openMenu(later, url).then(() => state(later));
+      for (const [key, value] of Object.entries(before)) assert.deepEqual(s.store[key], value, `stored ${key}`);
+    } finally {
+      await later.close();
+    }
+  });
+});
