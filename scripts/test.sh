@@ -124,4 +124,10 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 
+step "browser: the WebAssembly build in build-web/"
+./scripts/web.sh --build-only
+
+step "browser: the page played in headless Chromium"
+./tests/web/run.sh
+
 step "all checks passed"
