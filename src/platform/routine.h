@@ -4,7 +4,9 @@
 #include "platform/coroutine.h"
 #include <exception>
 #include <memory>
+#if __has_include(<source_location>)
 #include <source_location>
+#endif
 #include <string>
 #include <vector>
 
@@ -65,9 +67,14 @@ public:
         std::shared_ptr<RoutineState> state = std::make_shared<RoutineState>();
 
         /// The default argument is taken where the coroutine is, so it names the routine.
+#if __has_include(<source_location>)
         explicit promise_type(std::source_location where = std::source_location::current()) {
             state->function = where.function_name();
         }
+#else
+        // Without <source_location> (the browser build's libc++), the builtin behind it.
+        explicit promise_type(const char* where = __builtin_FUNCTION()) { state->function = where; }
+#endif
 
         Routine get_return_object() {
             state->handle = std::coroutine_handle<promise_type>::from_promise(*this);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/json.h"
 #include "platform/log.h"
 
 namespace bs {
