@@ -17,7 +17,8 @@ find_path(NLOHMANN_JSON_INCLUDE nlohmann/json.hpp REQUIRED)
 
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 # Desktop-only backends; web_host/ holds their stand-ins.
-list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/storage\\.cpp$")
+list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/store_file\\.cpp$")
+list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/store_writer\\.cpp$")
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/desktop_host/http_client\\.cpp$")
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
      src/flow/*.cpp src/playfield/*.cpp src/shooting/*.cpp src/screens/*.cpp

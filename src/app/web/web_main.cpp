@@ -78,7 +78,7 @@ int Start(int argc, char** argv) {
     game = new WebGame();
     try {
         game->engine = std::make_unique<Engine>(BuildSettings::Load(Assets::Path("build.json")));
-        game->engine->SetStorage(Storage::Open("localStorage"));
+        game->engine->SetStorage(Storage::Open("store"));
         AddModules(*game->engine, *options);
         if (!options->sceneFile.empty()) game->engine->scenes().LoadFile(options->sceneFile);
         else game->engine->scenes().LoadIndex(0);
