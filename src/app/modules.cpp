@@ -9,6 +9,9 @@
 #include "platform/desktop_host/desktop_host.h"
 #include "platform/drawing.h"
 #include "platform/engine.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web_host/web_host.h"
+#endif
 #include "platform/input_module.h"
 #include "platform/input_script.h"
 #include "platform/native_dialogs.h"
@@ -30,7 +33,12 @@ void AddModules(Engine& engine, const Options& options) {
     // Before the UI: an overlay of the host in front takes the pointer from the game's buttons.
     std::optional<LaunchQuery> query;
     if (!options.query.empty()) query = LaunchQuery(options.query.begin(), options.query.end());
+#ifdef __EMSCRIPTEN__
+    // The page draws the host's overlays as its own elements.
+    engine.AddModule(std::make_unique<WebHost>(HostSettings::FromBuild(engine.build()), std::move(query)));
+#else
     engine.AddModule(std::make_unique<DesktopHost>(HostSettings::FromBuild(engine.build()), std::move(query)));
+#endif
     engine.AddModule(std::make_unique<UISystem>());
     engine.AddModule(std::make_unique<Physics2D>());
     engine.AddModule(std::make_unique<AudioModule>());

@@ -79,6 +79,12 @@ async function toPage(page, x, y) {
   return { x: box.x + (x / logical.width) * box.width, y: box.y + (y / logical.height) * box.height };
 }
 
+// One tap at a logical point.
+export async function tap(page, x, y) {
+  const at = await toPage(page, x, y);
+  await page.mouse.click(at.x, at.y);
+}
+
 // Taps a logical point until `done(state)` holds: buttons that are still animating in may
 // ignore the first taps.
 export async function tapUntil(page, what, x, y, done, ms = 10000) {

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import {
-  drag, launch, openMenu, site, startServer, state, tapUntil, waitFor, watch,
+  drag, launch, openMenu, site, startServer, state, tap, tapUntil, waitFor, watch,
 } from "./page_driver.mjs";
 
 const shots = process.env.BRICKSHOT_WEB_SHOTS ?? path.join(site, "web-test");
@@ -14,6 +14,7 @@ fs.mkdirSync(shots, { recursive: true });
 // Logical points of the buttons a player taps (540 x 960 layout).
 const playButton = { x: 270, y: 605 };
 const tutorialOk = { x: 270, y: 655 };
+const rewardButton = { x: 360, y: 752 };
 
 let server, url, browser;
 before(async () => {
@@ -66,6 +67,58 @@ describe("the game in a browser page", () => {
     } catch (e) {
       console.log(log.join("\n"));
       throw e;
+    } finally {
+      await page.close();
+    }
+  });
+
+  it("shows the host's video as a page overlay; closed early it pays nothing, watched it pays 100 kept coins", async () => {
+    const page = await browser.context.newPage();
+    const log = watch(page);
+    try {
+      const menu = await openMenu(page, url);
+      const coins = menu.store.SPECIALPOINTS ?? 0;
+      await tap(page, rewardButton.x, rewardButton.y);
+      await page.waitForSelector("#host-overlay .host-close:not([disabled])");
+      await page.screenshot({ path: path.join(shots, "video.png") });
+      await page.click("#host-overlay .host-close");
+      await page.waitForSelector("#host-overlay", { state: "detached" });
+      await page.waitForFunction(() => (document.getElementById("host-toast")?.textContent ?? "").includes("观看完整视频"));
+      assert.equal((await state(page)).store.SPECIALPOINTS ?? 0, coins, "a video closed early pays nothing");
+
+      // With the page's ads set to play to their end, the reward is paid and stored.
+      await page.goto(url + "?ads=watch");
+      await waitFor(page, "the main menu", (s) => s.screens && s.screens.MainMenu);
+      await tap(page, rewardButton.x, rewardButton.y);
+      await waitFor(page, "the reward", (s) => (s.store.SPECIALPOINTS ?? 0) === coins + 100 && !s.host.overlay, 15000);
+      await page.reload();
+      const again = await waitFor(page, "the main menu after a reload", (s) => s.screens && s.screens.MainMenu);
+      assert.equal(again.store.SPECIALPOINTS, coins + 100);
+    } catch (e) {
+      console.log(log.join("\n"));
+      throw e;
+    } finally {
+      await page.close();
+    }
+  });
+
+  it("runs on when a host call into the page throws", async () => {
+    const page = await browser.context.newPage();
+    const log = watch(page);
+    try {
+      await openMenu(page, url);
+      await page.evaluate(() => {
+        window.brickshotHost.toast = () => { throw new Error("toast broke"); };
+        window.brickshotHost.overlay = () => { throw new Error("overlay broke"); };
+      });
+      // Without the page's overlay the video cannot be closed by hand: the game must still run.
+      await tap(page, rewardButton.x, rewardButton.y);
+      await page.waitForTimeout(500);
+      const before = (await state(page)).frameCount;
+      await page.waitForTimeout(300);
+      assert.ok((await state(page)).frameCount > before, "frames go on");
+      assert.ok(log.some((l) => l.includes("overlay failed")), log.join("\n"));
+      assert.ok(!log.some((l) => l.startsWith("pageerror")), log.join("\n"));
     } finally {
       await page.close();
     }

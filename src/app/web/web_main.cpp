@@ -77,7 +77,9 @@ int Start(int argc, char** argv) {
 
     game = new WebGame();
     try {
-        game->engine = std::make_unique<Engine>(BuildSettings::Load(Assets::Path("build.json")));
+        BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
+        options->ApplyHostOverrides(build.extra);
+        game->engine = std::make_unique<Engine>(std::move(build));
         game->engine->SetStorage(Storage::Open("store"));
         AddModules(*game->engine, *options);
         if (!options->sceneFile.empty()) game->engine->scenes().LoadFile(options->sceneFile);

@@ -185,6 +185,14 @@ void DesktopHost::Close(bool byPlayer) {
     if (o->onClose) o->onClose(watched);
 }
 
+bool DesktopHost::CloseOverlayByPlayer() {
+    if (overlays_.empty()) return false;
+    std::optional<HostOverlayView> view = overlay();
+    if (!view || !view->closable) return false;
+    Close(true);
+    return true;
+}
+
 void DesktopHost::BeginFrame() {
     Engine& engine = Engine::instance();
     float dt = engine.unscaledDeltaTime();

@@ -99,6 +99,13 @@ public:
     /// HTTP requests still on their way.
     size_t requestsInFlight() const;
 
+    /// The player's click on the close button of the overlay in front: closes it when it may be
+    /// closed now (a host that draws its overlays elsewhere calls it from its frame step).
+    /// Returns whether it closed.
+    bool CloseOverlayByPlayer();
+    /// The close mark of the game panel card.
+    void ClosePanel() { panel_.reset(); }
+
     /// Something in front of the game that ends by a click on its close button or by itself.
     struct Overlay {
         HostOverlayView::Kind kind = HostOverlayView::Kind::rewardedVideo;

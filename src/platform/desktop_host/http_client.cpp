@@ -80,13 +80,15 @@ size_t HttpClient::pending() const {
     return pending_;
 }
 
+void HttpClient::Deliver(uint64_t id, HttpResult result) {
+    std::lock_guard lock(mutex_);
+    finished_.emplace_back(id, std::move(result));
+}
+
 void HttpClient::Run() {
     CURLM* multi = Multi(multi_);
     std::vector<std::unique_ptr<Transfer>> running;
-    auto finish = [&](Transfer& t, HttpResult result) {
-        std::lock_guard lock(mutex_);
-        finished_.emplace_back(t.id, std::move(result));
-    };
+    auto finish = [&](Transfer& t, HttpResult result) { Deliver(t.id, std::move(result)); };
     while (!stop_) {
         std::deque<std::pair<uint64_t, HttpJob>> fresh;
         {

@@ -57,6 +57,9 @@ public:
     std::vector<std::pair<uint64_t, HttpResult>> TakeFinished();
     /// Requests sent and not yet taken back through TakeFinished.
     size_t pending() const;
+    /// Hands in how request `id` ended, for TakeFinished (the worker does; a transport that
+    /// finishes on the main thread, as the browser's fetch, calls it itself).
+    void Deliver(uint64_t id, HttpResult result);
 
 private:
     struct Transfer;

@@ -31,6 +31,11 @@
   function commandLine(pairs) {
     const args = [];
     for (const [key, value] of pairs) {
+      if (key === "ads") {
+        if (["player", "watch", "skip", "fail", "none"].includes(value)) args.push("--ads", value);
+        else console.warn("brickshot: ignoring ads \"" + value + "\" (player, watch, skip, fail or none)");
+        continue;
+      }
       if (key === "seed") {
         if (/^[0-9]{1,19}$/.test(value)) args.push("--seed", value);
         else console.warn("brickshot: ignoring seed \"" + value + "\" (expected digits)");
@@ -59,6 +64,73 @@
       el.style.opacity = "1";
       clearTimeout(toastTimer);
       toastTimer = setTimeout(() => { el.style.opacity = "0"; }, 2000);
+    },
+    // The ad or sheet in front: kind 0 a rewarded video, 1 an interstitial, 2 the sidebar,
+    // -1 none; `seconds` left on its countdown; whether its close button takes a click.
+    overlay(kind, seconds, closable) {
+      let el = document.getElementById("host-overlay");
+      if (kind < 0) {
+        if (el) el.remove();
+        return;
+      }
+      if (!el || Number(el.dataset.kind) !== kind) {
+        if (el) el.remove();
+        el = document.createElement("div");
+        el.id = "host-overlay";
+        el.dataset.kind = String(kind);
+        const dim = kind === 1 ? "rgba(8,10,20,.72)" : "#0a0b12";
+        el.style.cssText = "position:absolute;inset:0;display:flex;flex-direction:column;align-items:center;" +
+          "justify-content:center;gap:18px;color:#fff;font:18px sans-serif;background:" + dim;
+        const label = document.createElement("div");
+        label.textContent = "广告";
+        label.style.cssText = "position:absolute;left:14px;top:12px;font-size:14px;opacity:.7";
+        const body = document.createElement("div");
+        body.className = "host-body";
+        body.style.cssText = "padding:26px 34px;border-radius:16px;text-align:center;" +
+          (kind === 1 ? "background:#fff4e0;color:#3a2a10" : "background:linear-gradient(90deg,#3546c8,#5a6cf0)");
+        body.textContent = kind === 0 ? "精彩游戏视频" : kind === 1 ? "方块消消乐 · 立即体验" : "侧边栏";
+        const status = document.createElement("div");
+        status.className = "host-status";
+        const close = document.createElement("button");
+        close.className = "host-close";
+        close.style.cssText = "position:absolute;right:12px;top:10px;min-width:64px;height:34px;border:0;" +
+          "border-radius:17px;font:15px sans-serif;color:#fff;background:#555a66";
+        close.addEventListener("click", () => Module.ccall("brickshot_host_close", null, [], []));
+        el.append(label, body, status, close);
+        hostLayer.appendChild(el);
+      }
+      el.querySelector(".host-status").textContent =
+        kind === 0 ? (seconds > 0 ? seconds + " 秒后可获得奖励" : "已获得奖励") : "";
+      const close = el.querySelector(".host-close");
+      close.textContent = kind === 1 && !closable ? String(seconds) : "关闭";
+      close.disabled = !closable;
+      close.style.opacity = closable ? "1" : ".6";
+    },
+    // The card of recommended games, in the game's logical pixels (540 x 960, origin top-left).
+    panel(shown, left, top, width, height) {
+      let el = document.getElementById("host-panel");
+      if (!shown) {
+        if (el) el.remove();
+        return;
+      }
+      if (!el) {
+        el = document.createElement("div");
+        el.id = "host-panel";
+        el.style.cssText = "position:absolute;background:#fff;color:#222;border-radius:10px;" +
+          "box-shadow:0 4px 14px rgba(0,0,0,.35);font:13px sans-serif;padding:8px;box-sizing:border-box";
+        el.innerHTML = "<b>更多好玩</b><div style='margin-top:6px;opacity:.7'>推荐游戏</div>";
+        const close = document.createElement("button");
+        close.textContent = "×";
+        close.style.cssText = "position:absolute;right:4px;top:2px;border:0;background:none;font:18px sans-serif";
+        close.addEventListener("click", () => Module.ccall("brickshot_host_close_panel", null, [], []));
+        el.appendChild(close);
+        hostLayer.appendChild(el);
+      }
+      const pct = (v, total) => (100 * v / total) + "%";
+      el.style.left = pct(left, 540);
+      el.style.top = pct(top, 960);
+      el.style.width = pct(width, 540);
+      el.style.height = pct(height, 960);
     },
     // The game stopped on broken data or an error: say so over the canvas.
     fatal(text) {
