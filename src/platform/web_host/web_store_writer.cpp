@@ -24,6 +24,12 @@ void StoreWriter::Put(std::string_view key, std::optional<StoreValue> value) {
     Flush(std::chrono::milliseconds(0));
 }
 
+void StoreWriter::PutAll(StoreChanges changes) {
+    // One batch, so the page's item takes all of them in one write or none.
+    for (auto& [key, value] : changes) pending_.insert_or_assign(key, std::move(value));
+    Flush(std::chrono::milliseconds(0));
+}
+
 bool StoreWriter::Flush(std::chrono::milliseconds) {
     if (pending_.empty()) return true;
     StoreFile::Status status = file_->Write(pending_);
