@@ -50,16 +50,44 @@ void ReadRef(const FieldType& type, void* value, const Json& j, LoadContext& ctx
         type.setRef(value, nullptr);
         return;
     }
-    if (!j.is_string()) ctx.Fail("expected an object path or null");
-    ctx.Defer([&type, value, path = j.get<std::string>()](const LoadContext& c) {
+    // A component reference may name the kind on an object that carries several of its type:
+    // {"object": path, "type": "Kind"}.
+    const ComponentType* kind = nullptr;
+    std::string path;
+    if (j.is_object() && type.kind == FieldKind::ComponentRef) {
+        if (!j.contains("object") || !j["object"].is_string() || !j.contains("type") || !j["type"].is_string())
+            ctx.Fail("expected an object path, {\"object\": path, \"type\": \"Kind\"} or null");
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (it.key() != "object" && it.key() != "type") ctx.Fail("unknown key \"" + it.key() + "\" in a reference");
+        path = j["object"].get<std::string>();
+        std::string name = j["type"].get<std::string>();
+        kind = ComponentRegistry::Instance().Find(name);
+        if (!kind) ctx.Fail("unknown component type \"" + name + "\"");
+        if (!kind->IsA(type.componentType())) ctx.Fail("\"" + name + "\" is not a kind of " + type.componentType().name);
+    } else if (j.is_string()) {
+        path = j.get<std::string>();
+    } else {
+        ctx.Fail(type.kind == FieldKind::ComponentRef ? "expected an object path, {\"object\": path, \"type\": \"Kind\"} or null"
+                                                      : "expected an object path or null");
+    }
+    ctx.Defer([&type, value, path, kind](const LoadContext& c) {
         GameObject* o = c.ResolvePath(path);
         if (!o) c.Fail("no object at \"" + path + "\"");
         if (type.kind == FieldKind::ObjectRef) {
             type.setRef(value, o);
             return;
         }
-        Component* comp = type.findOn(*o);
-        if (!comp) c.Fail("object \"" + path + "\" has no " + type.componentType().name);
+        Component* comp = nullptr;
+        if (!kind) {
+            comp = type.findOn(*o);
+        } else {
+            for (const auto& candidate : o->components())
+                if (candidate->type().IsA(*kind)) {
+                    comp = candidate.get();
+                    break;
+                }
+        }
+        if (!comp) c.Fail("object \"" + path + "\" has no " + (kind ? kind : &type.componentType())->name);
         type.setRef(value, comp);
     });
 }
@@ -68,7 +96,10 @@ Json WriteRef(const FieldType& type, const void* value) {
     Object* target = type.getRef(value);
     if (!target) return nullptr;
     if (type.kind == FieldKind::ObjectRef) return static_cast<GameObject*>(target)->path();
-    return static_cast<Component*>(target)->gameObject().path();
+    auto* comp = static_cast<Component*>(target);
+    // The plain path when it finds this very component; else the form that names its kind.
+    if (type.findOn(comp->gameObject()) == comp) return comp->gameObject().path();
+    return Json{{"object", comp->gameObject().path()}, {"type", comp->type().name}};
 }
 
 /// A method binding is {"target": path, "method": "Component.Method"}.
@@ -112,6 +143,8 @@ void ReadList(const FieldType& type, void* value, const Json& j, LoadContext& ct
     std::string field = ctx.field;
     for (size_t i = 0; i < j.size(); ++i) {
         ctx.field = field + "[" + std::to_string(i) + "]";
+        bool reference = type.element->kind == FieldKind::ObjectRef || type.element->kind == FieldKind::ComponentRef;
+        if (reference && j[i].is_null()) ctx.Fail("a list entry refers to nothing (null)");
         ReadValue(*type.element, type.at(value, i), j[i], ctx);
     }
     ctx.field = field;

@@ -19,6 +19,7 @@ struct SceneManager::Pending {
     std::shared_ptr<AsyncOperation> op;             // null for a synchronous load
     std::future<std::shared_ptr<Json>> parsed;      // background read
     std::string error;
+    double requestedAt = 0;  // engine's unscaled time
 };
 
 
@@ -118,14 +119,14 @@ Scene& SceneManager::LoadIndex(int buildIndex) { return LoadFile(FileOf(buildInd
 void SceneManager::LoadScene(int buildIndex) {
     SceneManager& self = Engine::instance().scenes();
     self.FileOf(buildIndex);  // a bad index fails here, where the caller asked
-    self.pending_.push_back(std::make_unique<Pending>(Pending{buildIndex, nullptr, {}, {}}));
+    self.pending_.push_back(std::make_unique<Pending>(Pending{buildIndex, nullptr, {}, {}, 0}));
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     SceneManager& self = Engine::instance().scenes();
     std::filesystem::path file = self.FileOf(buildIndex);
     auto op = std::make_shared<AsyncOperation>();
-    Pending p{buildIndex, op, {}, {}};
+    Pending p{buildIndex, op, {}, {}, Engine::instance().unscaledTime()};
     auto read = [file]() -> std::shared_ptr<Json> {
         try {
             return std::make_shared<Json>(ObjectBuilder::ReadJsonFile(file));
@@ -155,8 +156,9 @@ void SceneManager::ProcessPending() {
             Replace(index, nullptr);
             continue;
         }
-        if (p.parsed.valid() &&
-            p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        bool held = Engine::instance().unscaledTime() - p.requestedAt + 1e-9 < minimumLoadSeconds_;
+        if (held || (p.parsed.valid() &&
+                     p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) {
             p.op->progress = std::min(p.op->progress + 0.05f, 0.85f);
             ++i;
             continue;

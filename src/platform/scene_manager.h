@@ -69,6 +69,9 @@ public:
     void MoveToPersistent(GameObject& root);
     /// Runs pending loads; the frame loop calls it at the start of a frame.
     void ProcessPending();
+    /// Background loads count as unfinished until this many seconds of real frame time have
+    /// passed since they were asked for (tests and demos of slow devices; 0 by default).
+    void SetMinimumLoadSeconds(double seconds) { minimumLoadSeconds_ = seconds; }
 
 private:
     /// A load asked for and not yet done (its background read lives in the .cpp).
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<Pending>> pending_;
+    double minimumLoadSeconds_ = 0;
 };
 
 /// Keeps a root object alive across scene loads.

@@ -142,7 +142,7 @@ SpriteCache::Raster* SpriteCache::FindSize(Sprite& s, const std::string& name, i
 SpriteTexture SpriteCache::Tinted(Raster& r, Color tint) {
     const uint8_t tr = sdl::ChannelByte(tint.r), tg = sdl::ChannelByte(tint.g), tb = sdl::ChannelByte(tint.b);
     const uint32_t rgb = (uint32_t{tr} << 16) | (uint32_t{tg} << 8) | tb;
-    if (!bakeTints_ || !r.pixels || rgb == 0xFFFFFFu) return {r.texture, false};
+    if (!bakeTints_ || !r.pixels || rgb == 0xFFFFFFu || r.w * r.h > kLargestTintedPixels) return {r.texture, false};
     for (Tint& t : r.tints)
         if (t.rgb == rgb) {
             t.lastUse = clock_;

@@ -29,6 +29,9 @@ public:
     static constexpr size_t kMaxSizesPerSprite = 12;
     /// Tinted copies kept per rasterised size.
     static constexpr size_t kMaxTintsPerSize = 64;
+    /// Larger rasterisations are drawn with a colour modulation instead: a full-screen sprite
+    /// whose colour fades would otherwise keep dozens of megabytes of copies, to save one blit.
+    static constexpr int kLargestTintedPixels = 256 * 256;
 
     /// `textureFormat` is the SDL pixel format of the target, so blits need no conversion;
     /// `bakeTints` keeps tinted copies (for the software renderer).
