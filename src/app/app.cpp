@@ -92,6 +92,13 @@ int Run(const Options& options) {
     for (long long i = 0; (frames < 0 || i < frames) && !engine.quitRequested && !StopSignal::Received(); ++i) {
         double dt = options.headless ? 1.0 / 60.0 : pacer.Tick(engine.targetFrameRate);
         engine.Frame(dt);
+        // A wall-clock stamp of the first drawn frame, for measuring the program's start.
+        if (i == 0) {
+            auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+            Log::Info("first frame drawn at " +
+                      std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(sinceEpoch).count()) +
+                      " ns (wall clock)");
+        }
     }
 
     int status = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "flow/game_manager.h"
+#include "gui_effects/gui_canvas.h"
 #include "platform/desktop_host/desktop_host.h"
 #include "flow/score_handler.h"
 #include "platform/input_module.h"
@@ -183,12 +184,19 @@ void Autoplay::Plan() {
     }
 
     // Screens in front first, topmost first.
+    // A screen still coming in is watched until its buttons stand still.
+    for (GameObject* shown : {ShownScreen(gui->tutorialGUI), ShownScreen(gui->pauseGUI), ShownScreen(gui->oneMoreChanceGUI),
+                              gameOver, ShownScreen(gui->mainMenuGUI)})
+        if (const GUICanvas* canvas = shown ? shown->GetComponent<GUICanvas>() : nullptr; canvas && !canvas->spawnSettled())
+            return;
+
     if (GameObject* s = ShownScreen(gui->tutorialGUI)) {
         ClickBinding(s, "TutorialGUI.OnCloseButtonClick");
     } else if (GameObject* p = ShownScreen(gui->pauseGUI)) {
-        ClickBinding(p, abandoning_ ? "PauseGUI.onHomeButtonClick" : "PauseGUI.OnCloseButtonClick");
-        abandoning_ = false;
-        turnFrames_ = 0;
+        if (ClickBinding(p, abandoning_ ? "PauseGUI.onHomeButtonClick" : "PauseGUI.OnCloseButtonClick")) {
+            abandoning_ = false;
+            turnFrames_ = 0;
+        }
     } else if (GameObject* c = ShownScreen(gui->oneMoreChanceGUI)) {
         // The continue once per game; when it brought nothing (a toast, or no ad at all) or at
         // the next game over, the decline.
@@ -229,14 +237,18 @@ void Autoplay::Plan() {
 }
 
 bool Autoplay::ClickBinding(GameObject* screen, const std::string& method) {
+    bool found = false;
     for (Button* b : screen->GetComponentsInChildren<Button>()) {
         for (const MethodBinding& binding : b->onClick) {
             if (binding.component + "." + binding.method != method) continue;
+            found = true;
+            // Dead buttons (a canvas disappearing) are waited for, not reported.
             if (!b->IsInteractable()) continue;
             PlanClick(*b);
             return true;
         }
     }
+    if (found) return false;
     Log::Warning("Autoplay: no button bound to " + method + " under \"" + screen->path() + "\"");
     idleFrames_ = 60;
     return false;

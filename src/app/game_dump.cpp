@@ -5,6 +5,7 @@
 #include "ads/advertisement_manager.h"
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
+#include "gui_effects/gui_canvas.h"
 #include "platform/audio.h"
 #include "platform/desktop_host/desktop_host.h"
 #include "platform/host_settings.h"
@@ -59,6 +60,28 @@ Json DumpRows() {
 
 template <class Screen> void AddScreen(Json& screens, const Screen* screen) {
     if (screen) screens[screen->gameObject().name] = screen->gameObject().activeInHierarchy();
+}
+
+template <class Screen> void AddSpawnEnded(Json& screens, const Screen* screen) {
+    if (!screen || !screen->gameObject().activeInHierarchy()) return;
+    if (const GUICanvas* canvas = screen->gameObject().template GetComponent<GUICanvas>())
+        screens[screen->gameObject().name] = canvas->spawnEnded();
+}
+
+// Per screen in view: whether the spawn sequences of its canvas have all ended.
+Json DumpSpawnsEnded() {
+    Json screens = Json::object();
+    AddSpawnEnded(screens, InGameGUI::instance());
+    if (GUIManager* gui = GUIManager::instance()) {
+        AddSpawnEnded(screens, gui->mainMenuGUI.get());
+        AddSpawnEnded(screens, gui->pauseGUI.get());
+        AddSpawnEnded(screens, gui->tutorialGUI.get());
+        AddSpawnEnded(screens, gui->gameOverGUI.get());
+        AddSpawnEnded(screens, gui->oneMoreChanceGUI.get());
+        if (GameObject* shop = gui->shopGUI.get(); shop && shop->activeInHierarchy())
+            if (const GUICanvas* canvas = shop->GetComponent<GUICanvas>()) screens[shop->name] = canvas->spawnEnded();
+    }
+    return screens;
 }
 
 Json DumpScreens() {
@@ -151,6 +174,8 @@ Json DumpGameState() {
     }
     j["rows"] = DumpRows();
     j["screens"] = DumpScreens();
+    j["screenSpawnsEnded"] = DumpSpawnsEnded();
+    if (Scene* active = engine.scenes().active()) j["scene"] = active->name;
     j["timeScale"] = engine.timeScale;
     j["listenerVolume"] = AudioListener::volume();
     j["frameCount"] = engine.frameCount();

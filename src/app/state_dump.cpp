@@ -39,6 +39,7 @@ Json DumpEngineState() {
     j["frameCount"] = e.frameCount();
     j["time"] = e.time();
     j["timeScale"] = e.timeScale;
+    if (Scene* active = e.scenes().active()) j["scene"] = active->name;
     Json scenes = Json::array();
     for (Scene* s : e.scenes().loaded()) {
         if (s->roots().empty() && s != e.scenes().active()) continue;

@@ -1,0 +1,47 @@
+#include "gui_effects/fade_out.h"
+
+#include "gui_effects/gui_motion.h"
+#include "platform/ui.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(FadeOut)
+
+void FadeOut::Describe(TypeBuilder<FadeOut>& t) {
+    t.Field("animationVelocity", &FadeOut::animationVelocity).Shown("originalAlpha", &FadeOut::originalAlpha);
+}
+
+void FadeOut::Awake() {
+    canvasRenderer = GetComponent<Graphic>();
+    originalAlpha = Alpha();
+}
+
+void FadeOut::Start() { reset(); }
+
+void FadeOut::reset() {
+    SetAlpha(originalAlpha);
+    setIsExecuting(false);
+    setIsFinished(false);
+}
+
+Routine FadeOut::startEffect() {
+    setIsExecuting(true);
+    setIsFinished(false);
+    return WaitOneFrame();
+}
+
+void FadeOut::EffectUpdate() {
+    SetAlpha(GUIMotion::MoveTowards(Alpha(), 0, animationVelocity * FrameTime()));
+    if (Alpha() == 0) setIsExecuting(false);
+}
+
+void FadeOut::SetAlpha(float a) {
+    if (Graphic* g = canvasRenderer.get()) g->SetAlpha(a);
+}
+
+float FadeOut::Alpha() const {
+    const Graphic* g = canvasRenderer.get();
+    return g ? g->GetAlpha() : 0.0f;
+}
+
+}  // namespace bs

@@ -1,0 +1,101 @@
+#include "gui_effects/gui_canvas.h"
+
+#include "gui_effects/gui_clock.h"
+#include "gui_effects/gui_effect.h"
+#include "gui_effects/gui_element.h"
+#include "platform/ui.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(GUICanvas)
+
+namespace {
+// Elements on the objects that are switched on below the canvas (their own flags up to it),
+// the canvas's own object first, then depth first: what is shown when the canvas is.
+void Gather(const GameObject& o, std::vector<Ref<GUIElement>>& out) {
+    for (GUIElement* e : o.GetComponents<GUIElement>()) out.emplace_back(e);
+    for (const auto& child : o.children())
+        if (child->activeSelf()) Gather(*child, out);
+}
+
+void SetButtonsInteractable(const GameObject& root, bool interactable) {
+    for (Button* b : root.GetComponentsInChildren<Button>()) b->interactable = interactable;
+}
+}  // namespace
+
+void GUICanvas::Describe(TypeBuilder<GUICanvas>& t) {
+    t.Field("secondsToWaitBeforeDeactivating", &GUICanvas::secondsToWaitBeforeDeactivating,
+            [](float s) { return s >= 0 ? std::string() : std::string("seconds must not be negative"); })
+        .Field("unscaledTime", &GUICanvas::unscaledTime)
+        .Method("activateCanvas", &GUICanvas::activateCanvas)
+        .Method("deactivateCanvas", &GUICanvas::deactivateCanvas);
+}
+
+void GUICanvas::Awake() { Gather(gameObject(), guiElements_); }
+
+void GUICanvas::OnEnable() {
+    StopDisappearEffects();
+    SpawnElements();
+}
+
+void GUICanvas::StopDisappearEffects() {
+    for (const Ref<GUIElement>& e : guiElements_)
+        if (e)
+            for (const Ref<GUIEffect>& fx : e->disappearEffects)
+                if (fx) fx->setIsExecuting(false);
+}
+
+void GUICanvas::SpawnElements() {
+    SetButtonsInteractable(gameObject(), true);
+    spawns_.clear();
+    for (const Ref<GUIElement>& e : guiElements_)
+        if (e) spawns_.push_back(StartRoutine(e->spawn()));
+}
+
+bool GUICanvas::spawnEnded() const {
+    for (const RoutineHandle& h : spawns_)
+        if (!h.done()) return false;
+    return true;
+}
+
+bool GUICanvas::spawnSettled() const {
+    if (!spawnEnded()) return false;
+    for (const Ref<GUIElement>& e : guiElements_)
+        if (e)
+            for (const Ref<GUIEffect>& fx : e->spawnEffects)
+                if (fx && fx->isExecuting() && !fx->endless()) return false;
+    return true;
+}
+
+void GUICanvas::activateCanvas() {
+    bool wasOn = gameObject().activeInHierarchy();
+    gameObject().SetActive(true);
+    if (!gameObject().activeInHierarchy()) {
+        Log::Warning("GUICanvas.activateCanvas: \"" + gameObject().path() + "\" sits below an inactive object");
+        return;
+    }
+    // The enable step has cleared the list when it ran just now; both runs are kept.
+    std::vector<RoutineHandle> fromEnable = wasOn ? std::vector<RoutineHandle>{} : spawns_;
+    StopDisappearEffects();
+    SpawnElements();
+    spawns_.insert(spawns_.end(), fromEnable.begin(), fromEnable.end());
+}
+
+void GUICanvas::deactivateCanvas() {
+    if (!gameObject().activeInHierarchy()) return;
+    StartRoutine(DeactivateRoutine());
+}
+
+Routine GUICanvas::DeactivateRoutine() {
+    SetButtonsInteractable(gameObject(), false);
+    for (const Ref<GUIElement>& e : guiElements_)
+        if (e)
+            for (const Ref<GUIEffect>& fx : e->spawnEffects)
+                if (fx) fx->setIsExecuting(false);
+    for (const Ref<GUIElement>& e : guiElements_)
+        if (e) e->disappear();
+    co_await GUIClock::Wait(unscaledTime, secondsToWaitBeforeDeactivating);
+    gameObject().SetActive(false);
+}
+
+}  // namespace bs

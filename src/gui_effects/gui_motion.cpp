@@ -1,0 +1,23 @@
+#include "gui_effects/gui_motion.h"
+
+#include <cmath>
+
+#include "platform/ui.h"
+
+namespace bs {
+
+float GUIMotion::MoveTowards(float value, float target, float step) {
+    float d = target - value;
+    if (d == 0.0f || (step >= 0.0f && std::abs(d) <= step)) return target;
+    return value + (d >= 0.0f ? step : -step);
+}
+
+Vector2 GUIMotion::AreaSize(const Component& effect, const RectTransform* area) {
+    if (area) return area->size();
+    const Canvas* canvas = effect.GetComponentInParent<Canvas>();
+    return canvas ? canvas->referenceResolution : Vector2{540, 960};
+}
+
+Vector2 GUIMotion::OwnSize(const RectTransform* rect) { return rect ? rect->size() : Vector2{0, 0}; }
+
+}  // namespace bs
