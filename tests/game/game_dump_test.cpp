@@ -36,12 +36,24 @@ TEST_F(GameSceneTest, DumpDescribesTheBoardTheScreensAndTheStore) {
     EXPECT_EQ(dump["store"]["LIFETIMESCORE"], 1);
 }
 
+TEST_F(GameSceneTest, DumpNamesTheSceneAndWhetherEachScreenInViewHasSpawned) {
+    LoadGame();
+    Frames(1);
+    Json dump = DumpGameState();
+    EXPECT_EQ(dump["scene"], "game");
+    EXPECT_EQ(dump["screenSpawnsEnded"]["MainMenu"], false) << "the menu is still coming in";
+    EXPECT_FALSE(dump["screenSpawnsEnded"].contains("Pause")) << "only screens in view";
+    Frames(60);
+    EXPECT_EQ(DumpGameState()["screenSpawnsEnded"]["MainMenu"], true);
+}
+
 TEST_F(GameSceneTest, DumpWithoutTheGameIsTheObjectTree) {
-    engine->scenes().LoadFile(Assets::Path("scenes/start.json"));
+    engine->scenes().LoadIndex(0);
     Json dump = DumpGameState();
     EXPECT_FALSE(dump.contains("gameState"));
+    EXPECT_EQ(dump["scene"], "splash");
     ASSERT_TRUE(dump.contains("scenes"));
-    EXPECT_EQ(dump["scenes"][0]["objects"][0]["name"], "Start");
+    EXPECT_EQ(dump["scenes"][0]["objects"][1]["name"], "Splash");
 }
 
 }  // namespace

@@ -59,8 +59,9 @@ void RowOntoBottomLine() {
 
 TEST_F(GameSceneTest, StartSceneLoadsTheGameSceneOnTheMainMenu) {
     engine->scenes().LoadIndex(0);
-    Frames(3);
-    ASSERT_NE(GameManager::instance(), nullptr);
+    // The splash stands for its five seconds first.
+    ASSERT_TRUE(RunUntil([] { return GameManager::instance() != nullptr; }, 400));
+    Frames(1);
     EXPECT_EQ(GameManager::instance()->gameState, GameState::menu);
     EXPECT_TRUE(Shown("MainMenu"));
     EXPECT_TRUE(Shown("InGame"));

@@ -2,6 +2,7 @@
 
 #include "app/modules.h"
 #include "flow/score_handler.h"
+#include "gui_effects/gui_canvas.h"
 #include "platform/audio.h"
 #include "platform/build_settings.h"
 #include "platform/desktop_host/desktop_host.h"
@@ -53,7 +54,12 @@ bool GameSceneTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
 bool GameSceneTest::Shown(const std::string& screen) { return At("Canvas/" + screen).activeInHierarchy(); }
 
 void GameSceneTest::Tap(const std::string& path) {
-    auto* rect = At(path).GetComponent<RectTransform>();
+    // A person waits for a screen coming in to stand still before pressing its buttons.
+    GameObject& target = At(path);
+    if (const GUICanvas* canvas = target.GetComponentInParent<GUICanvas>())
+        if (!RunUntil([&] { return canvas->spawnSettled(); }, 120))
+            throw std::runtime_error("the screen of \"" + path + "\" never settled");
+    auto* rect = target.GetComponent<RectTransform>();
     if (!rect) throw std::runtime_error("\"" + path + "\" has no RectTransform");
     Rect r = rect->screenRect();
     Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};

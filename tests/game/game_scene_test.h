@@ -29,7 +29,8 @@ protected:
 
     /// Whether the screen root "Canvas/<name>" is switched on.
     bool Shown(const std::string& screen);
-    /// Presses and releases the pointer on the middle of the button at `path`, a frame each.
+    /// Waits for the button's screen to settle, then presses and releases the pointer on the
+    /// middle of the button at `path`, a frame each.
     void Tap(const std::string& path);
     /// Finger down at `from`, five frames of movement by `by` in all, up: pixels, origin bottom-left.
     void Drag(Vector2 from, Vector2 by);
