@@ -169,7 +169,7 @@ Json DumpGameState() {
     j["shop"] = DumpShop();
     {
         std::string key = SavedRun::instance() ? SavedRun::instance()->storeKey : SavedRun::kDefaultStoreKey;
-        Json run = SavedRun::Read(engine.storage(), key);
+        Json run = SavedRun::ReadStored(key);
         Json saved = {{"present", !run.is_null()}};
         if (!run.is_null()) saved["score"] = run["score"];
         j["savedRun"] = std::move(saved);

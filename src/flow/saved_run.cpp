@@ -4,9 +4,9 @@
 
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
+#include "platform/host_sdk.h"
 #include "platform/json.h"
 #include "platform/random.h"
-#include "platform/storage.h"
 #include "playfield/brick.h"
 #include "playfield/row.h"
 #include "playfield/row_object.h"
@@ -20,8 +20,6 @@ namespace bs {
 BS_REGISTER_COMPONENT(SavedRun)
 
 namespace {
-
-Storage& Store() { return Engine::instance().storage(); }
 
 const char* TemplateFor(RowObject::ObjectType type) {
     switch (type) {
@@ -129,10 +127,8 @@ std::string SavedRun::Validate(const Json& run) {
     return "";
 }
 
-Json SavedRun::Read(const Storage& store, const std::string& key, std::string* error) {
+Json SavedRun::Parse(const std::string& text, std::string* error) {
     if (error) error->clear();
-    if (!store.HasKey(key)) return nullptr;
-    std::string text = store.GetString(key, "");
     std::string parseError;
     std::optional<Json> run = ParseJson(text, &parseError);
     if (!run) {
@@ -146,12 +142,18 @@ Json SavedRun::Read(const Storage& store, const std::string& key, std::string* e
     return *run;
 }
 
+Json SavedRun::ReadStored(const std::string& key, std::string* error) {
+    if (error) error->clear();
+    if (!HostStorage::HasKey(key)) return nullptr;
+    return Parse(HostStorage::GetString(key, ""), error);
+}
+
 void SavedRun::Check() {
     std::string error;
-    present = !Read(Store(), storeKey, &error).is_null();
+    present = !ReadStored(storeKey, &error).is_null();
     if (!error.empty()) {
         Log::Warning("SavedRun: the saved run under \"" + storeKey + "\" " + error + "; it is dropped");
-        Store().DeleteKey(storeKey);
+        HostStorage::DeleteKey(storeKey);
     }
 }
 
@@ -202,22 +204,22 @@ Json SavedRun::Capture() const {
 }
 
 void SavedRun::Save() {
-    Store().SetString(storeKey, ToCompactText(Capture()));
+    HostStorage::SetString(storeKey, ToCompactText(Capture()));
     present = true;
 }
 
 void SavedRun::Discard() {
-    Store().DeleteKey(storeKey);
+    HostStorage::DeleteKey(storeKey);
     present = false;
 }
 
 bool SavedRun::Continue() {
     std::string error;
-    Json run = Read(Store(), storeKey, &error);
+    Json run = ReadStored(storeKey, &error);
     if (run.is_null()) {
         if (error.empty()) error = "is not there";
         Log::Warning("SavedRun: the saved run under \"" + storeKey + "\" " + error + "; starting nothing");
-        if (Store().HasKey(storeKey)) Store().DeleteKey(storeKey);
+        if (HostStorage::HasKey(storeKey)) HostStorage::DeleteKey(storeKey);
         present = false;
         return false;
     }

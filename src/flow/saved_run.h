@@ -8,8 +8,6 @@
 
 namespace bs {
 
-class Storage;
-
 class SavedRun : public Component, public Singleton<SavedRun> {
     BS_COMPONENT(SavedRun, Component)
 public:
@@ -26,9 +24,12 @@ public:
 
     /// Empty when `run` is a complete run of today's layout, otherwise what is wrong with it.
     static std::string Validate(const Json& run);
-    /// The run stored under `key` if it parses and validates; otherwise null, and `error`
-    /// (when given) says why ("" when there is none).
-    static Json Read(const Storage& store, const std::string& key, std::string* error = nullptr);
+    /// The run in `text` if it parses and validates; otherwise null, and `error` (when given)
+    /// says why.
+    static Json Parse(const std::string& text, std::string* error = nullptr);
+    /// The run stored under `key` if there is one and it parses and validates; otherwise null,
+    /// and `error` (when given) says why ("" when there is none).
+    static Json ReadStored(const std::string& key, std::string* error = nullptr);
 
     /// The current board, score, balls, launcher, continue flag and random state as one value.
     Json Capture() const;

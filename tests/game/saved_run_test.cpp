@@ -16,6 +16,8 @@
 #include "playfield/row.h"
 #include "playfield/rows_generator.h"
 #include "playfield/rows_manager.h"
+#include "screens/gui_manager.h"
+#include "screens/one_more_chance_gui.h"
 #include "shooting/shoot_handler.h"
 #include "../platform/temp_folder.h"
 
@@ -138,7 +140,7 @@ TEST_F(SavedRunTest, EveryTurnBoundaryKeepsAValidRunAndANewGameOrAGameOverRemove
     Storage& store = engine->storage();
     ASSERT_TRUE(RunUntil([&] { return !StoredRun(store).empty(); }, 10));
     std::string error;
-    Json run = SavedRun::Read(store, SavedRun::kDefaultStoreKey, &error);
+    Json run = SavedRun::Parse(StoredRun(store), &error);
     ASSERT_FALSE(run.is_null()) << error;
     EXPECT_EQ(run["score"], 1);
     EXPECT_EQ(run["layout"], SavedRun::kLayoutVersion);
@@ -173,7 +175,22 @@ TEST_F(SavedRunTest, EveryTurnBoundaryKeepsAValidRunAndANewGameOrAGameOverRemove
     EXPECT_EQ(GameManager::instance()->gameState, GameState::gameover);
     EXPECT_FALSE(store.HasKey(SavedRun::kDefaultStoreKey));
     EXPECT_EQ(DumpGameState()["savedRun"], (Json{{"present", false}}));
+    // A continue watched to its end keeps the cleared board as the next turn's start; the game
+    // over that follows removes it again.
+    OneMoreChanceGUI::OnContinueVideoClosed(GUIManager::instance()->oneMoreChanceGUI.get(), true);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
+    EXPECT_EQ(SavedRun::Parse(StoredRun(store), &error)["score"], Score()) << error;
+    Frames(2);
+    RowsManager::instance()->CreateNewRow();
+    Frames(2);
+    row = RowsManager::instance()->liveRows().back();
+    p = row->transform().position();
+    row->transform().setPosition({p.x, -3.5f, p.z});
+    Frames(2);
+    ASSERT_EQ(GameManager::instance()->gameState, GameState::gameover);
+    EXPECT_FALSE(store.HasKey(SavedRun::kDefaultStoreKey));
     Tap("Canvas/OneMoreChance/Panel/GameOverButton");
+    ASSERT_TRUE(CloseHostOverlay());
     Tap("Canvas/GameOver/Panel/PlayButton");
     ASSERT_TRUE(Shown("MainMenu"));
     EXPECT_FALSE(At("Canvas/MainMenu/ContinueButton").activeInHierarchy());
