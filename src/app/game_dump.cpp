@@ -4,6 +4,7 @@
 #include "app/state_dump.h"
 #include "ads/advertisement_manager.h"
 #include "flow/game_manager.h"
+#include "flow/saved_run.h"
 #include "flow/score_handler.h"
 #include "gui_effects/gui_canvas.h"
 #include "platform/audio.h"
@@ -191,6 +192,13 @@ Json DumpGameState() {
         j["skinsBought"] = bot->skinsBought();
     }
     j["shop"] = DumpShop();
+    {
+        std::string key = SavedRun::instance() ? SavedRun::instance()->storeKey : SavedRun::kDefaultStoreKey;
+        Json run = SavedRun::ReadStored(key);
+        Json saved = {{"present", !run.is_null()}};
+        if (!run.is_null()) saved["score"] = run["score"];
+        j["savedRun"] = std::move(saved);
+    }
     j["store"] = engine.storage().AllAsJson();
     if (Autoplay* bot = Autoplay::instance()) {
         j["continuesTried"] = bot->continuesTried();

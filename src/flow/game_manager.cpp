@@ -2,6 +2,7 @@
 
 #include "feedback/graphic_effects_container.h"
 #include "flow/execution_order.h"
+#include "flow/saved_run.h"
 #include "flow/score_handler.h"
 #include "flow/sounds_manager.h"
 #include "playfield/rows_manager.h"
@@ -36,6 +37,8 @@ void GameManager::Awake() {
 }
 
 void GameManager::StartGame() {
+    // A new game replaces the kept run; its first turn boundary keeps the new one.
+    if (SavedRun::instance()) SavedRun::instance()->Discard();
     ResetGame();
     if (GUIManager::instance() && GUIManager::instance()->tutorialGUI)
         GUIManager::instance()->tutorialGUI->ShowIfNeverAppeared();
@@ -67,6 +70,8 @@ void GameManager::ResetGame() {
 
 void GameManager::GameOver() {
     gameState = GameState::gameover;
+    // A lost run is not offered again; a continue taken keeps the board anew.
+    if (SavedRun::instance()) SavedRun::instance()->Discard();
     if (SoundsManager::instance()) SoundsManager::instance()->PlayGameOverAudio();
     else Log::Warning("GameManager.GameOver: no SoundsManager in the scene");
     if (!GUIManager::instance()) {

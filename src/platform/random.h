@@ -34,6 +34,15 @@ public:
     /// The next raw 32 bits of the sequence.
     uint32_t NextBits();
 
+    /// The generator's position in its sequence; with CurrentSeed it is all a saved game keeps.
+    uint64_t State() const { return state_; }
+    /// Puts the generator back where State() and CurrentSeed() were read: the draws that
+    /// followed then come again, in the same order.
+    void Restore(uint64_t seed, uint64_t state) {
+        seed_ = seed;
+        state_ = state;
+    }
+
 private:
     uint64_t seed_ = 0;
     uint64_t state_ = 0;

@@ -27,11 +27,23 @@ void Brick::Describe(TypeBuilder<Brick>& t) {
 void Brick::Start() {
     rowObject = GetComponent<RowObject>();
     if (!ScoreHandler::instance()) Log::Warning("Brick: no ScoreHandler; the brick starts with life 0");
+    if (!ColorsManager::instance()) Log::Warning("Brick: no ColorsManager; the brick keeps its template colour");
+    if (lifePreset_) {
+        // A rebuilt brick draws nothing from the shared generator: the saved draws stay in order.
+        UpdateLifeText();
+        SetColorBasedOnLife();
+        if (lifeText) lifeText->transform().setRotation(0);
+        return;
+    }
     life = CurrentScore();
     UpdateLifeText();
     if (spriteRenderer && ColorsManager::instance()) spriteRenderer->color = ColorsManager::instance()->brickColorOnMaxLife;
-    else if (!ColorsManager::instance()) Log::Warning("Brick: no ColorsManager; the brick keeps its template colour");
     setHalfBrickRotation();
+}
+
+void Brick::PresetLife(int savedLife) {
+    life = savedLife;
+    lifePreset_ = true;
 }
 
 void Brick::OnCollisionEnter2D(const Collision2D& collision) {

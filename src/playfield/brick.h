@@ -35,9 +35,15 @@ public:
     void setHalfBrickRotation();
     /// Turns the brick by 90 × quarterTurns degrees and sets the number upright.
     void ApplyQuarterTurn(int quarterTurns);
+    /// A brick rebuilt from a saved game: keeps `savedLife` and its present rotation instead of
+    /// taking the score and a random turn when it starts. Call before its first frame.
+    void PresetLife(int savedLife);
 
     void Start() override;
     void OnCollisionEnter2D(const Collision2D& collision) override;
+
+private:
+    bool lifePreset_ = false;
 };
 
 }  // namespace bs

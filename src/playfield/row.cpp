@@ -33,6 +33,7 @@ Routine Row::MoveDown() {
     if (!gen) Log::Warning("Row: no RowsGenerator; the row cannot know its step and stays");
     float step = gen ? gen->brickSideSize() + gen->spaceBetweenEachBrick : 0.0f;
     Vector2 target = transform().position().xy() - Vector2{0, step};
+    scrollTarget_ = target;
     for (;;) {
         Vector2 p = transform().position().xy();
         if ((p - target).sqrMagnitude() < kEqualEpsilonSq) {
@@ -67,6 +68,8 @@ bool Row::ContainsBrick() const {
         return o && o->objectType == RowObject::ObjectType::BRICK;
     });
 }
+
+Vector2 Row::restingPosition() const { return isScrollingDown ? scrollTarget_ : transform().position().xy(); }
 
 bool Row::Remove(const RowObject* object) {
     auto it = std::find_if(rowObjects.begin(), rowObjects.end(),

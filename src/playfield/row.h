@@ -30,9 +30,14 @@ public:
     void DestroyThisRow();
     /// Drops `object` from rowObjects; false when it was not there.
     bool Remove(const RowObject* object);
+    /// World position where the row stands once its descent is over (its position when still).
+    Vector2 restingPosition() const;
 
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    Vector2 scrollTarget_;
 };
 
 }  // namespace bs

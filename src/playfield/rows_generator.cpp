@@ -125,10 +125,15 @@ GameObject& RowsGenerator::CreateRowObject(const char* templateName, Row& row, V
     return obj;
 }
 
-Row* RowsGenerator::GenerateRow() {
+Row& RowsGenerator::CreateEmptyRow(float y) {
     Row& row = InstantiateRowUnder(transform());
     Vector3 p = row.transform().position();
-    row.transform().setPosition({p.x, NewRowCenterY(), p.z});
+    row.transform().setPosition({p.x, y, p.z});
+    return row;
+}
+
+Row* RowsGenerator::GenerateRow() {
+    Row& row = CreateEmptyRow(NewRowCenterY());
     for (int i = 0; i < numberOfBrickPerRow; ++i) {
         const char* name = TemplateNameFor(GetObjectTypeToSpawn());
         if (!name) continue;

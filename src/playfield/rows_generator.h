@@ -61,10 +61,12 @@ public:
     /// True when a draw in 0..99 is below brickSpawnProbability.
     bool HaveToSpawnBrick();
 
-    void Awake() override;
-
-private:
+    /// An empty row at world height `y`, not yet registered with the manager.
+    Row& CreateEmptyRow(float y);
+    /// An object of template `templateName` at `worldPosition` in `row`, at the cell scale.
     GameObject& CreateRowObject(const char* templateName, Row& row, Vector3 worldPosition);
+
+    void Awake() override;
 };
 
 }  // namespace bs

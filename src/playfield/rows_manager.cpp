@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/game_manager.h"
+#include "flow/saved_run.h"
 #include "flow/score_handler.h"
 #include "playfield/brick.h"
 #include "playfield/row.h"
@@ -45,10 +46,15 @@ Routine RowsManager::CheckIfHaveToSpawnNewRow() {
     for (;;) {
         while (!GameIsOn()) co_await WaitForEndOfFrame{};
         while (BallsInPlay() > 0) co_await WaitForEndOfFrame{};
-        CreateNewRow();
-        StartRoutine(TranslateRowsDown());
-        if (ScoreHandler::instance()) ScoreHandler::instance()->increaseScore(1);
-        else Log::Warning("RowsManager: no ScoreHandler; the new row's bricks keep life 0");
+        if (skipNextRow_) {
+            skipNextRow_ = false;
+        } else {
+            CreateNewRow();
+            StartRoutine(TranslateRowsDown());
+            if (ScoreHandler::instance()) ScoreHandler::instance()->increaseScore(1);
+            else Log::Warning("RowsManager: no ScoreHandler; the new row's bricks keep life 0");
+            StartRoutine(KeepTurnOnceDealt());
+        }
         // At least one frame, then until a volley has put balls in play.
         waitingForVolley = true;
         int n = 0;
@@ -71,6 +77,14 @@ Routine RowsManager::TranslateRowsDown() {
     co_await WaitForNextFrame{};
 }
 
+Routine RowsManager::KeepTurnOnceDealt() {
+    // The new bricks take their life and turn when they start, at the next frame's start.
+    co_await WaitForEndOfFrame{};
+    co_await WaitForNextFrame{};
+    // Kept with the rows at their resting places, before the first ball of the turn flies.
+    if (GameIsOn() && BallsInPlay() == 0 && SavedRun::instance()) SavedRun::instance()->Save();
+}
+
 void RowsManager::DestroyFirstRow() {
     rows.erase(std::remove(rows.begin(), rows.end(), Ref<Row>()), rows.end());
     if (rows.empty()) return;
@@ -78,8 +92,11 @@ void RowsManager::DestroyFirstRow() {
     first->DestroyThisRow();
 }
 
+void RowsManager::ResumeAtAim() { skipNextRow_ = true; }
+
 void RowsManager::Reset() {
     StopAllRoutines();
+    skipNextRow_ = false;
     isScrollingRows = false;
     waitingForVolley = false;
     std::vector<Ref<Row>> copy = rows;

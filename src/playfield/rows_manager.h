@@ -27,6 +27,8 @@ public:
     Routine CheckIfHaveToSpawnNewRow();
     /// Moves every row down one grid step.
     Routine TranslateRowsDown();
+    /// Keeps the run in the store once the new row is dealt, unless a volley already started.
+    Routine KeepTurnOnceDealt();
     /// Removes the oldest row at once; nothing when there are no rows.
     void DestroyFirstRow();
     /// Stops every routine, removes all rows and restarts the turn routine.
@@ -35,12 +37,15 @@ public:
     void RefreshBrickColors();
     /// The rows still alive, oldest first (for state dumps).
     std::vector<Row*> liveRows() const;
+    /// The next turn starts at the aim, without a new row: the rows in play were restored.
+    void ResumeAtAim();
 
     void Start() override;
 
 private:
     // One turn routine at a time: a Reset before the first frame has already started it.
     RoutineHandle turnRoutine_;
+    bool skipNextRow_ = false;
 };
 
 }  // namespace bs

@@ -2,6 +2,7 @@
 
 #include "ads/advertisement_manager.h"
 #include "flow/game_manager.h"
+#include "flow/saved_run.h"
 #include "flow/score_handler.h"
 #include "platform/host_settings.h"
 #include "screens/host_toasts.h"
@@ -12,7 +13,9 @@ namespace bs {
 BS_REGISTER_COMPONENT(MainMenuGUI)
 
 void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
-    t.Method("OnPlayButtonClick", &MainMenuGUI::OnPlayButtonClick)
+    t.Field("continueButton", &MainMenuGUI::continueButton)
+        .Method("OnPlayButtonClick", &MainMenuGUI::OnPlayButtonClick)
+        .Method("OnContinueButtonClick", &MainMenuGUI::OnContinueButtonClick)
         .Method("OnShopButtonClick", &MainMenuGUI::OnShopButtonClick)
         .Method("OnShowRewardClick", &MainMenuGUI::OnShowRewardClick)
         .Method("OnRateButtonClick", &MainMenuGUI::OnRateButtonClick)
@@ -26,6 +29,26 @@ void MainMenuGUI::OnPlayButtonClick() {
         return;
     }
     GameManager::instance()->StartGame();
+    gameObject().SetActive(false);
+}
+
+void MainMenuGUI::OnEnable() { RefreshContinueButton(); }
+
+void MainMenuGUI::RefreshContinueButton() {
+    if (!continueButton) return;
+    continueButton->SetActive(SavedRun::instance() && SavedRun::instance()->present);
+}
+
+void MainMenuGUI::OnContinueButtonClick() {
+    if (!SavedRun::instance()) {
+        Log::Warning("MainMenuGUI.OnContinueButtonClick: no SavedRun in the scene");
+        RefreshContinueButton();
+        return;
+    }
+    if (!SavedRun::instance()->Continue()) {
+        RefreshContinueButton();
+        return;
+    }
     gameObject().SetActive(false);
 }
 

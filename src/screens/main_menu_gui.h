@@ -7,10 +7,18 @@ namespace bs {
 class MainMenuGUI : public Component, public Singleton<MainMenuGUI> {
     BS_COMPONENT(MainMenuGUI, Component)
 public:
+    /// Shown above the play button only while a saved run can be continued.
+    Ref<GameObject> continueButton;
+
     static void Describe(TypeBuilder<MainMenuGUI>& t);
 
     /// Starts a game, then hides the menu.
     void OnPlayButtonClick();
+    /// Continues the saved run, then hides the menu; a run that cannot be read leaves the menu
+    /// with only a new game on offer.
+    void OnContinueButtonClick();
+    /// Shows the continue button when a saved run is there, hides it otherwise.
+    void RefreshContinueButton();
     /// Hides the menu and opens the shop (the menu stays while there is no shop).
     void OnShopButtonClick();
     /// Coins a main-menu video watched to its end pays.
@@ -20,6 +28,7 @@ public:
     void OnShowRewardClick();
     void OnRateButtonClick();
 
+    void OnEnable() override;
 };
 
 }  // namespace bs

@@ -2,6 +2,7 @@
 
 #include "ads/advertisement_manager.h"
 #include "flow/game_manager.h"
+#include "flow/saved_run.h"
 #include "platform/host_settings.h"
 #include "playfield/rows_manager.h"
 #include "screens/gui_manager.h"
@@ -49,6 +50,8 @@ void OneMoreChanceGUI::OnContinueVideoClosed(OneMoreChanceGUI* screen, bool watc
     else Log::Warning("OneMoreChanceGUI: no RowsManager in the scene");
     if (GameManager* game = GameManager::instance()) game->gameState = GameState::game;
     else Log::Warning("OneMoreChanceGUI: no GameManager in the scene");
+    // The game over removed the kept run; the board the continue leaves is the next turn's start.
+    if (SavedRun::instance()) SavedRun::instance()->Save();
 }
 
 void OneMoreChanceGUI::OnVideoError(const std::string& message) {
@@ -82,6 +85,8 @@ void OneMoreChanceGUI::HandleShowResult() {
         game->gameState = GameState::game;
         game->oneMoreChanceUsed = true;
     }
+    // The cleared board is the next turn's start.
+    if (SavedRun::instance()) SavedRun::instance()->Save();
 }
 
 }  // namespace bs

@@ -1,0 +1,264 @@
+#include "flow/saved_run.h"
+
+#include <cmath>
+
+#include "flow/game_manager.h"
+#include "flow/score_handler.h"
+#include "platform/host_sdk.h"
+#include "platform/json.h"
+#include "platform/random.h"
+#include "playfield/brick.h"
+#include "playfield/row.h"
+#include "playfield/row_object.h"
+#include "playfield/rows_generator.h"
+#include "playfield/rows_manager.h"
+#include "shooting/pointer.h"
+#include "shooting/shoot_handler.h"
+
+namespace bs {
+
+BS_REGISTER_COMPONENT(SavedRun)
+
+namespace {
+
+const char* TemplateFor(RowObject::ObjectType type) {
+    switch (type) {
+        case RowObject::ObjectType::BRICK: return "Brick";
+        case RowObject::ObjectType::PLUS: return "PlusBonus";
+        case RowObject::ObjectType::COIN: return "Coin";
+        case RowObject::ObjectType::HORIZONTALBONUS: return "HorizontalBonus";
+        case RowObject::ObjectType::VERTICALBONUS: return "VerticalBonus";
+        case RowObject::ObjectType::BOUNCEBONUS: return "BounceBonus";
+        case RowObject::ObjectType::NONE: return nullptr;
+    }
+    return nullptr;
+}
+
+int TypeByName(const std::string& name) { return EnumNamesOf(RowObject::ObjectType::NONE).Find(name); }
+
+bool IsFiniteNumber(const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+
+// Empty when `object` has `field` of the wanted kind; otherwise the complaint.
+std::string Need(const Json& object, const char* field, const char* kind, bool (*ok)(const Json&)) {
+    auto it = object.find(field);
+    if (it == object.end()) return std::string("missing \"") + field + "\"";
+    if (!ok(*it)) return std::string("\"") + field + "\" is not " + kind;
+    return "";
+}
+
+bool IsInt(const Json& v) { return v.is_number_integer(); }
+
+struct FieldRule {
+    const char* field;
+    const char* kind;
+    bool (*ok)(const Json&);
+};
+bool IsPositiveInt(const Json& v) { return v.is_number_integer() && v.get<int64_t>() >= 1 && v.get<int64_t>() <= 1000000000; }
+bool IsCount(const Json& v) { return v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= 1000000000; }
+bool IsBool(const Json& v) { return v.is_boolean(); }
+bool IsUnsigned(const Json& v) { return v.is_number_unsigned() || (v.is_number_integer() && v.get<int64_t>() >= 0); }
+bool IsArray(const Json& v) { return v.is_array(); }
+bool IsObject(const Json& v) { return v.is_object(); }
+bool IsTypeName(const Json& v) {
+    if (!v.is_string()) return false;
+    int t = TypeByName(v.get<std::string>());
+    return t >= 0 && t != static_cast<int>(RowObject::ObjectType::NONE);
+}
+
+std::string ValidateObject(const Json& o) {
+    if (!o.is_object()) return "is not an object";
+    for (const FieldRule& rule : {FieldRule{"type", "a row object kind", IsTypeName},
+                                   FieldRule{"x", "a number", IsFiniteNumber},
+                                   FieldRule{"y", "a number", IsFiniteNumber},
+                                   FieldRule{"rotation", "a number", IsFiniteNumber},
+                                   FieldRule{"used", "true or false", IsBool}})
+        if (std::string e = Need(o, rule.field, rule.kind, rule.ok); !e.empty()) return e;
+    if (o["type"] == "BRICK")
+        if (std::string e = Need(o, "life", "a whole number of at least 1", IsPositiveInt); !e.empty()) return e;
+    return "";
+}
+
+}  // namespace
+
+void SavedRun::Describe(TypeBuilder<SavedRun>& t) {
+    t.Field("storeKey", &SavedRun::storeKey,
+            [](const std::string& k) { return k.empty() ? std::string("store key must not be empty") : std::string(); })
+        .Shown("present", &SavedRun::present)
+        .Method("Save", &SavedRun::Save)
+        .Method("Discard", &SavedRun::Discard)
+        .Requires<GameManager>()
+        .Requires<ScoreHandler>()
+        .Requires<RowsManager>()
+        .Requires<RowsGenerator>()
+        .Requires<ShootHandler>();
+}
+
+void SavedRun::Awake() { Check(); }
+
+std::string SavedRun::Validate(const Json& run) {
+    if (!run.is_object()) return "is not an object";
+    if (std::string e = Need(run, "layout", "a whole number", IsInt); !e.empty()) return e;
+    if (run["layout"].get<int64_t>() != kLayoutVersion)
+        return "has layout " + run["layout"].dump() + ", this version reads only layout " + std::to_string(kLayoutVersion);
+    for (const FieldRule& rule : {FieldRule{"score", "a whole number of at least 0", IsCount},
+                                   FieldRule{"ammos", "a whole number of at least 1", IsPositiveInt},
+                                   FieldRule{"launcherX", "a number", IsFiniteNumber},
+                                   FieldRule{"oneMoreChanceUsed", "true or false", IsBool},
+                                   FieldRule{"random", "an object", IsObject},
+                                   FieldRule{"rows", "an array", IsArray}})
+        if (std::string e = Need(run, rule.field, rule.kind, rule.ok); !e.empty()) return e;
+    for (const char* field : {"seed", "state"})
+        if (std::string e = Need(run["random"], field, "an unsigned whole number", IsUnsigned); !e.empty())
+            return "random: " + e;
+    const Json& rows = run["rows"];
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const Json& row = rows[i];
+        std::string where = "rows[" + std::to_string(i) + "]";
+        if (!row.is_object()) return where + " is not an object";
+        for (const FieldRule& rule : {FieldRule{"x", "a number", IsFiniteNumber},
+                                       FieldRule{"y", "a number", IsFiniteNumber},
+                                       FieldRule{"objects", "an array", IsArray}})
+            if (std::string e = Need(row, rule.field, rule.kind, rule.ok); !e.empty()) return where + ": " + e;
+        const Json& objects = row["objects"];
+        for (size_t k = 0; k < objects.size(); ++k)
+            if (std::string e = ValidateObject(objects[k]); !e.empty())
+                return where + ".objects[" + std::to_string(k) + "]: " + e;
+    }
+    return "";
+}
+
+Json SavedRun::Parse(const std::string& text, std::string* error) {
+    if (error) error->clear();
+    std::string parseError;
+    std::optional<Json> run = ParseJson(text, &parseError);
+    if (!run) {
+        if (error) *error = "cannot be parsed: " + parseError;
+        return nullptr;
+    }
+    if (std::string e = Validate(*run); !e.empty()) {
+        if (error) *error = e;
+        return nullptr;
+    }
+    return *run;
+}
+
+Json SavedRun::ReadStored(const std::string& key, std::string* error) {
+    if (error) error->clear();
+    if (!HostStorage::HasKey(key)) return nullptr;
+    return Parse(HostStorage::GetString(key, ""), error);
+}
+
+void SavedRun::Check() {
+    std::string error;
+    present = !ReadStored(storeKey, &error).is_null();
+    if (!error.empty()) {
+        Log::Warning("SavedRun: the saved run under \"" + storeKey + "\" " + error + "; it is dropped");
+        HostStorage::DeleteKey(storeKey);
+    }
+}
+
+Json SavedRun::Capture() const {
+    Json run;
+    run["layout"] = kLayoutVersion;
+    run["score"] = ScoreHandler::instance() ? ScoreHandler::instance()->score : 0;
+    run["ammos"] = ShootHandler::instance() ? ShootHandler::instance()->ammos : 1;
+    run["launcherX"] = Pointer::instance() ? Pointer::instance()->transform().localPosition().x : 0.0f;
+    run["oneMoreChanceUsed"] = GameManager::instance() && GameManager::instance()->oneMoreChanceUsed;
+    const Random& random = Random::Shared();
+    run["random"] = {{"seed", random.CurrentSeed()}, {"state", random.State()}};
+    const RowsGenerator* gen = RowsGenerator::instance();
+    Json rows = Json::array();
+    if (RowsManager::instance()) {
+        for (Row* row : RowsManager::instance()->liveRows()) {
+            // A row still sliding down is kept where it stops.
+            Vector2 at = row->restingPosition();
+            Json r;
+            r["x"] = at.x;
+            r["y"] = at.y;
+            Json objects = Json::array();
+            for (const Ref<RowObject>& ref : row->rowObjects) {
+                const RowObject* o = ref.get();
+                if (!o || !TemplateFor(o->objectType)) continue;
+                Vector3 p = o->transform().localPosition();
+                Json oj;
+                oj["type"] = EnumName(o->objectType);
+                if (const Brick* b = o->brickComponent.get()) oj["life"] = b->life;
+                // The column is for people reading the store; the position is what is restored.
+                if (gen) {
+                    float pitch = gen->brickSideSize() + gen->spaceBetweenEachBrick;
+                    float world = o->transform().position().x;
+                    oj["column"] = pitch > 0 ? static_cast<int>(std::lround((world - gen->ColumnCenterX(0)) / pitch)) : 0;
+                }
+                oj["x"] = p.x;
+                oj["y"] = p.y;
+                oj["rotation"] = o->transform().localRotation();
+                oj["used"] = o->hasToBeDestroyedAtNextRowMoveDown;
+                objects.push_back(std::move(oj));
+            }
+            r["objects"] = std::move(objects);
+            rows.push_back(std::move(r));
+        }
+    }
+    run["rows"] = std::move(rows);
+    return run;
+}
+
+void SavedRun::Save() {
+    HostStorage::SetString(storeKey, ToCompactText(Capture()));
+    present = true;
+}
+
+void SavedRun::Discard() {
+    HostStorage::DeleteKey(storeKey);
+    present = false;
+}
+
+bool SavedRun::Continue() {
+    std::string error;
+    Json run = ReadStored(storeKey, &error);
+    if (run.is_null()) {
+        if (error.empty()) error = "is not there";
+        Log::Warning("SavedRun: the saved run under \"" + storeKey + "\" " + error + "; starting nothing");
+        if (HostStorage::HasKey(storeKey)) HostStorage::DeleteKey(storeKey);
+        present = false;
+        return false;
+    }
+    GameManager* game = GameManager::instance();
+    RowsManager* rows = RowsManager::instance();
+    RowsGenerator* gen = RowsGenerator::instance();
+    if (!game || !rows || !gen) {
+        Log::Warning("SavedRun.Continue: no GameManager, RowsManager or RowsGenerator in the scene");
+        return false;
+    }
+    game->ResetGame();
+    game->oneMoreChanceUsed = run["oneMoreChanceUsed"].get<bool>();
+    if (ScoreHandler* s = ScoreHandler::instance()) s->score = run["score"].get<int>();
+    if (ShootHandler* shooter = ShootHandler::instance()) shooter->ammos = run["ammos"].get<int>();
+    if (Pointer* launcher = Pointer::instance()) {
+        Vector3 p = launcher->transform().localPosition();
+        launcher->transform().setLocalPosition({run["launcherX"].get<float>(), p.y, p.z});
+    }
+    Random::Shared().Restore(run["random"]["seed"].get<uint64_t>(), run["random"]["state"].get<uint64_t>());
+    for (const Json& r : run["rows"]) {
+        Row& row = gen->CreateEmptyRow(0);
+        Vector3 at = row.transform().position();
+        row.transform().setPosition({r["x"].get<float>(), r["y"].get<float>(), at.z});
+        for (const Json& o : r["objects"]) {
+            auto type = static_cast<RowObject::ObjectType>(TypeByName(o["type"].get<std::string>()));
+            GameObject& obj = gen->CreateRowObject(TemplateFor(type), row, row.transform().position());
+            Vector3 p = obj.transform.localPosition();
+            obj.transform.setLocalPosition({o["x"].get<float>(), o["y"].get<float>(), p.z});
+            obj.transform.setLocalRotation(o["rotation"].get<float>());
+            if (RowObject* ro = obj.GetComponent<RowObject>()) ro->hasToBeDestroyedAtNextRowMoveDown = o["used"].get<bool>();
+            if (Brick* b = obj.GetComponent<Brick>()) b->PresetLife(o["life"].get<int>());
+        }
+        rows->rows.emplace_back(&row);
+    }
+    rows->ResumeAtAim();
+    game->gameState = GameState::game;
+    present = true;
+    Log::Info("SavedRun: continuing the run at score " + std::to_string(run["score"].get<int>()));
+    return true;
+}
+
+}  // namespace bs

@@ -1,0 +1,274 @@
+// The run kept in the store at every turn boundary: a restarted program continues it as it
+// stood, and a kept run that cannot be read is dropped with a log line.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/game_dump.h"
+#include "flow/game_manager.h"
+#include "flow/saved_run.h"
+#include "flow/score_handler.h"
+#include "game/game_scene_test.h"
+#include "platform/json.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/storage.h"
+#include "playfield/row.h"
+#include "playfield/rows_generator.h"
+#include "playfield/rows_manager.h"
+#include "screens/gui_manager.h"
+#include "screens/one_more_chance_gui.h"
+#include "shooting/shoot_handler.h"
+#include "../platform/temp_folder.h"
+
+namespace bs::test {
+namespace {
+
+constexpr int kTurnFrames = 2400;
+constexpr float kTolerance = 1e-4f;
+
+bool RowsSettled() { return RowsManager::instance() && !RowsManager::instance()->isScrollingRows; }
+
+std::string StoredRun(Storage& store) { return store.GetString(SavedRun::kDefaultStoreKey, ""); }
+
+// The board as the dump shows it: rows and their objects, score, balls, launcher, continue flag.
+Json Board() {
+    Json dump = DumpGameState();
+    Json board;
+    for (const char* field : {"score", "ammos", "oneMoreChanceUsed", "rows"}) board[field] = dump[field];
+    board["launcherX"] = dump["launcher"]["x"];
+    return board;
+}
+
+// Equal up to kTolerance in every number; `where` names the first difference.
+bool SameBoard(const Json& a, const Json& b, std::string& where, const std::string& path = "") {
+    if (a.is_number_float() || b.is_number_float()) {
+        if (!a.is_number() || !b.is_number() || std::abs(a.get<double>() - b.get<double>()) > kTolerance) {
+            where = path + ": " + a.dump() + " vs " + b.dump();
+            return false;
+        }
+        return true;
+    }
+    if (a.type() != b.type() || a.size() != b.size()) {
+        where = path + ": " + a.dump() + " vs " + b.dump();
+        return false;
+    }
+    if (a.is_object()) {
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            if (!b.contains(it.key())) {
+                where = path + "." + it.key() + " missing";
+                return false;
+            }
+            if (!SameBoard(it.value(), b[it.key()], where, path + "." + it.key())) return false;
+        }
+        return true;
+    }
+    if (a.is_array()) {
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!SameBoard(a[i], b[i], where, path + "[" + std::to_string(i) + "]")) return false;
+        return true;
+    }
+    if (a != b) {
+        where = path + ": " + a.dump() + " vs " + b.dump();
+        return false;
+    }
+    return true;
+}
+
+class SavedRunTest : public GameSceneTest {
+protected:
+    // One volley with the given aim, then until the next row has settled and is kept.
+    void PlayTurn(float dx) {
+        std::string before = StoredRun(engine->storage());
+        Drag({270, 520}, {dx, -150});
+        ASSERT_TRUE(RunUntil([&] { return BallsInPlay() > 0; }, 120));
+        ASSERT_TRUE(RunUntil([&] { return BallsInPlay() == 0 && RowsSettled() && StoredRun(engine->storage()) != before; },
+                             kTurnFrames));
+        ASSERT_TRUE(RunUntil(RowsSettled, 120));
+    }
+};
+
+TEST_F(SavedRunTest, ARestartedProgramContinuesTheRunExactlyAsItWasKept) {
+    TempFolder folder;
+    NewEngine(folder / "store.sqlite3", false);
+    StartGame();
+    ASSERT_TRUE(RunUntil(RowsSettled, 120));
+    ShootHandler::instance()->ammos = 5;
+    for (float dx : {60.0f, -90.0f, 30.0f}) {
+        PlayTurn(dx);
+        if (HasFatalFailure()) return;
+    }
+    ASSERT_EQ(GameManager::instance()->gameState, GameState::game);
+    const Json kept = Board();
+    const std::string keptText = StoredRun(engine->storage());
+    const uint64_t keptState = Random::Shared().State();
+    ASSERT_GT(kept["rows"].size(), 1u);
+    EXPECT_TRUE(SavedRun::Validate(*ParseJson(keptText)).empty());
+
+    // What the next turn gives when played on: the restarted run must give the same.
+    PlayTurn(-40);
+    if (HasFatalFailure()) return;
+    const Json next = Board();
+
+    // A new program on the same store, the kept run written back, the generator moved elsewhere.
+    engine->storage().SetString(SavedRun::kDefaultStoreKey, keptText);
+    NewEngine(folder / "store.sqlite3", false);
+    Random::Shared().Seed(987654321);
+    LoadGame();
+    Frames(2);
+    EXPECT_TRUE(SavedRun::instance()->present);
+    ASSERT_TRUE(At("Canvas/MainMenu/ContinueButton").activeInHierarchy());
+    Tap("Canvas/MainMenu/ContinueButton");
+    Frames(2);
+    EXPECT_FALSE(Shown("MainMenu"));
+    EXPECT_FALSE(Shown("Tutorial"));
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
+    EXPECT_EQ(Random::Shared().State(), keptState);
+    std::string where;
+    EXPECT_TRUE(SameBoard(kept, Board(), where)) << where;
+    // Nothing new comes in before the first volley of the continued turn.
+    Frames(60);
+    EXPECT_TRUE(SameBoard(kept, Board(), where)) << where;
+
+    PlayTurn(-40);
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(SameBoard(next, Board(), where)) << where;
+}
+
+TEST_F(SavedRunTest, EveryTurnBoundaryKeepsAValidRunAndANewGameOrAGameOverRemovesIt) {
+    StartGame();
+    Storage& store = engine->storage();
+    ASSERT_TRUE(RunUntil([&] { return !StoredRun(store).empty(); }, 10));
+    std::string error;
+    Json run = SavedRun::Parse(StoredRun(store), &error);
+    ASSERT_FALSE(run.is_null()) << error;
+    EXPECT_EQ(run["score"], 1);
+    EXPECT_EQ(run["layout"], SavedRun::kLayoutVersion);
+    EXPECT_EQ(DumpGameState()["savedRun"], (Json{{"present", true}, {"score", 1}}));
+
+    // The bricks of the kept row carry their life, not the 0 of a brick that has not started.
+    ASSERT_EQ(run["rows"].size(), 1u);
+    for (const Json& o : run["rows"][0]["objects"])
+        if (o["type"] == "BRICK") {
+            EXPECT_EQ(o["life"], 1);
+        }
+
+    // Back to the menu: the run is offered; a new game replaces it.
+    Tap("Canvas/InGame/PauseButton");
+    Tap("Canvas/Pause/Panel/HomeButton");
+    ASSERT_TRUE(Shown("MainMenu"));
+    EXPECT_TRUE(At("Canvas/MainMenu/ContinueButton").activeInHierarchy());
+    Tap("Canvas/MainMenu/PlayButton");
+    EXPECT_EQ(Score(), 1);
+    ASSERT_TRUE(RunUntil([&] { return !StoredRun(store).empty(); }, 10));
+
+    // Game over: gone, and the menu offers only a new game.
+    RowsGenerator& g = *RowsGenerator::instance();
+    g.brickSpawnProbability = -1;
+    g.plusBonusSpawnProbability = g.totalprob;
+    g.coinBonusSpawnProbability = g.totalprob;
+    ASSERT_TRUE(RunUntil(RowsSettled, 120));
+    Row* row = RowsManager::instance()->liveRows().front();
+    Vector3 p = row->transform().position();
+    row->transform().setPosition({p.x, -3.5f, p.z});
+    Frames(2);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::gameover);
+    EXPECT_FALSE(store.HasKey(SavedRun::kDefaultStoreKey));
+    EXPECT_EQ(DumpGameState()["savedRun"], (Json{{"present", false}}));
+    // A continue watched to its end keeps the cleared board as the next turn's start; the game
+    // over that follows removes it again.
+    OneMoreChanceGUI::OnContinueVideoClosed(GUIManager::instance()->oneMoreChanceGUI.get(), true);
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
+    EXPECT_EQ(SavedRun::Parse(StoredRun(store), &error)["score"], Score()) << error;
+    Frames(2);
+    RowsManager::instance()->CreateNewRow();
+    Frames(2);
+    row = RowsManager::instance()->liveRows().back();
+    p = row->transform().position();
+    row->transform().setPosition({p.x, -3.5f, p.z});
+    Frames(2);
+    ASSERT_EQ(GameManager::instance()->gameState, GameState::gameover);
+    EXPECT_FALSE(store.HasKey(SavedRun::kDefaultStoreKey));
+    Tap("Canvas/OneMoreChance/Panel/GameOverButton");
+    ASSERT_TRUE(CloseHostOverlay());
+    Tap("Canvas/GameOver/Panel/PlayButton");
+    ASSERT_TRUE(Shown("MainMenu"));
+    EXPECT_FALSE(At("Canvas/MainMenu/ContinueButton").activeInHierarchy());
+}
+
+struct BrokenRun {
+    const char* name;
+    std::string text;
+    const char* logged;  // part of the log line
+};
+
+std::string ValidRunWith(const std::string& field, const std::string& value) {
+    Json run = Json::parse(R"({"layout":1,"score":4,"ammos":3,"launcherX":0.5,"oneMoreChanceUsed":false,
+        "random":{"seed":1,"state":2},
+        "rows":[{"x":0,"y":1.5,"objects":[{"type":"BRICK","life":4,"column":2,"x":-0.76,"y":0,"rotation":90,"used":false}]}]})");
+    if (field.empty()) return ToCompactText(run);
+    Json* at = &run;
+    std::string rest = field;
+    for (size_t dot; (dot = rest.find('/')) != std::string::npos; rest = rest.substr(dot + 1)) {
+        std::string part = rest.substr(0, dot);
+        at = at->is_array() ? &(*at)[std::stoul(part)] : &(*at)[part];
+    }
+    if (value == "<none>") at->erase(rest);
+    else (*at)[rest] = Json::parse(value);
+    return ToCompactText(run);
+}
+
+TEST_F(SavedRunTest, AKeptRunThatCannotBeReadIsDroppedWithALogLineAndOnlyANewGameIsOffered) {
+    const BrokenRun cases[] = {
+        {"not JSON", "{\"layout\":1,\"score\":", "cannot be parsed"},
+        {"not an object", "[1,2,3]", "is not an object"},
+        {"older layout", ValidRunWith("layout", "0"), "layout 0"},
+        {"no layout", ValidRunWith("layout", "<none>"), "missing \"layout\""},
+        {"no score", ValidRunWith("score", "<none>"), "missing \"score\""},
+        {"no balls", ValidRunWith("ammos", "0"), "\"ammos\""},
+        {"random state lost", ValidRunWith("random/state", "<none>"), "random: missing \"state\""},
+        {"rows not a list", ValidRunWith("rows", "{}"), "\"rows\" is not an array"},
+        {"unknown object", ValidRunWith("rows/0/objects/0/type", "\"DRAGON\""), "rows[0].objects[0]: \"type\""},
+        {"brick without life", ValidRunWith("rows/0/objects/0/life", "<none>"), "missing \"life\""},
+        {"position not a number", ValidRunWith("rows/0/y", "\"high\""), "rows[0]: \"y\""},
+    };
+    EXPECT_TRUE(SavedRun::Validate(*ParseJson(ValidRunWith("", ""))).empty());
+    for (const BrokenRun& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewEngine();
+        engine->storage().SetInt("TUTORIALSHOWN", 1);
+        engine->storage().SetString(SavedRun::kDefaultStoreKey, c.text);
+        Log::SetMinimumLevel(LogLevel::warning);
+        ::testing::internal::CaptureStderr();
+        LoadGame();
+        Frames(2);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        Log::SetMinimumLevel(LogLevel::error);
+        EXPECT_NE(log.find("SavedRun"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        EXPECT_NE(log.find("dropped"), std::string::npos) << log;
+        EXPECT_FALSE(engine->storage().HasKey(SavedRun::kDefaultStoreKey));
+        EXPECT_FALSE(At("Canvas/MainMenu/ContinueButton").activeInHierarchy());
+        EXPECT_TRUE(At("Canvas/MainMenu/PlayButton").activeInHierarchy());
+        EXPECT_EQ(DumpGameState()["savedRun"], (Json{{"present", false}}));
+    }
+    // The valid form of the same run is offered and continues at its score with its brick.
+    NewEngine();
+    engine->storage().SetInt("TUTORIALSHOWN", 1);
+    engine->storage().SetString(SavedRun::kDefaultStoreKey, ValidRunWith("", ""));
+    LoadGame();
+    Frames(2);
+    ASSERT_TRUE(At("Canvas/MainMenu/ContinueButton").activeInHierarchy());
+    Tap("Canvas/MainMenu/ContinueButton");
+    Frames(2);
+    EXPECT_EQ(Score(), 4);
+    EXPECT_EQ(ShootHandler::instance()->ammos, 3);
+    Json rows = DumpGameState()["rows"];
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0]["objects"].size(), 1u);
+    EXPECT_EQ(rows[0]["objects"][0]["life"], 4);
+    EXPECT_NEAR(rows[0]["objects"][0]["y"].get<double>(), 1.5, kTolerance);
+}
+
+}  // namespace
+}  // namespace bs::test
