@@ -25,8 +25,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Starts the program with `args`, its output thrown away; returns its process id.
-pid_t Spawn(const std::vector<std::string>& args) {
+// Starts the program on the game scene (past the splash) with `args`, its output thrown away;
+// returns its process id.
+pid_t Spawn(std::vector<std::string> args) {
+    args.insert(args.end(), {"--scene", std::string(BRICKSHOT_SOURCE_DIR) + "/assets/scenes/game.json"});
     pid_t pid = fork();
     if (pid == 0) {
         int null = open("/dev/null", O_WRONLY);
