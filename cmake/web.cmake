@@ -51,7 +51,7 @@ target_link_options(brickshot PRIVATE
     # SDL's audio code calls these helpers of the runtime without declaring them; read from a
     # file because make would mangle their "$".
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/runtime_helpers.json"
-    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_brickshot_state','_brickshot_frame_stats']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_brickshot_state','_brickshot_frame_stats','_brickshot_element_rect']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','cwrap','UTF8ToString']"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${BRICKSHOT_WEB_FONT}@/fonts/wqy-microhei.ttc")

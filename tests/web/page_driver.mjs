@@ -79,6 +79,28 @@ async function toPage(page, x, y) {
   return { x: box.x + (x / logical.width) * box.width, y: box.y + (y / logical.height) * box.height };
 }
 
+// The middle of the UI element at `path`, in logical pixels; fails when the page has none.
+export async function centreOf(page, path) {
+  const r = await page.evaluate((p) => window.brickshotHost.elementRect(p), path);
+  if (!r) throw new Error(`no UI element at ${path}`);
+  return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+}
+
+// Taps the UI element at `path` until `done(state)` holds; its place is read before every tap,
+// since screens move in.
+export async function tapElementUntil(page, path, done, ms = 10000) {
+  const end = Date.now() + ms;
+  while (Date.now() < end) {
+    const s = await state(page);
+    if (s && done(s)) return s;
+    const at = await centreOf(page, path);
+    const p = await toPage(page, at.x, at.y);
+    await page.mouse.click(p.x, p.y);
+    await page.waitForTimeout(300);
+  }
+  throw new Error(`tapping ${path} did nothing; last state: ${JSON.stringify(await state(page))}`);
+}
+
 // One tap at a logical point.
 export async function tap(page, x, y) {
   const at = await toPage(page, x, y);
@@ -115,7 +137,9 @@ export async function drag(page, from, to, steps = 12) {
 // The page's main menu, reached through whatever comes before it (the splash).
 export async function openMenu(page, url) {
   await page.goto(url);
-  return waitFor(page, "the main menu", (s) => s.screens && s.screens.MainMenu && s.gameState === "menu");
+  // Past the splash, and once the menu has moved in (older builds have no spawn flags).
+  return waitFor(page, "the main menu", (s) => s.screens && s.screens.MainMenu && s.gameState === "menu" &&
+    (!s.screenSpawnsEnded || s.screenSpawnsEnded.MainMenu !== false), 20000);
 }
 
 export function median(values) {

@@ -5,16 +5,16 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import {
-  drag, launch, openMenu, site, startServer, state, tap, tapUntil, waitFor, watch,
+  centreOf, drag, launch, openMenu, site, startServer, state, tap, tapElementUntil, waitFor, watch,
 } from "./page_driver.mjs";
 
 const shots = process.env.BRICKSHOT_WEB_SHOTS ?? path.join(site, "web-test");
 fs.mkdirSync(shots, { recursive: true });
 
-// Logical points of the buttons a player taps (540 x 960 layout).
-const playButton = { x: 270, y: 605 };
-const tutorialOk = { x: 270, y: 655 };
-const rewardButton = { x: 360, y: 752 };
+// The buttons a player taps, by their place in the game scene.
+const playButton = "Canvas/MainMenu/PlayButton";
+const tutorialOk = "Canvas/Tutorial/Panel/CloseButton";
+const rewardButton = "Canvas/MainMenu/RewardButton";
 
 let server, url, browser;
 before(async () => {
@@ -26,12 +26,17 @@ after(async () => {
   server?.close();
 });
 
+async function tapElement(page, path) {
+  const at = await centreOf(page, path);
+  await tap(page, at.x, at.y);
+}
+
 async function startGame(page) {
-  await tapUntil(page, "开始游戏", playButton.x, playButton.y, (s) => s.gameState === "game");
+  await tapElementUntil(page, playButton, (s) => s.gameState === "game");
   // The first game of a new player opens the instructions, which freeze time.
   let s = await state(page);
   if (s.screens.Tutorial) {
-    s = await tapUntil(page, "知道了", tutorialOk.x, tutorialOk.y, (t) => !t.screens.Tutorial && t.timeScale > 0);
+    s = await tapElementUntil(page, tutorialOk, (t) => !t.screens.Tutorial && t.timeScale > 0);
   }
   return waitFor(page, "the first row in place", (t) => t.rows.length > 0 && t.timeScale > 0);
 }
@@ -58,9 +63,13 @@ describe("the game in a browser page", () => {
       assert.ok(end.store.HIGHSCORE >= 1, "the best score is stored");
       assert.equal(end.store.TUTORIALSHOWN, 1);
 
+      // What the page has stored once the turn is kept (the run in progress included).
+      await page.waitForTimeout(1000);
+      const kept = await state(page);
       await page.reload();
-      const again = await waitFor(page, "the main menu after a reload", (s) => s.screens && s.screens.MainMenu);
-      for (const [key, value] of Object.entries(end.store)) {
+      const again = await waitFor(page, "the main menu after a reload", (s) => s.screens && s.screens.MainMenu, 20000);
+      if (kept.savedRun) assert.deepEqual(again.savedRun, kept.savedRun, "the run in progress is offered again");
+      for (const [key, value] of Object.entries(kept.store)) {
         assert.deepEqual(again.store[key], value, `stored ${key} after a reload`);
       }
       assert.equal(again.highScore, end.highScore);
@@ -78,7 +87,7 @@ describe("the game in a browser page", () => {
     try {
       const menu = await openMenu(page, url);
       const coins = menu.store.SPECIALPOINTS ?? 0;
-      await tap(page, rewardButton.x, rewardButton.y);
+      await tapElement(page, rewardButton);
       await page.waitForSelector("#host-overlay .host-close:not([disabled])");
       await page.screenshot({ path: path.join(shots, "video.png") });
       await page.click("#host-overlay .host-close");
@@ -88,11 +97,11 @@ describe("the game in a browser page", () => {
 
       // With the page's ads set to play to their end, the reward is paid and stored.
       await page.goto(url + "?ads=watch");
-      await waitFor(page, "the main menu", (s) => s.screens && s.screens.MainMenu);
-      await tap(page, rewardButton.x, rewardButton.y);
+      await waitFor(page, "the main menu", (s) => s.screens && s.screens.MainMenu && s.screenSpawnsEnded?.MainMenu !== false, 20000);
+      await tapElement(page, rewardButton);
       await waitFor(page, "the reward", (s) => (s.store.SPECIALPOINTS ?? 0) === coins + 100 && !s.host.overlay, 15000);
       await page.reload();
-      const again = await waitFor(page, "the main menu after a reload", (s) => s.screens && s.screens.MainMenu);
+      const again = await waitFor(page, "the main menu after a reload", (s) => s.screens && s.screens.MainMenu, 20000);
       assert.equal(again.store.SPECIALPOINTS, coins + 100);
     } catch (e) {
       console.log(log.join("\n"));
@@ -112,7 +121,7 @@ describe("the game in a browser page", () => {
         window.brickshotHost.overlay = () => { throw new Error("overlay broke"); };
       });
       // Without the page's overlay the video cannot be closed by hand: the game must still run.
-      await tap(page, rewardButton.x, rewardButton.y);
+      await tapElement(page, rewardButton);
       await page.waitForTimeout(500);
       const before = (await state(page)).frameCount;
       await page.waitForTimeout(300);

@@ -21,6 +21,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/storage.h"
+#include "platform/ui.h"
 
 namespace bs {
 namespace {
@@ -119,6 +120,25 @@ EMSCRIPTEN_KEEPALIVE const char* brickshot_frame_stats(int count) {
         for (size_t i = all.size() - n; i < all.size(); ++i) costs.push_back(all[i]);
     }
     bs::lastText = bs::ToCompactText(costs);
+    return bs::lastText.c_str();
+}
+
+/// The screen rectangle of the UI element at `path` ("Canvas/MainMenu/PlayButton") in logical
+/// pixels, origin top-left, as {"x", "y", "width", "height"}; null when there is none.
+EMSCRIPTEN_KEEPALIVE const char* brickshot_element_rect(const char* path) {
+    bs::Json out = nullptr;
+    if (bs::game && bs::game->engine) {
+        for (bs::Scene* scene : bs::game->engine->scenes().loaded()) {
+            bs::GameObject* object = scene->Find(path);
+            auto* rect = object ? object->GetComponent<bs::RectTransform>() : nullptr;
+            if (!rect) continue;
+            bs::Rect r = rect->screenRect();
+            float height = bs::UISystem::instance() ? bs::UISystem::instance()->screenSize().y : 960.0f;
+            out = {{"x", r.x}, {"y", height - r.y - r.height}, {"width", r.width}, {"height", r.height}};
+            break;
+        }
+    }
+    bs::lastText = bs::ToCompactText(out);
     return bs::lastText.c_str();
 }
 

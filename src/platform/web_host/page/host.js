@@ -142,6 +142,11 @@
       if (!ready) return null;
       return JSON.parse(Module.ccall("brickshot_state", "string", [], []));
     },
+    // Where the UI element at `path` is, in the game's logical pixels (origin top-left).
+    elementRect(path) {
+      if (!ready) return null;
+      return JSON.parse(Module.ccall("brickshot_element_rect", "string", ["string"], [path]));
+    },
     // Engine time of the last `count` frames in milliseconds.
     frameCosts(count) {
       if (!ready) return [];
