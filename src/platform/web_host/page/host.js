@@ -118,7 +118,13 @@
         el.id = "host-panel";
         el.style.cssText = "position:absolute;background:#fff;color:#222;border-radius:10px;" +
           "box-shadow:0 4px 14px rgba(0,0,0,.35);font:13px sans-serif;padding:8px;box-sizing:border-box";
-        el.innerHTML = "<b>更多好玩</b><div style='margin-top:6px;opacity:.7'>推荐游戏</div>";
+        // A few tiles of recommended games, as the host's card shows them.
+        const tiles = [["#ff6b6b", "方块消消乐"], ["#4d8dff", "跳跳球"], ["#2ec27e", "水果连连看"]]
+          .map(([colour, name]) => "<div style='text-align:center'><div style='width:44px;height:44px;margin:0 auto;" +
+            "border-radius:10px;background:" + colour + "'></div><div style='margin-top:4px;font-size:11px'>" +
+            name + "</div></div>").join("");
+        el.innerHTML = "<b>更多好玩</b><div style='display:flex;justify-content:space-around;margin-top:10px'>" +
+          tiles + "</div>";
         const close = document.createElement("button");
         close.textContent = "×";
         close.style.cssText = "position:absolute;right:4px;top:2px;border:0;background:none;font:18px sans-serif";
