@@ -48,9 +48,13 @@ if [ ! -f "$deps/done" ]; then
     # Source lines are off by default: add a source list of our own beside the binary one.
     list=/etc/apt/sources.list.d/brickshot-src.sources
     echo "web.sh: enabling Debian source packages in $list"
+    # The same mirror as the machine's own binary list.
+    mirror="$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/debian.sources 2>/dev/null)"
+    [ -n "$mirror" ] || mirror="$(awk '$1 == "deb" {print $2; exit}' /etc/apt/sources.list 2>/dev/null)"
+    [ -n "$mirror" ] || { echo "web.sh: no Debian mirror found in the apt sources to take source packages from" >&2; exit 1; }
     codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
-    printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
-      "$codename" | "${as_root[@]}" tee "$list" >/dev/null
+    printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+      "$mirror" "$codename" | "${as_root[@]}" tee "$list" >/dev/null
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
     (cd "$deps/src" && apt-get source --download-only "${libraries[@]}")
   fi

@@ -32,7 +32,7 @@ protected:
         engine.reset();
         BuildSettings build;
         build.scenes = {"scenes/ads.json", "scenes/ads.json", "scenes/plain.json"};
-        build.extra["host"] = {{"appId", kAppId}, {"conversionHost", "conversion.example"}};
+        build.extra["host"] = {{"appId", kAppId}, {"conversionHost", "127.0.0.1"}};
         engine = std::make_unique<Engine>(build);
         auto h = std::make_unique<FakeHost>();
         h->offersPanels = offersPanels;
@@ -167,7 +167,7 @@ TEST_F(AdvertisementManagerTest, TheRequestIsAPostOfTheExactBody) {
     AdvertisementManager::Instance()->ApiSend("game_addiction", "abc");
     ASSERT_EQ(host->requests.size(), 1u);
     const FakeHost::SentRequest& r = host->requests[0];
-    EXPECT_EQ(r.url, "https://conversion.example/api/v2/conversion");
+    EXPECT_EQ(r.url, "https://127.0.0.1/api/v2/conversion");
     EXPECT_EQ(r.options.method, "POST");
     EXPECT_EQ(ToCompactText(r.options.header), R"({"content-type":"application/json"})");
     EXPECT_EQ(r.options.data, R"({"event_type":"game_addiction","context":{"ad":{"callback":"abc"}}})");

@@ -41,8 +41,8 @@ TEST(HostSettingsTest, CommandLineOverridesReachTheSettings) {
     EXPECT_FALSE(s.panel);
 
     BuildSettings withHost;
-    withHost.extra["host"] = {{"conversionHost", "conv.example:8443"}};
-    EXPECT_EQ(HostSettings::FromBuild(withHost).ConversionEndpoint(), "https://conv.example:8443/api/v2/conversion");
+    withHost.extra["host"] = {{"conversionHost", "127.0.0.1:8443"}};
+    EXPECT_EQ(HostSettings::FromBuild(withHost).ConversionEndpoint(), "https://127.0.0.1:8443/api/v2/conversion");
 }
 
 TEST(HostSettingsTest, BadCommandLinesAreRefused) {
@@ -63,7 +63,7 @@ TEST(HostSettingsTest, BrokenValuesNameTheField) {
     for (const Case& c : {Case{{{"appId", "tt12"}}, "host.appId"}, Case{{{"appId", "tt0123456789abcdefzz"}}, "host.appId"},
                           Case{{{"rewardedVideoAdId", "short"}}, "host.rewardedVideoAdId"},
                           Case{{{"ads", "maybe"}}, "host.ads"}, Case{{{"videoSeconds", 0}}, "host.videoSeconds"},
-                          Case{{{"conversionHost", "evil.example/x?"}}, "host.conversionHost"},
+                          Case{{{"conversionHost", "127.0.0.1/x?"}}, "host.conversionHost"},
                           Case{{{"panel", "yes"}}, "host.panel"}}) {
         BuildSettings b;
         b.extra["host"] = c.host;

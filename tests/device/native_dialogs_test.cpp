@@ -83,13 +83,13 @@ TEST_F(DialogsTest, RatePopupIsShownAtOnceAndEachChoiceCallsOnlyTheLastListenerO
 TEST_F(DialogsTest, RatingOpensTheStoreLinkWhichHeadlessIsOnlyRecorded) {
     TavrinNativeRatePopup popup("t", "m", "rate", "no", "later");
     popup.SetAppleId("123456");
-    popup.SetAndroidAppUrl("https://store.example/app?id=brickshot");
+    popup.SetAndroidAppUrl("https://127.0.0.1/app?id=brickshot");
     popup.Show();  // shown again: two entries now, both with the link
     ASSERT_EQ(dialogs().pendingRates.size(), 2u);
     EXPECT_TRUE(dialogs().AnswerRate(Choice::decline));
     EXPECT_TRUE(dialogs().openedUrls.empty()) << "only the rate button opens the store";
     EXPECT_TRUE(dialogs().AnswerRate(Choice::rate));
-    EXPECT_EQ(dialogs().openedUrls, (std::vector<std::string>{"https://store.example/app?id=brickshot"}));
+    EXPECT_EQ(dialogs().openedUrls, (std::vector<std::string>{"https://127.0.0.1/app?id=brickshot"}));
 }
 
 TEST_F(DialogsTest, TheBotClosesDialogsThatWaitForAnAnswer) {
