@@ -33,7 +33,7 @@ public:
     float Coordinate(const char* field) const {
         const double x = Number(field);
         if (!(std::abs(x) <= static_cast<double>(std::numeric_limits<float>::max())))
-            Fail(std::string("field \"") + field + "\" is beyond the range of a float (about 3.4e38)");
+            Fail("field \"" + std::string(field) + "\" is beyond the range of a float (about 3.4e38)");
         return static_cast<float>(x);
     }
 

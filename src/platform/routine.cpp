@@ -1,6 +1,7 @@
 #include "platform/routine.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/component.h"
 #include "platform/component_type.h"
@@ -113,7 +114,12 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
 }
 
 std::string RoutineScheduler::RoutineName(const char* function) {
-    std::string_view f = function;
+    std::string signature = function;
+    // Clang spells an unnamed namespace with a space and parentheses, GCC with braces; either
+    // would be read as the parameter list or the end of the return type.
+    for (std::string_view unnamed : {"(anonymous namespace)::", "{anonymous}::"})
+        for (size_t at; (at = signature.find(unnamed)) != std::string::npos;) signature.erase(at, unnamed.size());
+    std::string_view f = signature;
     size_t open = f.find('(');
     std::string_view head = f.substr(0, open);
     if (size_t space = head.rfind(' '); space != std::string_view::npos) head.remove_prefix(space + 1);

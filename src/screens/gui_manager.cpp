@@ -18,7 +18,7 @@ namespace {
 template <class Screen>
 void SetShown(const Ref<Screen>& screen, const char* field, bool shown) {
     if (!screen) {
-        Log::Warning(std::string("GUIManager: ") + field + " is not set");
+        Log::Warning("GUIManager: " + std::string(field) + " is not set");
         return;
     }
     screen->gameObject().SetActive(shown);

@@ -1,6 +1,7 @@
 // The frame loop: fixed steps against real frame time, the frame-time cap, routines that
 // fail, routines waiting for a handle, and waiters of a stopped routine.
 #include <stdexcept>
+#include <utility>
 
 #include "scene_test_support.h"
 
@@ -123,6 +124,19 @@ TEST_F(EngineFrameTest, ExceptionInARoutineNamesTheRoutineAndItsOwner) {
         EXPECT_NE(m.find("Worker::Explode"), std::string::npos) << m;
         EXPECT_NE(m.find("level.json: no such brick"), std::string::npos) << m;
     }
+}
+
+// The real test above sees only the compiler it was built with; both spellings are read here.
+TEST(RoutineNameTest, TypeAndRoutineOutOfEitherCompilersSignature) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"bs::Routine bs::Ball::Blink()", "Ball::Blink"},
+        {"bs::Routine test::(anonymous namespace)::Worker::Explode()", "Worker::Explode"},  // clang
+        {"bs::Routine test::{anonymous}::Worker::Explode()", "Worker::Explode"},              // GCC
+        {"test::{anonymous}::R test::{anonymous}::Worker::Explode(int)", "Worker::Explode"},
+        {"bs::Routine bs::Splash::Run(float) const", "Splash::Run"},
+        {"Routine Free()", "Free"},
+    };
+    for (auto [signature, name] : cases) EXPECT_EQ(RoutineScheduler::RoutineName(signature), name) << signature;
 }
 
 TEST_F(EngineFrameTest, AwaitingAHandleGoesOnInTheFrameItEnds) {
