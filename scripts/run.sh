@@ -4,8 +4,10 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+source "$root/scripts/configure.sh"
+
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=Release
+configure_build "$root/build" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$root/build" --target brickshot --parallel "$(nproc)"
 
 # The working folder stays the caller's, so relative paths in the arguments mean what they say.

@@ -5,6 +5,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 jobs="${BRICKSHOT_JOBS:-$(nproc)}"  # BRICKSHOT_JOBS shares a busy machine
+source "$root/scripts/configure.sh"
 
 step() { echo; echo "==> $*"; }
 
@@ -12,7 +13,7 @@ step "dependencies"
 ./scripts/install-deps.sh
 
 step "configure build-ci/"
-cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKSHOT_WERROR=ON
+configure_build build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKSHOT_WERROR=ON
 
 step "build"
 cmake --build build-ci --parallel "$jobs"
@@ -56,7 +57,8 @@ grep -q -- '--headless' "$smoke/nodisplay.log"
 
 # ---- soak, kept by the game scene's owner: a sanitizer build and the bot playing whole games ----
 step "soak: AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/"
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKSHOT_SANITIZE=ON \
+# GCC here, so both compilers build every change.
+CXX="${BRICKSHOT_SOAK_CXX:-g++}" configure_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKSHOT_SANITIZE=ON \
   -DBRICKSHOT_TESTS=OFF -DBRICKSHOT_BENCH=OFF
 cmake --build build-asan --target brickshot --parallel "$jobs"
 
@@ -103,7 +105,7 @@ grep -q 'beam.svg' "$broken/sprite.log"
 ! grep -q 'LeakSanitizer' "$broken/sprite.log"
 
 step "fuzz: libFuzzer + sanitizer build of the data-input target in build-fuzz/"
-cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++-16 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKSHOT_SANITIZE=ON -DBRICKSHOT_FUZZ=ON \
+CXX=clang++-16 configure_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKSHOT_SANITIZE=ON -DBRICKSHOT_FUZZ=ON \
   -DBRICKSHOT_TESTS=OFF -DBRICKSHOT_BENCH=OFF
 cmake --build build-fuzz --target fuzz_data_input --parallel "$jobs"
 
