@@ -69,9 +69,11 @@ trap 'rm -rf "$smoke" "$soak"' EXIT
 UBSAN_OPTIONS="print_stacktrace=1" \
   build-asan/brickshot --headless --autoplay --games 20 --seed 7 --bot-coins 3000 --frames 300000 \
   --data-dir "$soak/data" --dump "$soak/dump.json"
-grep -E '"(gamesPlayed|gamesAbandoned|shotsFired|frameCount|highScore|shopVisits|skinsBought)"' "$soak/dump.json"
+grep -E '"(gamesPlayed|gamesAbandoned|shotsFired|speedTaps|frameCount|highScore|shopVisits|skinsBought)"' "$soak/dump.json"
 grep -q '"gamesPlayed": 20' "$soak/dump.json"
 grep -q '"gamesAbandoned": 0' "$soak/dump.json"
+# Long volleys were sped up by the speed button, and still every game ended.
+grep -Eq '"speedTaps": [1-9]' "$soak/dump.json"
 # The coins pay for several skins: the bot buys and wears them between games.
 grep -Eq '"skinsBought": [1-9]' "$soak/dump.json"
 # Every game took the continue (a rewarded video watched to its end) and declined it later.

@@ -225,7 +225,7 @@ void Autoplay::Plan() {
                settings_.speedUp && turn && turn->buttonsShown() && turn->speed < 8 && Time::timeScale() > 0 &&
                turn->speedButton) {
         // A long volley: faster, as a player would tap it (the taps change no ball's path).
-        ClickBinding(turn->speedButton.get(), "TurnSpeed.OnSpeedButtonClick");
+        if (ClickBinding(turn->speedButton.get(), "TurnSpeed.OnSpeedButtonClick")) ++speedTaps_;
     } else if (game->gameState == GameState::game && Time::timeScale() > 0 && BallsContainer::instance() &&
                BallsContainer::instance()->childCount() == 0 && ShootHandler::instance() &&
                !ShootHandler::instance()->isShooting && RowsManager::instance() &&

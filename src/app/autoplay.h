@@ -63,6 +63,8 @@ public:
     int gamesPlayed() const { return gamesPlayed_; }
     /// Volleys it has fired (releases on a valid aim).
     int shotsFired() const { return shots_; }
+    /// Taps on a long volley's speed button.
+    int speedTaps() const { return speedTaps_; }
     /// Games left through the pause screen's home button because a turn never ended.
     int gamesAbandoned() const { return abandoned_; }
     /// Continue offers taken (the rewarded video requested) and declined.
@@ -93,6 +95,7 @@ private:
     int idleFrames_ = 0;
     int gamesPlayed_ = 0;
     int shots_ = 0;
+    int speedTaps_ = 0;
     int abandoned_ = 0;
     int turnFrames_ = 0;
     unsigned long long lastPlanStep_ = 0;

@@ -187,6 +187,7 @@ Json DumpGameState() {
     if (Autoplay* bot = Autoplay::instance()) {
         j["gamesPlayed"] = bot->gamesPlayed();
         j["shotsFired"] = bot->shotsFired();
+        j["speedTaps"] = bot->speedTaps();
         j["gamesAbandoned"] = bot->gamesAbandoned();
         j["shopVisits"] = bot->shopVisits();
         j["skinsBought"] = bot->skinsBought();
