@@ -82,6 +82,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;
+    unsigned char steps_ = 0;  // per-frame hooks its type overrides (Engine::kFixedStep...)
     unsigned long long sequence_ = 0;  // creation order, ties execution order
     std::vector<std::shared_ptr<RoutineState>> routines_;
 };

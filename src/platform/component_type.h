@@ -80,6 +80,9 @@ public:
     std::map<std::string, std::function<void(Component&)>, std::less<>> methods;
     /// Lower runs first in every per-frame step; creation order breaks ties.
     int order = 0;
+    /// Whether the class (or a base below Component) overrides FixedUpdate, Update, LateUpdate;
+    /// the frame calls only those.
+    bool fixedUpdates = false, updates = false, lateUpdates = false;
     /// For Singleton classes: publishes `c` as the instance (`live`) or clears the slot if it
     /// still holds `c`. Null for every other type.
     void (*publish)(Component& c, bool live) = nullptr;
@@ -208,6 +211,10 @@ const ComponentType& ComponentRegistry::Register(const char* name, const char* f
         };
     }
     if constexpr (!std::is_abstract_v<T>) t->create = [] { return std::unique_ptr<Component>(new T()); };
+    using Hook = void (Component::*)();
+    t->fixedUpdates = !std::is_same_v<decltype(&T::FixedUpdate), Hook>;
+    t->updates = !std::is_same_v<decltype(&T::Update), Hook>;
+    t->lateUpdates = !std::is_same_v<decltype(&T::LateUpdate), Hook>;
     T::DescribeAll(*t);
     ComponentType& ref = *t;
     types_[name] = std::move(t);

@@ -65,6 +65,9 @@ bool RunsBefore(const Component* a, const Component* b) {
 
 void Engine::BecameLive(Component& c) {
     c.live_ = true;
+    const ComponentType& type = c.type();
+    c.steps_ = static_cast<unsigned char>((type.fixedUpdates ? kFixedStepHook : 0) | (type.updates ? kUpdateHook : 0) |
+                                          (type.lateUpdates ? kLateUpdateHook : 0));
     // Keep live_ sorted; new components mostly land at the end.
     auto it = std::upper_bound(live_.begin(), live_.end(), &c, [](const Component* a, const Component* b) {
         if (!b) return true;
@@ -76,6 +79,7 @@ void Engine::BecameLive(Component& c) {
         liveDirty_ = true;
     } else {
         live_.insert(it, &c);
+        liveSorted_ = live_.size();
     }
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
@@ -158,10 +162,22 @@ void Engine::RunStarts() {
 }
 
 template <class Fn>
-void Engine::ForEachLive(Fn&& fn) {
+void Engine::ForEachLive(unsigned hook, Fn&& fn) {
     if (liveDirty_ && walking_ == 0) {
-        live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
-        std::stable_sort(live_.begin(), live_.end(), RunsBefore);
+        // The front of live_ is still in order (removals only leave holes); only what was
+        // appended since needs sorting, then one merge. A whole sort per step made every ball
+        // or particle launched cost a sort of every live component.
+        size_t kept = 0, sortedKept = 0;
+        for (size_t i = 0; i < live_.size(); ++i) {
+            if (!live_[i]) continue;
+            live_[kept++] = live_[i];
+            if (i < liveSorted_) sortedKept = kept;
+        }
+        live_.resize(kept);
+        auto middle = live_.begin() + static_cast<std::ptrdiff_t>(sortedKept);
+        std::stable_sort(middle, live_.end(), RunsBefore);
+        std::inplace_merge(live_.begin(), middle, live_.end(), RunsBefore);
+        liveSorted_ = live_.size();
         liveDirty_ = false;
     }
     ++walking_;
@@ -169,7 +185,7 @@ void Engine::ForEachLive(Fn&& fn) {
     size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = live_[i];
-        if (c && c->started_) fn(*c);
+        if (c && c->started_ && (c->steps_ & hook)) fn(*c);
     }
     --walking_;
 }
@@ -294,16 +310,16 @@ bool Engine::Step(float unscaledDelta, bool firstOfFrame, const std::function<bo
         }
         fixedAccumulator_ -= fixedDeltaTime;
         inFixedStep_ = true;
-        ForEachLive([](Component& c) { c.FixedUpdate(); });
+        ForEachLive(kFixedStepHook, [](Component& c) { c.FixedUpdate(); });
         for (auto& m : modules_) m->PhysicsStep(fixedDeltaTime);
         routines_.RunFixedStep();
         inFixedStep_ = false;
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 
-    ForEachLive([](Component& c) { c.Update(); });
+    ForEachLive(kUpdateHook, [](Component& c) { c.Update(); });
     routines_.RunNextFrame();
-    ForEachLive([](Component& c) { c.LateUpdate(); });
+    ForEachLive(kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
     ProcessDelayedDestroys();
     FlushDestroyed();
 

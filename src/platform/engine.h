@@ -137,7 +137,9 @@ private:
     // One game step; draws and ends the drawn frame when `isLast` says this step is the last.
     // Returns whether it was.
     bool Step(float unscaledDelta, bool firstOfFrame, const std::function<bool()>& isLast);
-    template <class Fn> void ForEachLive(Fn&& fn);
+    // Bits of Component::steps_: the per-frame hooks a component's type overrides.
+    static constexpr unsigned kFixedStepHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
+    template <class Fn> void ForEachLive(unsigned hook, Fn&& fn);
     void ProcessDelayedDestroys();
 
     static Engine* current_;
@@ -150,6 +152,7 @@ private:
 
     std::vector<Component*> live_;       // sorted by (order, sequence); null = removed
     bool liveDirty_ = false;
+    size_t liveSorted_ = 0;              // live_[0, liveSorted_) is in order; the rest was appended
     int walking_ = 0;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<GameObject>> destroyQueue_;
