@@ -240,6 +240,8 @@ public:
     bool LayersCollide(int layerA, int layerB) const;
     /// Number of Box2D bodies, the colliders' own static ones included.
     int bodyCount() const;
+    /// Number of Box2D contacts: pairs of fixtures whose broad-phase boxes overlap.
+    int contactCount() const;
 
     /// The Box2D side; for the physics components only.
     box2d::PhysicsWorld& backend() { return *world_; }

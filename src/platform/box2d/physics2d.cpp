@@ -27,5 +27,6 @@ Vector2 Physics2D::gravity() const { return world_->gravity(); }
 void Physics2D::setGravity(Vector2 g) { world_->setGravity(g); }
 bool Physics2D::LayersCollide(int layerA, int layerB) const { return world_->layers().Collide(layerA, layerB); }
 int Physics2D::bodyCount() const { return world_->bodyCount(); }
+int Physics2D::contactCount() const { return world_->contactCount(); }
 
 }  // namespace bs

@@ -99,6 +99,7 @@ PhysicsWorld::~PhysicsWorld() {
 Vector2 PhysicsWorld::gravity() const { return FromB2(world_->GetGravity()); }
 void PhysicsWorld::setGravity(Vector2 g) { world_->SetGravity(ToB2(g)); }
 int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }
+int PhysicsWorld::contactCount() const { return world_->GetContactCount(); }
 
 // ---- registration ------------------------------------------------------------------------
 
@@ -259,7 +260,10 @@ void PhysicsWorld::SyncBody(BodyRecord& rec, float dt) {
         }
         b2Vec2 position = ToB2(p.position);
         float angle = p.rotation * kDegToRad;
-        if (position != body.GetPosition() || angle != body.GetAngle()) body.SetTransform(position, angle);
+        if (position != body.GetPosition() || angle != body.GetAngle()) {
+            body.SetTransform(position, angle);
+            if (rec.type != RigidbodyType2D::Dynamic) nonDynamicMoved_ = true;
+        }
         rec.lastPosition = p.position;
         rec.lastAngle = angle;
     }
@@ -303,8 +307,10 @@ void PhysicsWorld::SyncCollider(ColliderRecord& rec) {
             Placement p = Placement::Of(object);
             b2Vec2 position = ToB2(p.position);
             float angle = p.rotation * kDegToRad;
-            if (position != rec.ownBody->GetPosition() || angle != rec.ownBody->GetAngle())
+            if (position != rec.ownBody->GetPosition() || angle != rec.ownBody->GetAngle()) {
                 rec.ownBody->SetTransform(position, angle);
+                nonDynamicMoved_ = true;
+            }
         }
         Rebuild(rec);
         return;
@@ -374,6 +380,7 @@ void PhysicsWorld::Pull(BodyRecord& rec) {
     const b2Vec2& p = body.GetPosition();
     float angle = body.GetAngle();
     if (p.x == rec.lastPosition.x && p.y == rec.lastPosition.y && angle == rec.lastAngle) return;
+    if (rec.type == RigidbodyType2D::Kinematic) nonDynamicMoved_ = true;
     GameObject& object = rec.rigidbody->gameObject();
     Transform& t = object.transform;
     if (!object.parent()) {
@@ -412,8 +419,13 @@ void PhysicsWorld::Step(float dt) {
     world_->Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
 
     for (auto& b : bodies_) Pull(*b);
+    // Two non-dynamic bodies only start or stop overlapping when one of them moves or a fixture
+    // is made, changed or removed (which also marks the trigger sources dirty).
+    if (sourcesDirty_) nonDynamicMoved_ = true;
     if (sourcesDirty_) RefreshTriggerSources();
-    if (!triggerSources_.empty() || !overlaps_.idle()) overlaps_.Update(*world_, triggerSources_, contacts_);
+    if (nonDynamicMoved_ && (!triggerSources_.empty() || !overlaps_.idle()))
+        overlaps_.Update(*world_, triggerSources_, contacts_);
+    nonDynamicMoved_ = false;
     contacts_.Deliver();
 }
 

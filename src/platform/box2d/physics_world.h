@@ -52,6 +52,7 @@ public:
     void setGravity(Vector2 g);
     const LayerMatrix& layers() const { return layers_; }
     int bodyCount() const;
+    int contactCount() const;
 
     /// Called by the contact listener inside b2World::Step: records, never calls out.
     void RecordBeginContact(b2Contact& contact);
@@ -76,6 +77,7 @@ private:
     TriggerOverlaps overlaps_;
     std::vector<ColliderRecord*> triggerSources_;  // trigger fixtures on non-dynamic bodies
     bool sourcesDirty_ = false;
+    bool nonDynamicMoved_ = true;  // since the last trigger-pair update
     uint32_t nextColliderId_ = 1;
 };
 
