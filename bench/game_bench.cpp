@@ -1,14 +1,17 @@
 // The real game scene, headless and without drawing: (a) one frame of a full board of nine rows
-// with 300 balls in flight, against a bare b2World holding the same bodies; (b) the bot playing
-// with 50 balls per volley, in frames per second.
+// with 300 balls in flight, against a bare b2World holding the same bodies; (b) a 300-ball volley
+// finished with the finish button, against a bare b2World stepping the same volley; (c) the bot
+// playing with 50 balls per volley, in frames per second.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,7 @@
 #include "shooting/balls_container.h"
 #include "shooting/main_ball.h"
 #include "shooting/pointer.h"
+#include "shooting/shoot_handler.h"
 #include "shooting/stuck_fixer.h"
 #include "shooting/turn_speed.h"
 
@@ -96,16 +100,21 @@ struct ShapeCopy {
     Vector2 center, halfSize;
     float radius = 0, friction = 0, restitution = 1;
     int layer = 0;
+    uint16_t mask = 0;
+    Ref<Collider2D> source;  // reads as null once the game has removed it
+    bool gone = false;
 };
 struct BodyCopy {
     b2BodyType type = b2_staticBody;
     Vector2 position, velocity;
     float angleDegrees = 0, mass = 1, linearDamping = 0, angularDamping = 0;
     bool bullet = false, fixedRotation = false;
+    bool ball = false;  // the body of a Ball
     std::vector<ShapeCopy> shapes;
 };
 
 std::vector<BodyCopy> CopyBodies() {
+    const Physics2D& physics = *Engine::instance().module<Physics2D>();
     std::map<const Object*, BodyCopy> bodies;
     std::vector<BodyCopy> loose;
     for (Scene* scene : Engine::instance().scenes().loaded())
@@ -121,6 +130,9 @@ std::vector<BodyCopy> CopyBodies() {
                 s.friction = c->friction;
                 s.restitution = c->bounciness;
                 s.layer = c->gameObject().layer;
+                s.source = c;
+                for (int other = 0; other < 16; ++other)
+                    if (physics.LayersCollide(s.layer, other)) s.mask = static_cast<uint16_t>(s.mask | (1u << other));
                 Rigidbody2D* rb = c->attachedRigidbody();
                 if (!rb) {
                     BodyCopy body;
@@ -140,6 +152,7 @@ std::vector<BodyCopy> CopyBodies() {
                 body.angularDamping = rb->angularDrag;
                 body.bullet = rb->continuous;
                 body.fixedRotation = rb->freezeRotation;
+                body.ball = rb->gameObject().GetComponent<Ball>() != nullptr;
                 body.shapes.push_back(s);
             }
     std::vector<BodyCopy> all = std::move(loose);
@@ -147,51 +160,55 @@ std::vector<BodyCopy> CopyBodies() {
     return all;
 }
 
-void BuildBareWorld(b2World& world, const std::vector<BodyCopy>& bodies, const Physics2D& physics) {
-    for (const BodyCopy& copy : bodies) {
-        b2BodyDef def;
-        def.type = copy.type;
-        def.position.Set(copy.position.x, copy.position.y);
-        def.angle = copy.angleDegrees * kDegToRad;
-        def.linearVelocity.Set(copy.velocity.x, copy.velocity.y);
-        def.linearDamping = copy.linearDamping;
-        def.angularDamping = copy.angularDamping;
-        def.bullet = copy.bullet && copy.type == b2_dynamicBody;
-        def.fixedRotation = copy.fixedRotation;
-        b2Body* body = world.CreateBody(&def);
-        for (const ShapeCopy& s : copy.shapes) {
-            b2Vec2 local = body->GetLocalPoint(b2Vec2(s.center.x, s.center.y));
-            b2PolygonShape box;
-            b2CircleShape circle;
-            b2FixtureDef fd;
-            if (s.circle) {
-                circle.m_radius = s.radius;
-                circle.m_p = local;
-                fd.shape = &circle;
-            } else {
-                box.SetAsBox(s.halfSize.x, s.halfSize.y, local, -def.angle);
-                fd.shape = &box;
-            }
-            fd.density = 1;
-            fd.isSensor = s.sensor;
-            fd.friction = s.friction;
-            fd.restitution = s.restitution;
-            fd.restitutionThreshold = Physics2D::kRestitutionThreshold;
-            fd.filter.categoryBits = static_cast<uint16_t>(1u << s.layer);
-            uint16_t mask = 0;
-            for (int other = 0; other < 16; ++other)
-                if (physics.LayersCollide(s.layer, other)) mask = static_cast<uint16_t>(mask | (1u << other));
-            fd.filter.maskBits = mask;
-            body->CreateFixture(&fd);
+b2Body* CreateBareBody(b2World& world, const BodyCopy& copy, std::vector<b2Fixture*>* fixtures = nullptr) {
+    b2BodyDef def;
+    def.type = copy.type;
+    def.position.Set(copy.position.x, copy.position.y);
+    def.angle = copy.angleDegrees * kDegToRad;
+    def.linearVelocity.Set(copy.velocity.x, copy.velocity.y);
+    def.linearDamping = copy.linearDamping;
+    def.angularDamping = copy.angularDamping;
+    def.bullet = copy.bullet && copy.type == b2_dynamicBody;
+    def.fixedRotation = copy.fixedRotation;
+    b2Body* body = world.CreateBody(&def);
+    for (const ShapeCopy& s : copy.shapes) {
+        b2Vec2 local = body->GetLocalPoint(b2Vec2(s.center.x, s.center.y));
+        b2PolygonShape box;
+        b2CircleShape circle;
+        b2FixtureDef fd;
+        if (s.circle) {
+            circle.m_radius = s.radius;
+            circle.m_p = local;
+            fd.shape = &circle;
+        } else {
+            box.SetAsBox(s.halfSize.x, s.halfSize.y, local, -def.angle);
+            fd.shape = &box;
         }
-        if (copy.type == b2_dynamicBody) {
-            b2MassData mass;
-            body->GetMassData(&mass);
-            mass.I *= copy.mass / mass.mass;
-            mass.mass = copy.mass;
-            body->SetMassData(&mass);
-        }
+        fd.density = 1;
+        fd.isSensor = s.sensor;
+        fd.friction = s.friction;
+        fd.restitution = s.restitution;
+        fd.restitutionThreshold = Physics2D::kRestitutionThreshold;
+        fd.filter.categoryBits = static_cast<uint16_t>(1u << s.layer);
+        fd.filter.maskBits = s.mask;
+        b2Fixture* fixture = body->CreateFixture(&fd);
+        if (fixtures) fixtures->push_back(fixture);
     }
+    if (copy.type == b2_dynamicBody) {
+        b2MassData mass;
+        body->GetMassData(&mass);
+        mass.I *= copy.mass / mass.mass;
+        mass.mass = copy.mass;
+        body->SetMassData(&mass);
+    }
+    return body;
+}
+
+/// Returns the fixtures in the order of the bodies' shapes.
+std::vector<b2Fixture*> BuildBareWorld(b2World& world, const std::vector<BodyCopy>& bodies) {
+    std::vector<b2Fixture*> fixtures;
+    for (const BodyCopy& copy : bodies) CreateBareBody(world, copy, &fixtures);
+    return fixtures;
 }
 
 void BM_BareBox2DSameBodies(benchmark::State& state) {
@@ -205,12 +222,214 @@ void BM_BareBox2DSameBodies(benchmark::State& state) {
         gravity.Set(g.x, g.y);
         b2World world(gravity);
         world.SetAllowSleeping(false);
-        BuildBareWorld(world, bodies, *engine->module<Physics2D>());
+        BuildBareWorld(world, bodies);
         // Built while the engine still answers layer questions; stepped with nothing else around.
         engine.reset();
         for (auto _ : state) world.Step(kStep, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
         state.counters["bodies"] = world.GetBodyCount();
     }
+}
+
+// ---- finishing a volley ----------------------------------------------------------------
+// The game fires a real 300-ball volley on the full board, its bricks with lives that the volley
+// wears through; once the finish button shows it is pressed and the rest of the turn runs
+// without drawing, up to the balls' return. The bare world replays the same volley: the same
+// bodies, the same number of steps, the balls launched, carried home and removed and the bricks
+// broken at the steps the game did it.
+
+constexpr int kVolleyBalls = 300, kVolleyBrickLife = 3;
+constexpr float kVolleyAngle = 17;  // degrees left of straight up: the balls spread over the board
+
+/// The game scene in a 300-ball volley, at the first frame that shows the finish button.
+std::unique_ptr<Engine> VolleyAtFinishButton() {
+    auto engine = GameEngine();
+    BuildFullRows(*engine);
+    for (Row* row : RowsManager::instance()->liveRows())
+        for (const Ref<RowObject>& o : row->rowObjects)
+            if (o && o->brickComponent) o->brickComponent->life = kVolleyBrickLife;
+    // No rescue pickups: the bare world could not place them where the game does.
+    StuckFixer::instance()->maxOnlyBoundHits = std::numeric_limits<int>::max();
+    ShootHandler& shooter = *ShootHandler::instance();
+    shooter.ammos = kVolleyBalls;
+    Pointer::instance()->lastRotation = Quaternion::Euler(kVolleyAngle);
+    shooter.StartRoutine(shooter.ShootBalls());
+    for (int i = 0; i < 100000 && !TurnSpeed::instance()->buttonsShown(); ++i) engine->Frame(kStep);
+    if (!TurnSpeed::instance()->buttonsShown()) throw std::runtime_error("the finish button never showed");
+    return engine;
+}
+
+/// Presses the finish button and runs frames until the volley is over; returns the game steps.
+unsigned long long FinishVolley(Engine& engine) {
+    unsigned long long start = engine.frameCount();
+    TurnSpeed::instance()->OnFinishButtonClick();
+    for (int i = 0; i < 1000 && TurnSpeed::instance()->finishing; ++i) engine.Frame(kStep);
+    if (TurnSpeed::instance()->finishing) throw std::runtime_error("the volley never ended");
+    return engine.frameCount() - start;
+}
+
+struct BallSample {
+    int id = 0;
+    bool returning = false;
+    Vector2 position, velocity;
+};
+
+/// Every ball after each physics step, numbered in the order first seen.
+class BallTimeline {
+public:
+    std::vector<BallSample> Sample() {
+        std::vector<BallSample> out;
+        std::map<const Ball*, int> seen;
+        for (Ball* ball : BallsContainer::instance()->gameObject().GetComponentsInChildren<Ball>()) {
+            if (!ball->rigidBody) continue;
+            auto it = ids_.find(ball);
+            // A ball once on its way home never flies again: the same address flying is a new ball.
+            if (it == ids_.end() || (it->second.second && !ball->returningToPointer)) it = ids_.insert_or_assign(ball, std::pair{next_++, false}).first;
+            it->second.second = ball->returningToPointer;
+            seen[ball] = it->second.first;
+            out.push_back({it->second.first, ball->returningToPointer, ball->rigidBody->position(), ball->rigidBody->velocity()});
+        }
+        std::erase_if(ids_, [&](const auto& e) { return !seen.count(e.first); });
+        return out;
+    }
+    int count() const { return next_; }
+
+private:
+    std::map<const Ball*, std::pair<int, bool>> ids_;
+    int next_ = 0;
+};
+
+/// What the bare world needs to step the same volley.
+struct VolleyReplay {
+    std::vector<BodyCopy> fixedBodies;  // every body but the balls', at the press
+    BodyCopy ball;                      // a ball's body, for the balls launched later
+    b2Vec2 gravity{0, 0};
+    std::vector<BallSample> atPress;
+    std::vector<std::vector<BallSample>> afterStep;  // one per physics step of the finish
+    std::vector<std::vector<size_t>> shapesGone;     // per step, fixed shapes removed before it
+    int balls = 0;
+    double contacts = 0;  // the game's Box2D contacts, mean over the steps
+};
+
+Routine RecordSteps(BallTimeline& timeline, VolleyReplay& replay, const bool& done) {
+    while (true) {
+        co_await WaitForFixedUpdate{};
+        if (done) co_return;
+        replay.afterStep.push_back(timeline.Sample());
+        replay.contacts += Engine::instance().module<Physics2D>()->contactCount();
+        replay.shapesGone.emplace_back();
+        size_t index = 0;
+        for (BodyCopy& body : replay.fixedBodies)
+            for (ShapeCopy& shape : body.shapes) {
+                // Removed before this step: the sample after the previous step still had it.
+                if (!shape.source) {
+                    if (!shape.gone) replay.shapesGone[replay.shapesGone.size() - 1].push_back(index);
+                    shape.gone = true;
+                }
+                ++index;
+            }
+    }
+}
+
+const VolleyReplay& RecordedVolley() {
+    static const VolleyReplay replay = [] {
+        VolleyReplay r;
+        auto engine = VolleyAtFinishButton();
+        for (BodyCopy& body : CopyBodies()) {
+            if (body.ball) r.ball = body;
+            else r.fixedBodies.push_back(body);
+        }
+        Vector2 g = engine->module<Physics2D>()->gravity();
+        r.gravity.Set(g.x, g.y);
+        BallTimeline timeline;
+        r.atPress = timeline.Sample();
+        bool done = false;
+        BallsContainer::instance()->StartRoutine(RecordSteps(timeline, r, done));
+        FinishVolley(*engine);
+        done = true;
+        r.balls = timeline.count();
+        r.contacts /= static_cast<double>(std::max<size_t>(1, r.afterStep.size()));
+        return r;
+    }();
+    return replay;
+}
+
+void BM_GameFinishVolley(benchmark::State& state) {
+    unsigned long long steps = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = VolleyAtFinishButton();
+        state.ResumeTiming();
+        steps = FinishVolley(*engine);
+        state.PauseTiming();
+        state.counters["live"] = static_cast<double>(engine->liveComponentCount());
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["steps"] = static_cast<double>(steps);
+}
+
+void BM_BareBox2DFinishVolley(benchmark::State& state) {
+    const VolleyReplay& replay = RecordedVolley();
+    double contacts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<b2World>(replay.gravity);
+        world->SetAllowSleeping(false);
+        std::vector<b2Fixture*> fixtures = BuildBareWorld(*world, replay.fixedBodies);
+        std::vector<b2Body*> bodies(static_cast<size_t>(replay.balls), nullptr);
+        auto place = [&](const BallSample& s, Vector2 at) {
+            BodyCopy copy = replay.ball;
+            copy.position = at;
+            copy.velocity = s.velocity;
+            copy.shapes[0].center = at;
+            bodies[static_cast<size_t>(s.id)] = CreateBareBody(*world, copy);
+        };
+        for (const BallSample& s : replay.atPress) place(s, s.position);
+        state.ResumeTiming();
+        const std::vector<BallSample>* before = &replay.atPress;
+        for (size_t step = 0; step < replay.afterStep.size(); ++step) {
+            const std::vector<BallSample>& after = replay.afterStep[step];
+            for (size_t gone : replay.shapesGone[step]) fixtures[gone]->GetBody()->DestroyFixture(fixtures[gone]);
+            // What the game did between the two steps: balls home removed, balls launched, balls
+            // on their way home carried.
+            size_t i = 0;
+            for (const BallSample& s : *before) {
+                while (i < after.size() && after[i].id < s.id) ++i;
+                if (i == after.size() || after[i].id != s.id) {
+                    world->DestroyBody(bodies[static_cast<size_t>(s.id)]);
+                    bodies[static_cast<size_t>(s.id)] = nullptr;
+                }
+            }
+            for (const BallSample& s : after) {
+                b2Body*& body = bodies[static_cast<size_t>(s.id)];
+                if (!body) place(s, s.position - s.velocity * kStep);
+                else if (s.returning) {
+                    body->SetTransform(b2Vec2(s.position.x, s.position.y), 0);
+                    body->SetLinearVelocity(b2Vec2(0, 0));
+                }
+            }
+            world->Step(kStep, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
+            contacts += world->GetContactCount();
+            before = &after;
+        }
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    size_t peak = 0, flying = 0;
+    for (const auto& after : replay.afterStep) {
+        peak = std::max(peak, after.size());
+        for (const BallSample& s : after) flying += s.returning ? 0 : 1;
+    }
+    state.counters["steps"] = static_cast<double>(replay.afterStep.size());
+    state.counters["balls"] = replay.balls;
+    state.counters["peak"] = static_cast<double>(peak);
+    state.counters["flying"] = static_cast<double>(flying) / static_cast<double>(replay.afterStep.size());
+    size_t broken = 0;
+    for (const auto& gone : replay.shapesGone) broken += gone.size();
+    state.counters["broken"] = static_cast<double>(broken);
+    state.counters["contacts"] = contacts / static_cast<double>(replay.afterStep.size() * state.iterations());
+    state.counters["gameContacts"] = replay.contacts;
 }
 
 void BM_BotWith50BallVolleys(benchmark::State& state) {
@@ -234,6 +453,9 @@ BENCHMARK(BM_GameFrameFullBoard)->Iterations(600)->Repetitions(9)->ReportAggrega
 BENCHMARK(BM_GameFrameFullBoardTimes8)->Iterations(150)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameFullBoardDrawn)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DSameBodies)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+// One volley per repetition: a few thousand steps each.
+BENCHMARK(BM_GameFinishVolley)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBox2DFinishVolley)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 // Two minutes of play: several turns, game overs and new games.
 BENCHMARK(BM_BotWith50BallVolleys)->Iterations(7200)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
@@ -260,6 +482,12 @@ public:
         if (fast != medians_.end() && bare != medians_.end() && bare->second > 0) {
             std::printf("full board at x8: median drawn frame %.1f us (at most 16667), ratio to eight bare Box2D steps %.3f\n",
                         fast->second, fast->second / (8 * bare->second));
+        }
+        auto finish = medians_.find("BM_GameFinishVolley");
+        auto bareFinish = medians_.find("BM_BareBox2DFinishVolley");
+        if (finish != medians_.end() && bareFinish != medians_.end() && bareFinish->second > 0) {
+            std::printf("finishing a %d-ball volley on the full board: median %.0f us, bare Box2D steps of the same volley %.0f us, ratio %.3f (at most 1.1)\n",
+                        kVolleyBalls, finish->second, bareFinish->second, finish->second / bareFinish->second);
         }
         if (auto bot = rates_.find("BM_BotWith50BallVolleys"); bot != rates_.end())
             std::printf("bot with %d-ball volleys: %.0f frames per second (at least 2000)\n", kBotAmmos, bot->second);

@@ -28,7 +28,7 @@ constexpr int kWarmUpFrames = 10;
 constexpr int kEndlessLife = 1000000;
 }  // namespace
 
-void BuildFullBoard(Engine& engine, int balls) {
+void BuildFullRows(Engine& engine) {
     engine.storage().SetInt("TUTORIALSHOWN", 1);
     RowsGenerator& g = *RowsGenerator::instance();
     g.brickSpawnProbability = -1;
@@ -48,6 +48,10 @@ void BuildFullBoard(Engine& engine, int balls) {
     for (Row* row : RowsManager::instance()->liveRows())
         for (const Ref<RowObject>& o : row->rowObjects)
             if (o && o->brickComponent) o->brickComponent->life = kEndlessLife;
+}
+
+void BuildFullBoard(Engine& engine, int balls) {
+    BuildFullRows(engine);
 
     // No rescue pickups either: they would relaunch balls that a bare world lets run on, and
     // the two would no longer simulate the same motion.

@@ -7,6 +7,11 @@ namespace bs {
 
 class Engine;
 
+/// From the main menu of the loaded game scene: starts a game and fills the board with nine
+/// rows of seven bricks that never break, the lowest just above the bottom line, the launcher
+/// where the game keeps it and no ball in flight.
+void BuildFullRows(Engine& engine);
+
 /// From the main menu of the loaded game scene: starts a game, fills the board with nine rows
 /// of seven bricks that never break (the lowest just above the bottom line), and sets `balls`
 /// balls flying below them that never count as home. Runs a few frames; the tutorial is marked
