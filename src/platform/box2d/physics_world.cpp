@@ -387,7 +387,9 @@ void PhysicsWorld::Pull(BodyRecord& rec) {
         t.setLocalPosition({p.x, p.y, t.localPosition().z});
         if (angle != rec.lastAngle) t.setLocalRotation(angle / kDegToRad);
     } else {
-        t.setPosition({p.x, p.y, t.position().z});
+        // Only x and y come from the body; the local depth stays as it is.
+        Vector3 local = object.parent()->transform.InverseTransformPoint({p.x, p.y, 0});
+        t.setLocalPosition({local.x, local.y, t.localPosition().z});
         if (angle != rec.lastAngle) t.setRotation(angle / kDegToRad);
     }
     rec.chain.RecaptureFirst(object);
