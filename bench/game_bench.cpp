@@ -211,7 +211,7 @@ std::vector<b2Fixture*> BuildBareWorld(b2World& world, const std::vector<BodyCop
     return fixtures;
 }
 
-void BM_BareBox2DSameBodies(benchmark::State& state) {
+void StepBareFullBoard(benchmark::State& state, bool continuous) {
     std::vector<BodyCopy> bodies;
     b2Vec2 gravity(0, 0);
     {
@@ -222,13 +222,23 @@ void BM_BareBox2DSameBodies(benchmark::State& state) {
         gravity.Set(g.x, g.y);
         b2World world(gravity);
         world.SetAllowSleeping(false);
+        world.SetContinuousPhysics(continuous);
         BuildBareWorld(world, bodies);
         // Built while the engine still answers layer questions; stepped with nothing else around.
         engine.reset();
         for (auto _ : state) world.Step(kStep, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
         state.counters["bodies"] = world.GetBodyCount();
+        state.counters["contacts"] = world.GetContactCount();
     }
 }
+
+// The game's settings: continuous collision (Box2D's time-of-impact pass) on.
+void BM_BareBox2DSameBodies(benchmark::State& state) { StepBareFullBoard(state, true); }
+
+// The same world without the time-of-impact pass: what that pass costs. The game cannot drop it:
+// a ball moves 0.22 units a step, more than its radius, and slips into the 0.05 gaps between
+// bricks or through a brick's corner in a discrete step.
+void BM_BareBox2DSameBodiesDiscrete(benchmark::State& state) { StepBareFullBoard(state, false); }
 
 // ---- finishing a volley ----------------------------------------------------------------
 // The game fires a real 300-ball volley on the full board, its bricks with lives that the volley
@@ -453,6 +463,7 @@ BENCHMARK(BM_GameFrameFullBoard)->Iterations(600)->Repetitions(9)->ReportAggrega
 BENCHMARK(BM_GameFrameFullBoardTimes8)->Iterations(150)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameFullBoardDrawn)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DSameBodies)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareBox2DSameBodiesDiscrete)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 // One volley per repetition: a few thousand steps each.
 BENCHMARK(BM_GameFinishVolley)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DFinishVolley)->Iterations(1)->Repetitions(7)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -482,6 +493,11 @@ public:
         if (fast != medians_.end() && bare != medians_.end() && bare->second > 0) {
             std::printf("full board at x8: median drawn frame %.1f us (at most 16667), ratio to eight bare Box2D steps %.3f\n",
                         fast->second, fast->second / (8 * bare->second));
+        }
+        auto discrete = medians_.find("BM_BareBox2DSameBodiesDiscrete");
+        if (discrete != medians_.end() && bare != medians_.end() && discrete->second > 0) {
+            std::printf("bare full-board step: with the time-of-impact pass (the game's setting) %.1f us, without it %.1f us, ratio %.2f\n",
+                        bare->second, discrete->second, bare->second / discrete->second);
         }
         auto finish = medians_.find("BM_GameFinishVolley");
         auto bareFinish = medians_.find("BM_BareBox2DFinishVolley");
