@@ -64,10 +64,13 @@ bool RunsBefore(const Component* a, const Component* b) {
 }  // namespace
 
 void Engine::BecameLive(Component& c) {
+    if (!c.live_) {
+        const ComponentType& type = c.type();
+        c.steps_ = static_cast<unsigned char>((type.fixedUpdates ? kFixedStepHook : 0) |
+                                              (type.updates ? kUpdateHook : 0) | (type.lateUpdates ? kLateUpdateHook : 0));
+        CountHooks(c.steps_, 1);
+    }
     c.live_ = true;
-    const ComponentType& type = c.type();
-    c.steps_ = static_cast<unsigned char>((type.fixedUpdates ? kFixedStepHook : 0) | (type.updates ? kUpdateHook : 0) |
-                                          (type.lateUpdates ? kLateUpdateHook : 0));
     // Keep live_ sorted; new components mostly land at the end.
     auto it = std::upper_bound(live_.begin(), live_.end(), &c, [](const Component* a, const Component* b) {
         if (!b) return true;
@@ -88,7 +91,13 @@ void Engine::BecameLive(Component& c) {
     c.OnEnable();
 }
 
+void Engine::CountHooks(unsigned steps, int delta) {
+    for (int i = 0; i < 3; ++i)
+        if (steps & (1u << i)) hookUsers_[i] += delta;
+}
+
 void Engine::BecameDead(Component& c) {
+    if (c.live_) CountHooks(c.steps_, -1);
     c.live_ = false;
     auto it = std::find(live_.begin(), live_.end(), &c);
     if (it != live_.end()) {
@@ -163,6 +172,9 @@ void Engine::RunStarts() {
 
 template <class Fn>
 void Engine::ForEachLive(unsigned hook, Fn&& fn) {
+    // No live component overrides this hook (none of the game's overrides FixedUpdate or
+    // LateUpdate): nothing to walk. The counts may only run high, never low.
+    if (hookUsers_[hook == kFixedStepHook ? 0 : hook == kUpdateHook ? 1 : 2] <= 0) return;
     if (liveDirty_ && walking_ == 0) {
         // The front of live_ is still in order (removals only leave holes); only what was
         // appended since needs sorting, then one merge. A whole sort per step made every ball

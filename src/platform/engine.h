@@ -140,6 +140,8 @@ private:
     // Bits of Component::steps_: the per-frame hooks a component's type overrides.
     static constexpr unsigned kFixedStepHook = 1, kUpdateHook = 2, kLateUpdateHook = 4;
     template <class Fn> void ForEachLive(unsigned hook, Fn&& fn);
+    void CountHooks(unsigned steps, int delta);
+    int hookUsers_[3] = {0, 0, 0};       // live components overriding each hook
     void ProcessDelayedDestroys();
 
     static Engine* current_;
