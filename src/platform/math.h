@@ -108,6 +108,9 @@ struct Quaternion {
 };
 
 inline Vector2 RotateDegrees(Vector2 v, float degrees) {
+    // Most objects are not turned: the same result without the sine and cosine, which every
+    // world position of a ball pays through its parents each step.
+    if (degrees == 0.0f) return v;
     float rad = degrees * kDegToRad;
     float c = std::cos(rad), s = std::sin(rad);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
