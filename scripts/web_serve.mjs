@@ -16,7 +16,8 @@ export function serve(dir, listenPort, onReady) {
   const server = http.createServer((req, res) => {
     let name;
     try {
-      name = decodeURIComponent(new URL(req.url, "http://127.0.0.1").pathname);
+      // The request target's path alone: the query and fragment are not part of the file name.
+      name = decodeURIComponent(req.url.split(/[?#]/, 1)[0]);
     } catch {
       res.writeHead(400).end();
       return;
