@@ -113,6 +113,13 @@ std::string AdvertisementManager::ConversionBody(const std::string& eventname, c
     return ToCompactText(body);
 }
 
+void AdvertisementManager::ReportRewardWatched() {
+    clickID = "";
+    GetClickID();
+    ApiSend("game_addiction", clickID);
+    ApiSend("lt_roi", clickID);
+}
+
 void AdvertisementManager::ApiSend(const std::string& eventname, const std::string& id) {
     Log::Info("clickId " + id);
     HttpRequestOptions options;

@@ -47,6 +47,9 @@ public:
     void GetClickID();
     /// Sends one conversion report of `eventname` for `clickID`; returns at once.
     void ApiSend(const std::string& eventname, const std::string& clickID);
+    /// The two conversion reports of a rewarded video watched to its end, for the launch's
+    /// click id read afresh.
+    void ReportRewardWatched();
 
     /// The compact JSON body of a conversion report (members in the order the endpoint reads).
     static std::string ConversionBody(const std::string& eventname, const std::string& clickID);

@@ -26,18 +26,14 @@ Routine Enlarge::startEffect() {
 
 void Enlarge::Update() {
     if (!isExecuting()) return;
-    // x decides the turning points; x and y move together as one value.
-    Vector2 target = reachedMaxDilatation
-                         ? Vector2{finalSize.x, finalSize.y}
-                         : Vector2{finalSize.x + maxDilatationOffset, finalSize.y + maxDilatationOffset};
-    Vector2 scale = Vector2::MoveTowards(transform().localScale().xy(), target, enlargmentVelocity * FrameTime());
-    transform().setLocalScale({scale.x, scale.y, 0});
-    if (scale.x != target.x) return;
+    if (!GUIMotion::ScaleTowardsSwell(transform(), finalSize, maxDilatationOffset, reachedMaxDilatation,
+                                      enlargmentVelocity * FrameTime()))
+        return;
     if (!reachedMaxDilatation) {
         reachedMaxDilatation = true;
     } else {
         setIsExecuting(false);
-            setIsFinished(true);
+        setIsFinished(true);
     }
 }
 

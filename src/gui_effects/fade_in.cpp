@@ -37,13 +37,8 @@ void FadeIn::EffectUpdate() {
     if (Alpha() == originalAlpha) setIsExecuting(false);
 }
 
-void FadeIn::SetAlpha(float a) {
-    if (Graphic* g = canvasRenderer.get()) g->SetAlpha(a);
-}
+void FadeIn::SetAlpha(float a) { GUIMotion::SetAlpha(canvasRenderer.get(), a); }
 
-float FadeIn::Alpha() const {
-    const Graphic* g = canvasRenderer.get();
-    return g ? g->GetAlpha() : 0.0f;
-}
+float FadeIn::Alpha() const { return GUIMotion::Alpha(canvasRenderer.get()); }
 
 }  // namespace bs

@@ -35,13 +35,8 @@ void FadeOut::EffectUpdate() {
     if (Alpha() == 0) setIsExecuting(false);
 }
 
-void FadeOut::SetAlpha(float a) {
-    if (Graphic* g = canvasRenderer.get()) g->SetAlpha(a);
-}
+void FadeOut::SetAlpha(float a) { GUIMotion::SetAlpha(canvasRenderer.get(), a); }
 
-float FadeOut::Alpha() const {
-    const Graphic* g = canvasRenderer.get();
-    return g ? g->GetAlpha() : 0.0f;
-}
+float FadeOut::Alpha() const { return GUIMotion::Alpha(canvasRenderer.get()); }
 
 }  // namespace bs

@@ -20,4 +20,17 @@ Vector2 GUIMotion::AreaSize(const Component& effect, const RectTransform* area) 
 
 Vector2 GUIMotion::OwnSize(const RectTransform* rect) { return rect ? rect->size() : Vector2{0, 0}; }
 
+bool GUIMotion::ScaleTowardsSwell(Transform& t, Vector3 size, float offset, bool onTheWayBack, float step) {
+    Vector2 target = onTheWayBack ? Vector2{size.x, size.y} : Vector2{size.x + offset, size.y + offset};
+    Vector2 scale = Vector2::MoveTowards(t.localScale().xy(), target, step);
+    t.setLocalScale({scale.x, scale.y, 0});
+    return scale.x == target.x;
+}
+
+float GUIMotion::Alpha(const Graphic* g) { return g ? g->GetAlpha() : 0.0f; }
+
+void GUIMotion::SetAlpha(Graphic* g, float alpha) {
+    if (g) g->SetAlpha(alpha);
+}
+
 }  // namespace bs

@@ -43,15 +43,8 @@ void MoveOffScreen::reset() {
 }
 
 void MoveOffScreen::setTargetPosition() {
-    Vector2 own = GUIMotion::OwnSize(rect());
-    float W = parentCanvasSize.x, H = parentCanvasSize.y;
-    // The coordinate along the side is the resting one, so the element leaves straight.
-    switch (side) {
-        case Side::top: targetPoint = {originalPosition.x, H * 0.5f + own.y * 0.5f}; break;
-        case Side::bottom: targetPoint = {originalPosition.x, -H * 0.5f - own.y * 0.5f}; break;
-        case Side::left: targetPoint = {-W * 0.5f - own.x * 0.5f, originalPosition.y}; break;
-        case Side::right: targetPoint = {W * 0.5f + own.x * 0.5f, originalPosition.y}; break;
-    }
+    // Level with the resting place, so the element leaves straight.
+    targetPoint = GUIMotion::OutsideEdge(side, parentCanvasSize, GUIMotion::OwnSize(rect()), originalPosition);
 }
 
 Routine MoveOffScreen::startEffect() {

@@ -23,18 +23,10 @@ Routine Pulsate::startEffect() {
 
 void Pulsate::Update() {
     if (!isExecuting()) return;
-    // x decides the turning points; x and y move together as one value.
-    Vector2 target = reachedMaxDilatation
-                         ? Vector2{finalSize.x, finalSize.y}
-                         : Vector2{finalSize.x + maxDilatationOffset, finalSize.y + maxDilatationOffset};
-    Vector2 scale = Vector2::MoveTowards(transform().localScale().xy(), target, enlargmentVelocity * FrameTime());
-    transform().setLocalScale({scale.x, scale.y, 0});
-    if (scale.x != target.x) return;
-    if (!reachedMaxDilatation) {
-        reachedMaxDilatation = true;
-    } else {
-        reachedMaxDilatation = false;
-    }
+    // Out and back again, endlessly.
+    if (GUIMotion::ScaleTowardsSwell(transform(), finalSize, maxDilatationOffset, reachedMaxDilatation,
+                                     enlargmentVelocity * FrameTime()))
+        reachedMaxDilatation = !reachedMaxDilatation;
 }
 
 }  // namespace bs

@@ -41,27 +41,15 @@ void SpawnFromSide::reset() {
 void SpawnFromSide::setOffScreen() {
     RectTransform* r = rect();
     if (!r) return;
-    Vector2 own = GUIMotion::OwnSize(r);
-    float W = parentCanvasSize.x, H = parentCanvasSize.y;
     // The layout adds the transform's offset to the anchored position, so the element is
     // placed through the anchored position alone (centre-anchored elements, as laid out).
+    r->anchoredPosition = GUIMotion::OutsideEdge(side, parentCanvasSize, GUIMotion::OwnSize(r), targetPoint);
+    // The overshoot lies beyond the resting place, away from the side it comes in from.
     switch (side) {
-        case Side::top:
-            r->anchoredPosition = {targetPoint.x, H * 0.5f + own.y * 0.5f};
-            maxTargetPoint.y -= maxReachOffset;
-            break;
-        case Side::bottom:
-            r->anchoredPosition = {targetPoint.x, -H * 0.5f - own.y * 0.5f};
-            maxTargetPoint.y += maxReachOffset;
-            break;
-        case Side::left:
-            r->anchoredPosition = {-W * 0.5f - own.x * 0.5f, targetPoint.y};
-            maxTargetPoint.x += maxReachOffset;
-            break;
-        case Side::right:
-            r->anchoredPosition = {W * 0.5f + own.x * 0.5f, targetPoint.y};
-            maxTargetPoint.x -= maxReachOffset;
-            break;
+        case Side::top: maxTargetPoint.y -= maxReachOffset; break;
+        case Side::bottom: maxTargetPoint.y += maxReachOffset; break;
+        case Side::left: maxTargetPoint.x += maxReachOffset; break;
+        case Side::right: maxTargetPoint.x -= maxReachOffset; break;
     }
 }
 

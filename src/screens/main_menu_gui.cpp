@@ -70,11 +70,7 @@ void MainMenuGUI::OnShowRewardClick() {
                 HostToasts::Show(HostToasts::kNotWatchedToEnd);
                 return;
             }
-            AdvertisementManager* ads = AdvertisementManager::Instance();
-            ads->clickID = "";
-            ads->GetClickID();
-            ads->ApiSend("game_addiction", ads->clickID);
-            ads->ApiSend("lt_roi", ads->clickID);
+            AdvertisementManager::Instance()->ReportRewardWatched();
             ScoreHandler* scores = ScoreHandler::instance();
             if (!scores) {
                 Log::Warning("MainMenuGUI.OnShowRewardClick: no ScoreHandler in the scene");

@@ -40,11 +40,7 @@ void OneMoreChanceGUI::OnContinueVideoClosed(OneMoreChanceGUI* screen, bool watc
         HostToasts::Show(HostToasts::kNotWatchedToEnd);
         return;
     }
-    AdvertisementManager* ads = AdvertisementManager::Instance();
-    ads->clickID = "";
-    ads->GetClickID();
-    ads->ApiSend("game_addiction", ads->clickID);
-    ads->ApiSend("lt_roi", ads->clickID);
+    AdvertisementManager::Instance()->ReportRewardWatched();
     if (screen) screen->Deactivate();
     if (RowsManager* rows = RowsManager::instance()) rows->DestroyFirstRow();
     else Log::Warning("OneMoreChanceGUI: no RowsManager in the scene");
