@@ -18,8 +18,8 @@
 #include "ads/advertisement_manager.h"
 #include "app/modules.h"
 #include "platform/desktop_host/desktop_host.h"
-#include "platform/build_settings.h"
-#include "platform/scene.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/drawing.h"
-#include "platform/scene.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 namespace {

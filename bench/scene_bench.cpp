@@ -2,7 +2,7 @@
 // routines that each wait for the end of the frame.
 #include <benchmark/benchmark.h>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 namespace {

@@ -1,6 +1,6 @@
 # The browser build (emcmake, from scripts/web.sh). The same game sources as the desktop
 # program; only the backends that need SQLite, libcurl, fontconfig or threads are swapped for
-# the page's own (src/platform/web_host/), and main() becomes the page's frame callback.
+# the page's own (src/platform/web/), and main() becomes the page's frame callback.
 set(BRICKSHOT_WEB_OUT "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page, script, module and data go")
 
 find_package(SDL2 CONFIG REQUIRED)
@@ -17,9 +17,7 @@ find_path(NLOHMANN_JSON_INCLUDE nlohmann/json.hpp REQUIRED)
 
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
 # Desktop-only backends; web_host/ holds their stand-ins.
-list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/store_file\\.cpp$")
-list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/store_writer\\.cpp$")
-list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/desktop_host/http_client\\.cpp$")
+list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/(sqlite|curl)/.*")
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
      src/flow/*.cpp src/playfield/*.cpp src/shooting/*.cpp src/screens/*.cpp
      src/gui_effects/*.cpp src/shop/*.cpp src/feedback/*.cpp src/ads/*.cpp src/device/*.cpp
@@ -57,5 +55,5 @@ target_link_options(brickshot PRIVATE
     "SHELL:--preload-file ${BRICKSHOT_WEB_FONT}@/fonts/wqy-microhei.ttc")
 
 # The page and its host script are copied as they are.
-configure_file(${CMAKE_SOURCE_DIR}/src/platform/web_host/page/index.html ${BRICKSHOT_WEB_OUT}/index.html COPYONLY)
-configure_file(${CMAKE_SOURCE_DIR}/src/platform/web_host/page/host.js ${BRICKSHOT_WEB_OUT}/host.js COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/src/platform/web/page/index.html ${BRICKSHOT_WEB_OUT}/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/src/platform/web/page/host.js ${BRICKSHOT_WEB_OUT}/host.js COPYONLY)

@@ -4,14 +4,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/build_settings.h"
-#include "platform/data_error.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/input_script.h"
-#include "platform/json_file.h"
-#include "platform/log.h"
-#include "platform/object_builder.h"
+#include "platform/base/log.h"
+#include "platform/data/data_error.h"
+#include "platform/data/json_file.h"
+#include "platform/input/input_script.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/object_builder.h"
 
 namespace bs::fuzz {
 

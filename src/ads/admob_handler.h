@@ -3,7 +3,7 @@
 // them and shows nothing.
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

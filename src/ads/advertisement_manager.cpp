@@ -1,7 +1,7 @@
 #include "ads/advertisement_manager.h"
 
 #include "ads/interstitial_ad_holder.h"
-#include "platform/host_settings.h"
+#include "platform/host/host_settings.h"
 
 namespace bs {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_sdk.h"
-#include "platform/scene.h"
+#include "platform/host/host_sdk.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/host_sdk.h"
+#include "platform/host/host_sdk.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The coins a rewarded video pays on the game-over screen.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -10,16 +10,17 @@
 #include "app/modules.h"
 #include "app/options.h"
 #include "app/state_dump.h"
-#include "platform/build_settings.h"
-#include "platform/drawing.h"
-#include "platform/files.h"
-#include "platform/instance_lock.h"
-#include "platform/json.h"
-#include "platform/object_builder.h"
-#include "platform/random.h"
-#include "platform/scene.h"
-#include "platform/stop_signal.h"
-#include "platform/storage.h"
+#include "platform/base/files.h"
+#include "platform/base/random.h"
+#include "platform/base/stop_signal.h"
+#include "platform/data/json.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/object_builder.h"
+#include "platform/scene/scene.h"
+#include "platform/sdl/program_folder.h"
+#include "platform/store/instance_lock.h"
+#include "platform/store/storage.h"
 
 namespace bs {
 namespace {
@@ -47,6 +48,7 @@ private:
 };
 
 int Run(const Options& options) {
+    Assets::SetProgramFolder(ProgramFolder());
     if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
     if (!options.dataDir.empty()) Files::SetDataFolder(options.dataDir);
     if (options.seed) Random::Shared().Seed(*options.seed);

@@ -4,13 +4,13 @@
 #include <cmath>
 
 #include "flow/game_manager.h"
+#include "flow/score_handler.h"
 #include "gui_effects/gui_canvas.h"
 #include "platform/desktop_host/desktop_host.h"
-#include "flow/score_handler.h"
-#include "platform/input_module.h"
-#include "platform/native_dialogs.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/device/native_dialogs.h"
+#include "platform/input/input_module.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui.h"
 #include "playfield/game_bounds.h"
 #include "playfield/row.h"
 #include "playfield/row_object.h"

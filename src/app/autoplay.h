@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/input_event.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
+#include "platform/input/input_event.h"
+#include "platform/scene/engine.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #include "app/demo_launcher.h"
 
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
 
 namespace bs {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Sets a body moving when the demo scene starts, and again when its button is pressed, so the
 // demo shows a ball in flight without any game code.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

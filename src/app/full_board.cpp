@@ -4,9 +4,9 @@
 #include <limits>
 #include <vector>
 
-#include "platform/random.h"
-#include "platform/scene.h"
-#include "platform/storage.h"
+#include "platform/base/random.h"
+#include "platform/scene/scene.h"
+#include "platform/store/storage.h"
 #include "playfield/brick.h"
 #include "playfield/row.h"
 #include "playfield/row_object.h"

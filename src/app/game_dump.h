@@ -1,6 +1,6 @@
 #pragma once
 // The --dump file of a game run: the game's state as a player would describe it.
-#include "platform/json_fwd.h"
+#include "platform/data/json_fwd.h"
 
 namespace bs {
 

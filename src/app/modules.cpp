@@ -4,20 +4,21 @@
 
 #include "platform/android/jni_android_bridge.h"
 #include "platform/android/recording_android_bridge.h"
-#include "platform/audio_module.h"
-#include "platform/clipboard.h"
+#include "platform/audio/audio_module.h"
 #include "platform/desktop_host/desktop_host.h"
-#include "platform/drawing.h"
-#include "platform/engine.h"
+#include "platform/device/clipboard.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/engine.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/web_host/web_host.h"
+#include "platform/web/web_host.h"
 #endif
-#include "platform/input_module.h"
-#include "platform/input_script.h"
-#include "platform/native_dialogs.h"
-#include "platform/physics2d.h"
-#include "platform/toasts.h"
-#include "platform/ui.h"
+#include "platform/device/native_dialogs.h"
+#include "platform/device/toasts.h"
+#include "platform/input/input_module.h"
+#include "platform/input/input_script.h"
+#include "platform/physics/physics2d.h"
+#include "platform/sdl/input_sdl_events.h"
+#include "platform/ui/ui.h"
 
 namespace bs {
 
@@ -27,6 +28,7 @@ void AddModules(Engine& engine, const Options& options) {
 
     // Input first: the UI reads the pointer in its own BeginFrame, after this one's.
     auto input = std::make_unique<InputModule>();
+    input->setEventSource(sdl::PollWindowEvents);
     if (!options.inputFile.empty()) input->setScript(InputScript::Load(options.inputFile));
     InputModule* in = input.get();
     engine.AddModule(std::move(input));

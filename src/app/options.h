@@ -1,6 +1,6 @@
 #pragma once
 // The program's command line.
-#include "platform/json.h"
+#include "platform/data/json.h"
 #include <optional>
 #include <string>
 #include <utility>

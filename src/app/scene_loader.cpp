@@ -1,6 +1,6 @@
 #include "app/scene_loader.h"
 
-#include "platform/build_settings.h"
+#include "platform/scene/build_settings.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A plain start scene: loads the game scene before its first frame.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,7 +1,7 @@
 #include "app/state_dump.h"
 
-#include "platform/json.h"
-#include "platform/scene.h"
+#include "platform/data/json.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 namespace {

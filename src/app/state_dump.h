@@ -1,6 +1,6 @@
 #pragma once
 // The --dump file: what the program looked like when it stopped.
-#include "platform/json_fwd.h"
+#include "platform/data/json_fwd.h"
 
 namespace bs {
 

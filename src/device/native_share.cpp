@@ -3,12 +3,12 @@
 #include <stdexcept>
 
 #include "device/share_intent.h"
-#include "platform/android_bridge.h"
-#include "platform/clipboard.h"
-#include "platform/drawing.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/toasts.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/device/android_bridge.h"
+#include "platform/device/clipboard.h"
+#include "platform/device/toasts.h"
+#include "platform/drawing/drawing.h"
 
 namespace bs {
 

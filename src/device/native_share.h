@@ -3,8 +3,8 @@
 // it reads back, then hand picture and text to the system's share chooser.
 #include <string>
 
-#include "platform/bitmap.h"
-#include "platform/routine.h"
+#include "platform/drawing/bitmap.h"
+#include "platform/scene/routine.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The rate button's entry point; this build asks for no rating.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

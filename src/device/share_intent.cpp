@@ -1,6 +1,6 @@
 #include "device/share_intent.h"
 
-#include "platform/android_bridge.h"
+#include "platform/device/android_bridge.h"
 
 namespace bs {
 

@@ -2,7 +2,7 @@
 // The share button's entry point: shares a screenshot with the text from scene data.
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "platform/drawing.h"
-#include "platform/files.h"
-#include "platform/input.h"
+#include "platform/base/files.h"
+#include "platform/drawing/drawing.h"
+#include "platform/input/input.h"
 
 namespace bs {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

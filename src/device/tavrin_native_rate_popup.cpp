@@ -1,6 +1,6 @@
 #include "device/tavrin_native_rate_popup.h"
 
-#include "platform/native_dialogs.h"
+#include "platform/device/native_dialogs.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A placeholder the scene may carry; it has no behaviour.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

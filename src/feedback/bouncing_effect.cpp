@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gui_effects/gui_clock.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Drops a UI element once from above, with a small rebound at the bottom of its fall.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

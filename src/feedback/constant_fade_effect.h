@@ -1,6 +1,6 @@
 #pragma once
 // A member of the ambient effects with no fields and no behaviour; an element may carry it.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

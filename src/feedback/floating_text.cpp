@@ -1,10 +1,10 @@
 #include "feedback/floating_text.h"
-#include "platform/field_checks.h"
+#include "platform/scene/field_checks.h"
 
 #include <algorithm>
 
 #include "feedback/graphic_effects_container.h"
-#include "platform/drawing.h"
+#include "platform/drawing/drawing.h"
 
 namespace bs {
 

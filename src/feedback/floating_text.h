@@ -1,6 +1,6 @@
 #pragma once
 // A "+1" text that rises and fades where a pickup was collected, then removes itself.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The parent of every short-lived effect in the play area, so a reset clears them at once.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Makes a UI element blink: shown for a while, hidden for a while, for as long as it is on.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Makes a pickup's picture swell and shrink back, again and again.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

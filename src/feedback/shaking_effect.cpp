@@ -1,7 +1,7 @@
 #include "feedback/shaking_effect.h"
 
 #include "gui_effects/gui_clock.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace bs {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Makes a UI element jitter around its place, a random jump every period.
-#include "platform/random.h"
-#include "platform/scene.h"
+#include "platform/base/random.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

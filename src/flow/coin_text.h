@@ -1,6 +1,6 @@
 #pragma once
 // Shows ScoreHandler's specialPoints on the text label of its own object.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Owns the game's phase: starts a game, resets every per-game manager, ends a game.
 #include "flow/game_state.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

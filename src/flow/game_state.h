@@ -1,6 +1,6 @@
 #pragma once
 // The phase the game is in, held by GameManager.
-#include "platform/enum_names.h"
+#include "platform/data/enum_names.h"
 
 namespace bs {
 

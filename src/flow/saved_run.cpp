@@ -4,9 +4,9 @@
 
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
-#include "platform/host_sdk.h"
-#include "platform/json.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
+#include "platform/data/json.h"
+#include "platform/host/host_sdk.h"
 #include "playfield/brick.h"
 #include "playfield/row.h"
 #include "playfield/row_object.h"

@@ -3,8 +3,8 @@
 // where it stood: one JSON value under one key, so a single write replaces it whole.
 #include <string>
 
-#include "platform/json_fwd.h"
-#include "platform/scene.h"
+#include "platform/data/json_fwd.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,7 +1,7 @@
 #include "flow/score_handler.h"
 
 #include "flow/execution_order.h"
-#include "platform/host_sdk.h"
+#include "platform/host/host_sdk.h"
 
 namespace bs {
 

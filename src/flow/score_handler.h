@@ -2,7 +2,7 @@
 // The current game's score and the player records kept in the store between runs.
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "flow/score_handler.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace bs {
 

@@ -1,7 +1,7 @@
 #include "flow/sounds_manager.h"
 
 #include "flow/execution_order.h"
-#include "platform/audio.h"
+#include "platform/audio/audio.h"
 
 namespace bs {
 

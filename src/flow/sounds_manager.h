@@ -2,7 +2,7 @@
 // The game's sound sources, started on request by game events.
 #include <unordered_map>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,7 +1,7 @@
 #include "gui_effects/fade_out.h"
 
 #include "gui_effects/gui_motion.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace bs {
 

@@ -3,7 +3,7 @@
 // a timed disappearance to scene bindings.
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The clock a screen's motions count: scaled game time, or real time on a canvas that asks
 // for it (screens that freeze the game still animate).
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

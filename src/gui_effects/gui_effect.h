@@ -1,7 +1,7 @@
 #pragma once
 // Base of the entrance and exit motions that screen elements play.
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui.h"
 
 namespace bs {
 

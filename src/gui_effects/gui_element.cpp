@@ -2,7 +2,7 @@
 
 #include "gui_effects/gui_clock.h"
 #include "gui_effects/gui_effect.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace bs {
 

@@ -3,7 +3,7 @@
 // effects side by side.
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

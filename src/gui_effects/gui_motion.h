@@ -1,6 +1,6 @@
 #pragma once
 // The motion rules the effects share: move-towards for one number, the parent area's size.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Slides the element from its resting place to just outside one side of its area.
 #include "gui_effects/gui_effect.h"
-#include "platform/enum_names.h"
+#include "platform/data/enum_names.h"
 
 namespace bs {
 

@@ -2,7 +2,7 @@
 // Slides the element in from just outside one side of its area, past its place by an offset,
 // and back onto it.
 #include "gui_effects/gui_effect.h"
-#include "platform/enum_names.h"
+#include "platform/data/enum_names.h"
 
 namespace bs {
 

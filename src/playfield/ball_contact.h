@@ -1,6 +1,6 @@
 #pragma once
 // Balls carry their colliders on child objects: a contact is a ball's when the parent says so.
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace bs {
 

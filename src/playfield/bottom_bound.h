@@ -1,6 +1,6 @@
 #pragma once
 // The bottom wall: holds the per-volley flag of the first returned ball.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

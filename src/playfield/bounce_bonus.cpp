@@ -1,8 +1,8 @@
 #include "playfield/bounce_bonus.h"
 
 #include "flow/sounds_manager.h"
-#include "platform/physics2d.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
+#include "platform/physics/physics2d.h"
 #include "playfield/ball_contact.h"
 #include "playfield/row_object.h"
 #include "shooting/ball.h"

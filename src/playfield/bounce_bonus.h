@@ -1,6 +1,6 @@
 #pragma once
 // Pickup: stops every ball crossing it and relaunches it in one of five directions.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

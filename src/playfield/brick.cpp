@@ -5,9 +5,9 @@
 
 #include "flow/score_handler.h"
 #include "flow/sounds_manager.h"
-#include "platform/drawing.h"
-#include "platform/physics2d.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
+#include "platform/drawing/drawing.h"
+#include "platform/physics/physics2d.h"
 #include "playfield/ball_contact.h"
 #include "playfield/colors_manager.h"
 #include "playfield/row_object.h"

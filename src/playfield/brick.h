@@ -1,6 +1,6 @@
 #pragma once
 // A numbered brick: loses a life per ball contact, fades towards the last-life colour, bursts at 0.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

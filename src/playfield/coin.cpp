@@ -2,7 +2,7 @@
 
 #include "flow/score_handler.h"
 #include "flow/sounds_manager.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
 #include "playfield/ball_contact.h"
 #include "playfield/row_object.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Pickup: one more coin, stored at once.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The two reference colours of the brick colour scale.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

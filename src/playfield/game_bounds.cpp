@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "flow/execution_order.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
 
 namespace bs {
 

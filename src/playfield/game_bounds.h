@@ -1,6 +1,6 @@
 #pragma once
 // The four walls of the play area and the inner corner and width derived from them.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

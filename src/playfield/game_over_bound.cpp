@@ -1,7 +1,7 @@
 #include "playfield/game_over_bound.h"
 
 #include "flow/game_manager.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
 #include "playfield/ball_contact.h"
 #include "playfield/row_object.h"
 

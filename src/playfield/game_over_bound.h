@@ -1,6 +1,6 @@
 #pragma once
 // The trigger along the bottom line: a brick reaching it ends the game.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

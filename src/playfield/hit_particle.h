@@ -1,6 +1,6 @@
 #pragma once
 // The burst left by a destroyed brick; lives `time` seconds in the effects container.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Laser pickup: every brick of its own row loses a life per ball crossing it.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

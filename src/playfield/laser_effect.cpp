@@ -1,9 +1,9 @@
 #include "playfield/laser_effect.h"
-#include "platform/field_checks.h"
+#include "platform/scene/field_checks.h"
 
 #include <algorithm>
 
-#include "platform/drawing.h"
+#include "platform/drawing/drawing.h"
 
 namespace bs {
 

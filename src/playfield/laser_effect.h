@@ -1,6 +1,6 @@
 #pragma once
 // The beam flash of a laser pickup: grows along its x axis, then hides.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

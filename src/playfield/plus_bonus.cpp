@@ -1,7 +1,7 @@
 #include "playfield/plus_bonus.h"
 
 #include "flow/sounds_manager.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
 #include "playfield/ball_contact.h"
 #include "playfield/row_object.h"
 #include "shooting/shoot_handler.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Pickup: one more ball in every later volley.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

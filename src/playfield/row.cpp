@@ -1,5 +1,5 @@
 #include "playfield/row.h"
-#include "platform/field_checks.h"
+#include "platform/scene/field_checks.h"
 
 #include <algorithm>
 

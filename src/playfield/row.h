@@ -2,7 +2,7 @@
 // One row of cells: descends a grid step per turn and removes itself once emptied.
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

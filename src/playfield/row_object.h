@@ -1,6 +1,6 @@
 #pragma once
 // What every brick and pickup shares: its kind, its row, its removal.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,11 +1,11 @@
 #include "playfield/rows_generator.h"
-#include "platform/field_checks.h"
+#include "platform/scene/field_checks.h"
 
 #include <string>
 
 #include "flow/execution_order.h"
-#include "platform/drawing.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
+#include "platform/drawing/drawing.h"
 #include "playfield/brick.h"
 #include "playfield/game_bounds.h"
 #include "playfield/row.h"

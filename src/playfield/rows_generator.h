@@ -1,6 +1,6 @@
 #pragma once
 // Creates the rows: one new row at the top per turn, and single bounce pickups on request.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

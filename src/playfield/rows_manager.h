@@ -2,7 +2,7 @@
 // The list of rows in play and the turn cycle: new row, descent, score.
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

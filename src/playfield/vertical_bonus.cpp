@@ -1,7 +1,7 @@
 #include "playfield/vertical_bonus.h"
 
 #include "flow/sounds_manager.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
 #include "playfield/ball_contact.h"
 #include "playfield/brick.h"
 #include "playfield/laser_effect.h"

@@ -3,8 +3,8 @@
 // game scene loads in the background; the game replaces it after a minimum wait.
 #include <memory>
 
-#include "platform/drawing.h"
-#include "platform/scene.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -4,7 +4,7 @@
 
 #include "ads/reward_ads.h"
 #include "flow/score_handler.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
 
 namespace bs {

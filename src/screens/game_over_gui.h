@@ -1,6 +1,6 @@
 #pragma once
 // The game-over screen: the final score and the high score, and the way back.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Holds the screens and shows or hides them by switching their objects on and off.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,7 +1,7 @@
 #include "screens/host_toasts.h"
 
-#include "platform/host_sdk.h"
-#include "platform/log.h"
+#include "platform/base/log.h"
+#include "platform/host/host_sdk.h"
 
 namespace bs {
 

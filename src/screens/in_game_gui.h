@@ -1,6 +1,6 @@
 #pragma once
 // The in-game display's pause and tutorial buttons.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

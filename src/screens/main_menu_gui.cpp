@@ -4,9 +4,9 @@
 #include "flow/game_manager.h"
 #include "flow/saved_run.h"
 #include "flow/score_handler.h"
-#include "platform/host_settings.h"
-#include "screens/host_toasts.h"
+#include "platform/host/host_settings.h"
 #include "screens/gui_manager.h"
+#include "screens/host_toasts.h"
 
 namespace bs {
 

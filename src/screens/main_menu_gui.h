@@ -1,6 +1,6 @@
 #pragma once
 // The main menu's button handlers.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -2,7 +2,7 @@
 // The continue offer shown at a game over until the player declines it.
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

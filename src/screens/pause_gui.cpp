@@ -1,6 +1,6 @@
 #include "screens/pause_gui.h"
 
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
 #include "screens/sound_toggle.h"
 

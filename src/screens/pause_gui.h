@@ -2,7 +2,7 @@
 // The pause screen: freezes game time while it is up.
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

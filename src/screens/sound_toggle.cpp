@@ -1,8 +1,8 @@
 #include "screens/sound_toggle.h"
 
-#include "platform/audio.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/base/log.h"
+#include "platform/ui/ui.h"
 
 namespace bs {
 

@@ -1,7 +1,7 @@
 #include "screens/tutorial_gui.h"
 
-#include "platform/host_sdk.h"
-#include "platform/ui.h"
+#include "platform/host/host_sdk.h"
+#include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
 #include "screens/sound_toggle.h"
 

@@ -2,7 +2,7 @@
 // The tutorial screen: freezes game time while up, remembers in the store that it was shown.
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

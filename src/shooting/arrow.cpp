@@ -1,5 +1,5 @@
 #include "shooting/arrow.h"
-#include "platform/field_checks.h"
+#include "platform/scene/field_checks.h"
 
 #include "flow/execution_order.h"
 #include "shooting/drag_handler.h"

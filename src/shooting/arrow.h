@@ -1,6 +1,6 @@
 #pragma once
 // Grows while the aim is valid; its isShowing is the fire signal read on release.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,5 +1,5 @@
 #include "shooting/available_balls_text.h"
-#include "platform/field_checks.h"
+#include "platform/scene/field_checks.h"
 
 #include <string>
 

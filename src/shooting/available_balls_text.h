@@ -2,8 +2,8 @@
 // The "xN" ball count next to the launcher: counts down during a volley, squashes, regrows.
 #include <string>
 
-#include "platform/drawing.h"
-#include "platform/scene.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

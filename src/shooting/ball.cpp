@@ -1,12 +1,12 @@
 #include "shooting/ball.h"
-#include "platform/field_checks.h"
+#include "platform/scene/field_checks.h"
 
 #include "playfield/bottom_bound.h"
 #include "shooting/ball_sprite.h"
 #include "shooting/pointer.h"
-#include "shop/shop_handler.h"
 #include "shooting/shoot_handler.h"
 #include "shooting/stuck_fixer.h"
+#include "shop/shop_handler.h"
 
 namespace bs {
 

@@ -2,8 +2,8 @@
 // One ball, from launch to its return to the launcher.
 #include <string>
 
-#include "platform/physics2d.h"
-#include "platform/scene.h"
+#include "platform/physics/physics2d.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Sits on a ball's collider and passes its collision contacts to the ball.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

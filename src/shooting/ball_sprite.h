@@ -1,6 +1,6 @@
 #pragma once
 // Marks the visual child of a ball, the one that wears the skin.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

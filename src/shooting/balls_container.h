@@ -1,6 +1,6 @@
 #pragma once
 // The parent of every ball in play; its child count is the number of balls in play.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

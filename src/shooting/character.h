@@ -1,6 +1,6 @@
 #pragma once
 // The launcher's body: follows the launcher sideways and shows or hides the launcher ball.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

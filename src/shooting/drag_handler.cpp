@@ -2,7 +2,7 @@
 
 #include "flow/execution_order.h"
 #include "flow/game_manager.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "shooting/balls_container.h"
 
 namespace bs {

@@ -1,6 +1,6 @@
 #pragma once
 // Samples the primary touch once per frame and keeps the drag's points, in screen pixels.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

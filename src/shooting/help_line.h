@@ -1,7 +1,7 @@
 #pragma once
 // The aim guide: its length follows the drag and it fades out as the score grows.
-#include "platform/drawing.h"
-#include "platform/scene.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

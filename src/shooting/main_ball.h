@@ -1,6 +1,6 @@
 #pragma once
 // Holds the launcher ball, the ball shown on the launcher between volleys and copied to fire.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

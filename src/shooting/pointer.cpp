@@ -1,5 +1,5 @@
 #include "shooting/pointer.h"
-#include "platform/field_checks.h"
+#include "platform/scene/field_checks.h"
 
 #include <cmath>
 

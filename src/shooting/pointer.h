@@ -1,6 +1,6 @@
 #pragma once
 // The launcher: turns with the finger while aiming and slides to the first returned ball.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

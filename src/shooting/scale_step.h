@@ -1,6 +1,6 @@
 #pragma once
 // One step of the scale animations: the (x, y) scale moves toward a target at a speed.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

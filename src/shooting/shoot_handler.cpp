@@ -1,9 +1,9 @@
 #include "shooting/shoot_handler.h"
-#include "platform/field_checks.h"
+#include "platform/scene/field_checks.h"
 
 #include "flow/execution_order.h"
 #include "flow/game_manager.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 #include "shooting/arrow.h"
 #include "shooting/ball.h"
 #include "shooting/balls_container.h"

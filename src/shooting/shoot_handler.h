@@ -1,6 +1,6 @@
 #pragma once
 // Fires the volley when the finger lifts on a valid aim.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

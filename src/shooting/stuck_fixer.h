@@ -1,6 +1,6 @@
 #pragma once
 // Rescues a ball caught bouncing between the walls with a bounce pickup at its height.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

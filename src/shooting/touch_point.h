@@ -1,6 +1,6 @@
 #pragma once
 // The marker that pops up under the finger once a drag qualifies as an aim.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

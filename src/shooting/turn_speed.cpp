@@ -4,9 +4,9 @@
 
 #include "flow/execution_order.h"
 #include "flow/game_manager.h"
-#include "platform/build_settings.h"
-#include "platform/json.h"
-#include "platform/ui.h"
+#include "platform/data/json.h"
+#include "platform/scene/build_settings.h"
+#include "platform/ui/ui.h"
 #include "shooting/balls_container.h"
 #include "shooting/shoot_handler.h"
 

@@ -2,7 +2,7 @@
 // Speeds up a long volley and finishes it at once on request. A faster game runs more whole
 // game steps per drawn frame, never longer ones, so every ball takes the same path at every
 // speed and a finished turn ends exactly as a watched one would.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "flow/execution_order.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
 
 namespace bs {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Turns the pointer's sideways movement into the carousel's drag and glide values, in screen
 // pixels per frame. Enabled only while the shop is shown.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

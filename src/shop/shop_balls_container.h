@@ -1,6 +1,6 @@
 #pragma once
 // The parent of every shop item: the carousel moves the strip by moving this object.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

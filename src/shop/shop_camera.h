@@ -1,7 +1,7 @@
 #pragma once
 // The camera of the shop area, switched on only while the shop is shown.
-#include "platform/drawing.h"
-#include "platform/scene.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

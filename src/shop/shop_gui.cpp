@@ -1,7 +1,7 @@
 #include "shop/shop_gui.h"
 
 #include "flow/score_handler.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
 #include "shop/shop_handler.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The shop's overlay: the caption, the selected item's price, and its buy, use and back buttons.
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

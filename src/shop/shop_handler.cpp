@@ -5,9 +5,9 @@
 
 #include "flow/execution_order.h"
 #include "flow/score_handler.h"
-#include "platform/drawing.h"
-#include "platform/input.h"
-#include "platform/host_sdk.h"
+#include "platform/drawing/drawing.h"
+#include "platform/host/host_sdk.h"
+#include "platform/input/input.h"
 #include "screens/gui_manager.h"
 #include "shop/scroll_handler.h"
 #include "shop/shop_balls_container.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One ball skin of the shop: a picture object with a price and a locked or unlocked state.
-#include "platform/drawing.h"
-#include "platform/scene.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 

@@ -7,8 +7,8 @@
 
 #include "ads/advertisement_manager.h"
 #include "ads/fake_host.h"
-#include "platform/build_settings.h"
-#include "platform/scene.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/scene.h"
 
 namespace bs::test {
 namespace {

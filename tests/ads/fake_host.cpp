@@ -1,6 +1,6 @@
 #include "ads/fake_host.h"
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace bs::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_sdk.h"
+#include "platform/host/host_sdk.h"
 
 namespace bs::test {
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "app/options.h"
-#include "platform/data_error.h"
-#include "platform/host_settings.h"
+#include "platform/data/data_error.h"
+#include "platform/host/host_settings.h"
 
 namespace bs::test {
 namespace {

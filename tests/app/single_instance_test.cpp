@@ -1,7 +1,7 @@
 // One program per data folder: a second one stops at once and says who holds the folder; the
 // system frees the folder when the first one dies, even by SIGKILL.
 #include "child_process.h"
-#include "platform/storage.h"
+#include "platform/store/storage.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>

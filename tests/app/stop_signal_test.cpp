@@ -1,8 +1,8 @@
 // SIGTERM and SIGINT sent to the running program: it ends at the next frame like a closed
 // window, with the dump, the screenshot and every save made, and exits with 128 + the signal.
 #include "child_process.h"
-#include "platform/json.h"
-#include "platform/storage.h"
+#include "platform/data/json.h"
+#include "platform/store/storage.h"
 #include "platform/temp_folder.h"
 
 #include <gtest/gtest.h>

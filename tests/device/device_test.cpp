@@ -2,8 +2,8 @@
 
 #include "app/modules.h"
 #include "platform/android/recording_android_bridge.h"
-#include "platform/drawing.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
+#include "platform/drawing/drawing.h"
 
 namespace bs::test {
 

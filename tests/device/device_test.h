@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "platform/temp_folder.h"
 #include "support/engine_test.h"
 

@@ -10,7 +10,7 @@
 #include "device/rate_manager.h"
 #include "device/tavrin_native_popup.h"
 #include "device/tavrin_native_rate_popup.h"
-#include "platform/native_dialogs.h"
+#include "platform/device/native_dialogs.h"
 
 namespace bs::test {
 namespace {

@@ -9,11 +9,11 @@
 #include "device/native_share.h"
 #include "device/share_manager.h"
 #include "platform/android/recording_android_bridge.h"
-#include "platform/bitmap.h"
-#include "platform/clipboard.h"
-#include "platform/drawing.h"
-#include "platform/files.h"
-#include "platform/toasts.h"
+#include "platform/base/files.h"
+#include "platform/device/clipboard.h"
+#include "platform/device/toasts.h"
+#include "platform/drawing/bitmap.h"
+#include "platform/drawing/drawing.h"
 
 namespace bs::test {
 

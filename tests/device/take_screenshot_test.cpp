@@ -9,9 +9,9 @@
 
 #include "device/device_test.h"
 #include "device/take_screenshot.h"
-#include "platform/bitmap.h"
-#include "platform/files.h"
-#include "platform/input_module.h"
+#include "platform/base/files.h"
+#include "platform/drawing/bitmap.h"
+#include "platform/input/input_module.h"
 
 namespace bs::test {
 namespace {

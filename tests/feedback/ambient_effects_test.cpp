@@ -7,9 +7,9 @@
 #include "feedback/bouncing_effect.h"
 #include "feedback/intermittent_visibility.h"
 #include "feedback/shaking_effect.h"
-#include "platform/random.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/base/random.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui.h"
 
 namespace bs::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "feedback/floating_text.h"
 #include "feedback/graphic_effects_container.h"
-#include "platform/drawing.h"
-#include "platform/scene.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/scene.h"
 #include "support/engine_test.h"
 
 namespace bs::test {

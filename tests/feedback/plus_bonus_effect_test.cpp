@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "feedback/plus_bonus_effect.h"
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 
 namespace bs::test {
 namespace {

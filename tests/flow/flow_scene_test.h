@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio.h"
-#include "platform/storage.h"
+#include "platform/audio/audio.h"
+#include "platform/store/storage.h"
 #include "support/engine_test.h"
 
 namespace bs::test {

@@ -10,7 +10,7 @@
 #include "flow/high_score_text.h"
 #include "flow/score_handler.h"
 #include "flow/score_text.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace bs::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "data_input_target.h"
-#include "platform/build_settings.h"
+#include "platform/scene/build_settings.h"
 
 namespace bs::test {
 namespace {

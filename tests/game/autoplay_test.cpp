@@ -6,8 +6,8 @@
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
 #include "game/game_scene_test.h"
-#include "platform/json.h"
-#include "platform/storage.h"
+#include "platform/data/json.h"
+#include "platform/store/storage.h"
 
 namespace bs::test {
 namespace {

@@ -2,20 +2,20 @@
 // ads end as each test decides.
 #include <gtest/gtest.h>
 
+#include "../platform/temp_folder.h"
 #include "ads/fake_host.h"
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
 #include "flow/sounds_manager.h"
 #include "game/game_scene_test.h"
-#include "platform/audio.h"
-#include "platform/host_settings.h"
-#include "platform/storage.h"
+#include "platform/audio/audio.h"
+#include "platform/host/host_settings.h"
+#include "platform/store/storage.h"
 #include "playfield/row.h"
 #include "playfield/rows_generator.h"
 #include "playfield/rows_manager.h"
 #include "screens/game_over_gui.h"
 #include "shooting/shoot_handler.h"
-#include "../platform/temp_folder.h"
 
 namespace bs::test {
 namespace {

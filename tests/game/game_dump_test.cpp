@@ -3,8 +3,8 @@
 
 #include "app/game_dump.h"
 #include "game/game_scene_test.h"
-#include "platform/json.h"
-#include "platform/storage.h"
+#include "platform/data/json.h"
+#include "platform/store/storage.h"
 #include "playfield/row.h"
 #include "playfield/rows_manager.h"
 

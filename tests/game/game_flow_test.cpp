@@ -5,29 +5,29 @@
 #include <cmath>
 #include <map>
 
+#include "../platform/temp_folder.h"
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
 #include "flow/sounds_manager.h"
 #include "game/game_scene_test.h"
-#include "platform/audio.h"
-#include "platform/drawing.h"
-#include "platform/storage.h"
-#include "platform/ui.h"
+#include "platform/audio/audio.h"
+#include "platform/drawing/drawing.h"
+#include "platform/input/input_module.h"
+#include "platform/store/storage.h"
+#include "platform/ui/ui.h"
+#include "playfield/bottom_bound.h"
 #include "playfield/brick.h"
 #include "playfield/row.h"
 #include "playfield/row_object.h"
 #include "playfield/rows_generator.h"
 #include "playfield/rows_manager.h"
-#include "playfield/bottom_bound.h"
-#include "platform/input_module.h"
 #include "shooting/arrow.h"
 #include "shooting/ball.h"
 #include "shooting/ball_sprite.h"
 #include "shooting/drag_handler.h"
 #include "shooting/main_ball.h"
-#include "shooting/shoot_handler.h"
 #include "shooting/pointer.h"
-#include "../platform/temp_folder.h"
+#include "shooting/shoot_handler.h"
 
 namespace bs::test {
 namespace {

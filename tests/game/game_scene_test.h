@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/host_sdk.h"
-#include "platform/scene.h"
+#include "platform/host/host_sdk.h"
+#include "platform/scene/scene.h"
 #include "support/engine_test.h"
 
 namespace bs::test {

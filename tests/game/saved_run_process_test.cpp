@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "flow/saved_run.h"
-#include "platform/json.h"
-#include "platform/storage.h"
 #include "../platform/temp_folder.h"
+#include "flow/saved_run.h"
+#include "platform/data/json.h"
+#include "platform/store/storage.h"
 
 namespace bs::test {
 namespace {

@@ -4,22 +4,22 @@
 
 #include <string>
 
+#include "../platform/temp_folder.h"
 #include "app/game_dump.h"
 #include "flow/game_manager.h"
 #include "flow/saved_run.h"
 #include "flow/score_handler.h"
 #include "game/game_scene_test.h"
-#include "platform/json.h"
-#include "platform/log.h"
-#include "platform/random.h"
-#include "platform/storage.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/data/json.h"
+#include "platform/store/storage.h"
 #include "playfield/row.h"
 #include "playfield/rows_generator.h"
 #include "playfield/rows_manager.h"
 #include "screens/gui_manager.h"
 #include "screens/one_more_chance_gui.h"
 #include "shooting/shoot_handler.h"
-#include "../platform/temp_folder.h"
 
 namespace bs::test {
 namespace {

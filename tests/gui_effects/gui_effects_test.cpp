@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "../platform/temp_folder.h"
 #include "gui_effects/elastic_spawn_from_side.h"
 #include "gui_effects/enlarge.h"
 #include "gui_effects/fade_in.h"
@@ -16,9 +17,8 @@
 #include "gui_effects/move_off_screen.h"
 #include "gui_effects/pulsate.h"
 #include "gui_effects/spawn_from_side.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
-#include "../platform/temp_folder.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui.h"
 
 namespace bs::test {
 namespace {

@@ -8,10 +8,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/audio.h"
-#include "platform/json.h"
-#include "platform/scene.h"
-#include "platform/sound_synth.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/sound_synth.h"
+#include "platform/data/json.h"
+#include "platform/scene/scene.h"
 
 namespace bs {
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/bitmap.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
+#include "platform/drawing/bitmap.h"
 #include "temp_folder.h"
 
 namespace bs::test {

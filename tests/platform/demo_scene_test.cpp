@@ -3,12 +3,12 @@
 
 #include "app/demo_launcher.h"
 #include "app/modules.h"
-#include "platform/build_settings.h"
-#include "platform/drawing.h"
-#include "platform/input.h"
-#include "platform/physics2d.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/drawing/drawing.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics2d.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui.h"
 
 namespace bs {
 namespace {

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/base/log.h"
 #include "platform/desktop_host/desktop_host.h"
-#include "platform/input_module.h"
-#include "platform/log.h"
+#include "platform/input/input_module.h"
 #include "platform/loopback_servers.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 
 namespace bs::test {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/drawing.h"
-#include "platform/build_settings.h"
-#include "platform/scene.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/scene.h"
 #include "temp_folder.h"
 
 namespace bs::test {

@@ -6,10 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/data_error.h"
-#include "platform/engine.h"
-#include "platform/input.h"
-#include "platform/json.h"
+#include "platform/data/data_error.h"
+#include "platform/data/json.h"
+#include "platform/input/input.h"
+#include "platform/scene/engine.h"
+#include "platform/sdl/input_sdl_events.h"
 
 namespace bs {
 namespace {
@@ -188,6 +189,7 @@ protected:
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_DEFAULT);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        input->setEventSource(sdl::PollWindowEvents);
     }
     void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 

@@ -1,5 +1,5 @@
 // The shared reader of JSON data files: what it refuses beyond the grammar, and what it keeps.
-#include "platform/json_file.h"
+#include "platform/data/json_file.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <chrono>
 #include <fstream>
 
-#include "platform/data_error.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
+#include "platform/data/data_error.h"
 #include "temp_folder.h"
 
 namespace bs {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics2d.h"
-#include "platform/build_settings.h"
-#include "platform/scene.h"
+#include "platform/physics/physics2d.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/scene.h"
 
 namespace bs::test {
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/physics2d.h"
-#include "platform/json.h"
+#include "platform/data/json.h"
+#include "platform/physics/physics2d.h"
 #include "scene_test_support.h"
 #include "temp_folder.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "support/engine_test.h"
 
 namespace bs::test {

@@ -1,6 +1,6 @@
 // The store in every state a player's file can be found in: what is read, what is kept, and
 // that no saved record is ever lost on the way.
-#include "platform/storage.h"
+#include "platform/store/storage.h"
 
 #include "temp_folder.h"
 

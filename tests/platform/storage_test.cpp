@@ -1,6 +1,6 @@
-#include "platform/storage.h"
+#include "platform/store/storage.h"
 
-#include "platform/json.h"
+#include "platform/data/json.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/drawing.h"
-#include "platform/input_module.h"
-#include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/drawing/drawing.h"
+#include "platform/input/input_module.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/ui.h"
 
 namespace bs::test {
 namespace {

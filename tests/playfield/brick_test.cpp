@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "flow/score_handler.h"
-#include "platform/drawing.h"
-#include "platform/physics2d.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
+#include "platform/drawing/drawing.h"
+#include "platform/physics/physics2d.h"
 #include "playfield/brick.h"
 #include "playfield/colors_manager.h"
 #include "playfield/hit_particle.h"

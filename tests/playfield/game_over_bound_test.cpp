@@ -2,7 +2,7 @@
 #include "playfield_test_support.h"
 
 #include "flow/game_manager.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
 #include "playfield/game_over_bound.h"
 #include "playfield/row.h"
 #include "playfield/row_object.h"

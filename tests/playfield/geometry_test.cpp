@@ -1,9 +1,9 @@
 // Play-area geometry: the inner corner and width from the walls, the cell grid, the creation scale.
 #include "playfield_test_support.h"
 
-#include "platform/drawing.h"
-#include "platform/physics2d.h"
-#include "platform/random.h"
+#include "platform/base/random.h"
+#include "platform/drawing/drawing.h"
+#include "platform/physics/physics2d.h"
 #include "playfield/game_bounds.h"
 #include "playfield/row.h"
 #include "playfield/row_object.h"

@@ -2,8 +2,8 @@
 
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
-#include "platform/build_settings.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/scene/build_settings.h"
 #include "playfield/brick.h"
 #include "playfield/row.h"
 #include "playfield/row_object.h"

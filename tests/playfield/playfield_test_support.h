@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene.h"
+#include "platform/scene/scene.h"
 #include "playfield/rows_generator.h"
 #include "support/engine_test.h"
 

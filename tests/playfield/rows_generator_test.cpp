@@ -1,7 +1,7 @@
 // Row generation: the per-cell draw, placement and order of a row's objects, the bounce row.
 #include "playfield_test_support.h"
 
-#include "platform/random.h"
+#include "platform/base/random.h"
 #include "playfield/row.h"
 #include "playfield/row_object.h"
 #include "playfield/rows_manager.h"

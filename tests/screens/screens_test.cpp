@@ -6,8 +6,8 @@
 
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
-#include "platform/json.h"
-#include "platform/ui.h"
+#include "platform/data/json.h"
+#include "platform/ui/ui.h"
 #include "screens/game_over_gui.h"
 #include "screens/gui_manager.h"
 #include "screens/in_game_gui.h"

@@ -6,9 +6,9 @@
 #include <memory>
 #include <thread>
 
-#include "platform/build_settings.h"
-#include "platform/drawing.h"
-#include "platform/scene.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/scene.h"
 #include "screens/fading_splash_screen.h"
 
 namespace bs::test {

@@ -1,6 +1,6 @@
 #include "shooting/shooting_fixture.h"
 
-#include "platform/build_settings.h"
+#include "platform/scene/build_settings.h"
 
 namespace bs::test {
 

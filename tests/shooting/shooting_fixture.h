@@ -5,9 +5,9 @@
 
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
-#include "platform/input.h"
-#include "platform/physics2d.h"
-#include "platform/scene.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics2d.h"
+#include "platform/scene/scene.h"
 #include "playfield/bottom_bound.h"
 #include "shooting/arrow.h"
 #include "shooting/available_balls_text.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/input_module.h"
-#include "platform/storage.h"
+#include "platform/input/input_module.h"
+#include "platform/store/storage.h"
 #include "shop/scroll_handler.h"
 #include "shop/shop_balls_container.h"
 #include "shop/shop_handler.h"

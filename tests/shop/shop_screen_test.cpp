@@ -4,7 +4,7 @@
 
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
-#include "platform/ui.h"
+#include "platform/ui/ui.h"
 #include "screens/main_menu_gui.h"
 #include "shop/shop_camera.h"
 #include "shop/shop_gui.h"

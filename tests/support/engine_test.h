@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/build_settings.h"
-#include "platform/scene.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/scene.h"
 
 namespace bs::test {
 

@@ -7,7 +7,7 @@
 
 #include <unordered_map>
 
-#include "platform/android_bridge.h"
+#include "platform/device/android_bridge.h"
 
 namespace bs {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/android_bridge.h"
+#include "platform/device/android_bridge.h"
 
 namespace bs {
 

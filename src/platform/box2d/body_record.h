@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/box2d/placement_chain.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
 
 class b2Body;
 

@@ -1,9 +1,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/field_checks.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/scene/field_checks.h"
+#include "platform/scene/game_object.h"
 
 namespace bs {
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/scene/game_object.h"
 
 namespace bs {
 

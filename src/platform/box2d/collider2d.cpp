@@ -1,8 +1,8 @@
 #include <string>
 
 #include "platform/box2d/physics_world.h"
-#include "platform/game_object.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/scene/game_object.h"
 
 namespace bs {
 

@@ -5,7 +5,7 @@
 
 #include "platform/box2d/fixture_shape.h"
 #include "platform/box2d/placement_chain.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
 
 class b2Body;
 class b2Fixture;

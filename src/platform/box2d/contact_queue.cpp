@@ -2,7 +2,7 @@
 
 #include "platform/box2d/body_record.h"
 #include "platform/box2d/collider_record.h"
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace bs::box2d {
 

@@ -2,7 +2,7 @@
 // Contacts found during a step, held until the step is over and then delivered to components.
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace bs::box2d {
 

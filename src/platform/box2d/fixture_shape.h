@@ -2,7 +2,7 @@
 // What one collider's Box2D fixture is made of, in its body's frame.
 #include <cstdint>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 class b2Body;
 class b2Fixture;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/build_settings.h"
-#include "platform/data_error.h"
-#include "platform/game_object.h"
+#include "platform/data/data_error.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/game_object.h"
 
 namespace bs::box2d {
 

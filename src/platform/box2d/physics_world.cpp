@@ -5,15 +5,15 @@
 
 #include <box2d/box2d.h>
 
+#include "platform/base/log.h"
 #include "platform/box2d/body_record.h"
 #include "platform/box2d/collider_record.h"
 #include "platform/box2d/fixture_shape.h"
 #include "platform/box2d/placement_chain.h"
-#include "platform/build_settings.h"
-#include "platform/data_error.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/physics2d.h"
+#include "platform/data/data_error.h"
+#include "platform/physics/physics2d.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/game_object.h"
 
 namespace bs::box2d {
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/box2d/contact_queue.h"
 #include "platform/box2d/layer_matrix.h"
 #include "platform/box2d/trigger_overlaps.h"
-#include "platform/math.h"
 
 class b2Contact;
 class b2ContactListener;

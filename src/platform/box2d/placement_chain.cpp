@@ -1,6 +1,6 @@
 #include "platform/box2d/placement_chain.h"
 
-#include "platform/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace bs::box2d {
 

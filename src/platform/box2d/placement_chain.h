@@ -2,7 +2,7 @@
 // The local placements along an object's parent chain, to notice cheaply that it moved.
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace bs {
 class GameObject;

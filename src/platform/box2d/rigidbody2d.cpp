@@ -4,8 +4,8 @@
 
 #include "platform/box2d/body_record.h"
 #include "platform/box2d/physics_world.h"
-#include "platform/game_object.h"
-#include "platform/physics2d.h"
+#include "platform/physics/physics2d.h"
+#include "platform/scene/game_object.h"
 
 namespace bs {
 

@@ -1,7 +1,7 @@
 #include "platform/desktop_host/desktop_game_panel_manager.h"
 
+#include "platform/base/log.h"
 #include "platform/desktop_host/desktop_host.h"
-#include "platform/log.h"
 
 namespace bs {
 

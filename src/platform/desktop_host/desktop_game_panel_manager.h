@@ -1,6 +1,6 @@
 #pragma once
 // The desktop host's game panels: a small card of recommended games.
-#include "platform/host_sdk.h"
+#include "platform/host/host_sdk.h"
 
 namespace bs {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/log.h"
+#include "platform/curl/http_client.h"
 #include "platform/desktop_host/desktop_game_panel_manager.h"
 #include "platform/desktop_host/desktop_interstitial_ad.h"
 #include "platform/desktop_host/desktop_rewarded_video_ad.h"
-#include "platform/desktop_host/http_client.h"
-#include "platform/drawing.h"
-#include "platform/input_module.h"
-#include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/drawing/drawing.h"
+#include "platform/input/input_module.h"
+#include "platform/ui/ui.h"
 
 namespace bs {
 namespace {

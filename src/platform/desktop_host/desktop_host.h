@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_sdk.h"
-#include "platform/host_settings.h"
-#include "platform/render_surface.h"
+#include "platform/drawing/render_surface.h"
+#include "platform/host/host_sdk.h"
+#include "platform/host/host_settings.h"
 
 namespace bs {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/host_sdk.h"
+#include "platform/host/host_sdk.h"
 
 namespace bs {
 

@@ -2,7 +2,7 @@
 // A rewarded video of the desktop host: a full-screen overlay with a countdown.
 #include <memory>
 
-#include "platform/host_sdk.h"
+#include "platform/host/host_sdk.h"
 
 namespace bs {
 

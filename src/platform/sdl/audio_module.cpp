@@ -1,4 +1,4 @@
-#include "platform/audio_module.h"
+#include "platform/audio/audio_module.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,9 +10,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "platform/log.h"
-#include "platform/sound_description.h"
-#include "platform/sound_synth.h"
+#include "platform/audio/sound_description.h"
+#include "platform/audio/sound_synth.h"
+#include "platform/base/log.h"
 
 namespace bs {
 

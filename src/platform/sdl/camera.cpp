@@ -1,8 +1,8 @@
-#include "platform/drawing.h"
+#include "platform/drawing/drawing.h"
 
 #include <algorithm>
 
-#include "platform/build_settings.h"
+#include "platform/scene/build_settings.h"
 #include "platform/sdl/draw_registry.h"
 
 namespace bs {

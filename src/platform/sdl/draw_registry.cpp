@@ -1,6 +1,6 @@
 #include "platform/sdl/draw_registry.h"
 
-#include "platform/drawing.h"
+#include "platform/drawing/drawing.h"
 
 namespace bs {
 

@@ -8,11 +8,11 @@
 
 #include <stdexcept>
 
-#include "platform/build_settings.h"
-#include "platform/data_error.h"
-#include "platform/engine.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/data/data_error.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/engine.h"
 
 namespace bs {
 

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include "platform/input_module.h"
+#include "platform/input/input_module.h"
 
 namespace bs::sdl {
 

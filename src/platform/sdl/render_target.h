@@ -2,7 +2,7 @@
 // Where a Renderer's frames go: a window (sdl/window_target) or memory (headless/surface_target).
 #include <cstdint>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 struct SDL_Renderer;
 

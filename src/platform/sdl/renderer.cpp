@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/drawing.h"
+#include "platform/base/log.h"
+#include "platform/drawing/drawing.h"
 #include "platform/headless/surface_target.h"
-#include "platform/log.h"
 #include "platform/sdl/draw_registry.h"
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/sdl_error.h"

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 
 namespace bs::sdl {
 

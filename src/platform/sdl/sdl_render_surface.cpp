@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/data_error.h"
+#include "platform/data/data_error.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sprite_cache.h"
 #include "platform/sdl/text_cache.h"

@@ -1,6 +1,6 @@
 #pragma once
 // RenderSurface over an SDL renderer: what canvases and host overlays draw with.
-#include "platform/render_surface.h"
+#include "platform/drawing/render_surface.h"
 
 struct SDL_Renderer;
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/build_settings.h"
-#include "platform/files.h"
-#include "platform/log.h"
+#include "platform/base/files.h"
+#include "platform/base/log.h"
+#include "platform/scene/build_settings.h"
 #include "platform/sdl/svg_size.h"
 #include "platform/sdl/texture_draw.h"
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;

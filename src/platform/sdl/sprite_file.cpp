@@ -1,4 +1,4 @@
-#include "platform/sprite_file.h"
+#include "platform/drawing/sprite_file.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/build_settings.h"
-#include "platform/files.h"
+#include "platform/base/files.h"
+#include "platform/scene/build_settings.h"
 #include "platform/sdl/svg_size.h"
 
 namespace bs {

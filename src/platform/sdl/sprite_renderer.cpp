@@ -1,9 +1,9 @@
-#include "platform/drawing.h"
-#include "platform/field_checks.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/field_checks.h"
 
 #include <cmath>
 
-#include "platform/sprite_file.h"
+#include "platform/drawing/sprite_file.h"
 #include "platform/sdl/draw_registry.h"
 
 namespace bs {

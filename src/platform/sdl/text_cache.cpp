@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "platform/log.h"
+#include "platform/base/log.h"
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/texture_draw.h"
 

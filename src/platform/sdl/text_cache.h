@@ -10,7 +10,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -1,5 +1,5 @@
-#include "platform/drawing.h"
-#include "platform/field_checks.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/field_checks.h"
 
 #include "platform/sdl/draw_registry.h"
 

@@ -2,7 +2,7 @@
 // The one way textures reach the target: rounded to whole pixels, tinted, turned when needed.
 #include <cstdint>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

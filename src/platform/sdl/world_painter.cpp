@@ -6,9 +6,9 @@
 #include <cmath>
 #include <numeric>
 
-#include "platform/build_settings.h"
-#include "platform/drawing.h"
-#include "platform/game_object.h"
+#include "platform/drawing/drawing.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/game_object.h"
 #include "platform/sdl/draw_registry.h"
 #include "platform/sdl/sdl_error.h"
 #include "platform/sdl/sdl_render_surface.h"

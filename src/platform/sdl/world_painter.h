@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 struct SDL_Renderer;
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/component_type.h"
+#include "platform/scene/component_type.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The root of a screen-space UI tree.
-#include "platform/component_type.h"
+#include "platform/scene/component_type.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Opacity and interaction switches for a whole UI subtree.
-#include "platform/component_type.h"
+#include "platform/scene/component_type.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Base of the UI elements that draw: colour, opacity, pointer hits.
-#include "platform/component_type.h"
+#include "platform/scene/component_type.h"
 
 namespace bs {
 

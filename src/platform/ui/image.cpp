@@ -1,8 +1,8 @@
 #include "platform/ui/image.h"
 
-#include "platform/build_settings.h"
-#include "platform/render_surface.h"
-#include "platform/sprite_file.h"
+#include "platform/drawing/render_surface.h"
+#include "platform/drawing/sprite_file.h"
+#include "platform/scene/build_settings.h"
 #include "platform/ui/ui_system.h"
 
 namespace bs {

@@ -1,6 +1,6 @@
 #pragma once
 // Rectangle layout of a UI object relative to its parent's rectangle.
-#include "platform/component_type.h"
+#include "platform/scene/component_type.h"
 
 namespace bs {
 

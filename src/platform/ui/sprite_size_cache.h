@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace bs {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A UTF-8 text label in a UI rectangle.
-#include "platform/render_surface.h"
+#include "platform/drawing/render_surface.h"
 #include "platform/ui/graphic.h"
 
 namespace bs {

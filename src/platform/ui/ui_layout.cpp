@@ -1,7 +1,7 @@
 #include "platform/ui/ui_layout.h"
 
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Layout arithmetic shared by RectTransform, the canvas walk and hit tests.
-#include "platform/math.h"
+#include "platform/base/math.h"
 
 namespace bs {
 

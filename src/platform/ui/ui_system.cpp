@@ -1,8 +1,8 @@
 #include "platform/ui/ui_system.h"
 
-#include "platform/drawing.h"
-#include "platform/game_object.h"
-#include "platform/input_module.h"
+#include "platform/drawing/drawing.h"
+#include "platform/input/input_module.h"
+#include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_walk.h"
 #include "platform/ui/graphic.h"

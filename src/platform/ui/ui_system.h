@@ -2,8 +2,8 @@
 // The UI backend: draws every canvas after the cameras and turns the pointer into button clicks.
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/render_surface.h"
+#include "platform/drawing/render_surface.h"
+#include "platform/scene/engine.h"
 #include "platform/ui/sprite_size_cache.h"
 
 namespace bs {

@@ -1,0 +1,52 @@
+#include "platform/base/assets.h"
+
+#include <optional>
+#include <system_error>
+
+namespace bs {
+namespace {
+
+// The program's own folder first, so that an installed or moved build finds the assets laid
+// out with it: beside it, or in ../share/brickshot/ (cmake --install); else the source tree.
+std::filesystem::path DefaultRoot(const std::filesystem::path& base) {
+    if (!base.empty()) {
+        for (const std::filesystem::path& candidate : {base / "assets", base / ".." / "share" / "brickshot" / "assets"}) {
+            std::error_code ignored;
+            if (std::filesystem::is_regular_file(candidate / "build.json", ignored)) return candidate.lexically_normal();
+        }
+    }
+    return std::filesystem::path(BRICKSHOT_SOURCE_DIR) / "assets";
+}
+
+struct Location {
+    std::filesystem::path programFolder;
+    // Set by SetRoot, or found from the program folder when first asked for.
+    std::optional<std::filesystem::path> root;
+    bool rootGiven = false;
+};
+
+Location& State() {
+    static Location location;
+    return location;
+}
+
+}  // namespace
+
+const std::filesystem::path& Assets::Root() {
+    Location& s = State();
+    if (!s.root) s.root = DefaultRoot(s.programFolder);
+    return *s.root;
+}
+
+void Assets::SetRoot(std::filesystem::path root) {
+    State().root = std::move(root);
+    State().rootGiven = true;
+}
+
+void Assets::SetProgramFolder(std::filesystem::path folder) {
+    Location& s = State();
+    s.programFolder = std::move(folder);
+    if (!s.rootGiven) s.root.reset();
+}
+
+}  // namespace bs

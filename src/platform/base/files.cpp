@@ -1,0 +1,163 @@
+#include "platform/base/files.h"
+
+#include "platform/base/log.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bs::Files {
+namespace fs = std::filesystem;
+
+namespace {
+fs::path gDataFolder;
+
+fs::path DefaultDataFolder() {
+    // The XDG rules ignore relative values.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
+        return fs::path(xdg) / "brickshot";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return fs::path(home) / ".local" / "share" / "brickshot";
+    }
+    return fs::current_path() / "brickshot-data";
+}
+
+std::string OsError() { return std::strerror(errno); }
+
+std::string KindOf(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::directory: return "a folder";
+        case fs::file_type::symlink: return "a symbolic link";
+        case fs::file_type::block: return "a block device";
+        case fs::file_type::character: return "a character device";
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::socket: return "a socket";
+        default: return "not a regular file";
+    }
+}
+
+// Writes and flushes to the disk, so the rename that follows never publishes a half-written file.
+bool WriteAndSync(const fs::path& file, std::string_view content, std::string& error) {
+    // "x": never through something already at the temporary name.
+    std::FILE* out = std::fopen(file.c_str(), "wbx");
+    if (!out) {
+        error = OsError();
+        return false;
+    }
+    bool ok = std::fwrite(content.data(), 1, content.size(), out) == content.size() &&
+              std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+    if (!ok) error = OsError();
+    if (std::fclose(out) != 0 && ok) {
+        error = OsError();
+        ok = false;
+    }
+    return ok;
+}
+}  // namespace
+
+fs::path DataFolder() { return gDataFolder.empty() ? DefaultDataFolder() : gDataFolder; }
+
+void SetDataFolder(const fs::path& folder) { gDataFolder = folder; }
+
+std::optional<std::string> ReadAll(const fs::path& file, std::string* error, size_t limit) {
+    auto fail = [error](std::string why) -> std::optional<std::string> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    // Non-blocking, so opening a FIFO without a writer returns at once instead of waiting.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return fail(OsError());
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return fail(OsError());
+    if (S_ISDIR(info.st_mode)) return fail("is a folder, not a file");
+    if (!S_ISREG(info.st_mode)) return fail("is not a regular file (a pipe, socket or device)");
+    if (static_cast<unsigned long long>(info.st_size) > limit)
+        return fail("is larger than " + std::to_string(limit) + " bytes");
+    std::string content;
+    content.reserve(static_cast<size_t>(info.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            return fail(OsError());
+        }
+        if (count == 0) break;
+        // The file may grow while it is read.
+        if (content.size() + static_cast<size_t>(count) > limit)
+            return fail("is larger than " + std::to_string(limit) + " bytes");
+        content.append(buffer, static_cast<size_t>(count));
+    }
+    return content;
+}
+
+bool CreateFolder(const fs::path& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (fs::is_directory(folder)) return true;
+    Log::Error("cannot create folder " + folder.string() + ": " + (ec ? ec.message() : "a file is in the way"));
+    return false;
+}
+
+bool WriteAll(const fs::path& file, std::string_view content) {
+    std::string error;
+    if (WriteAll(file, content, error)) return true;
+    Log::Error(error);
+    return false;
+}
+
+bool WriteAll(const fs::path& file, std::string_view content, std::string& error) {
+    // The rename below would put a regular file in place of whatever stands there.
+    std::error_code ec;
+    fs::file_status existing = fs::symlink_status(file, ec);
+    if (!ec && existing.type() != fs::file_type::not_found && existing.type() != fs::file_type::regular) {
+        error = "cannot write " + file.string() + ": it is " + KindOf(existing.type()) +
+                ", and only a regular file is replaced";
+        return false;
+    }
+    if (file.has_parent_path()) {
+        fs::create_directories(file.parent_path(), ec);
+        if (!fs::is_directory(file.parent_path(), ec)) {
+            error = "cannot create folder " + file.parent_path().string() + ": " +
+                    (ec ? ec.message() : "a file is in the way");
+            return false;
+        }
+    }
+    // Unique per process and call, so two writers of one file never share a temporary.
+    static std::atomic<unsigned> counter{0};
+    fs::path temporary = file;
+    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+
+    std::string reason;
+    if (!WriteAndSync(temporary, content, reason)) {
+        error = "cannot write " + temporary.string() + ": " + reason;
+        fs::remove(temporary, ec);
+        return false;
+    }
+    fs::rename(temporary, file, ec);
+    if (ec) {
+        error = "cannot replace " + file.string() + ": " + ec.message();
+        fs::remove(temporary, ec);
+        return false;
+    }
+    return true;
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+}  // namespace bs::Files

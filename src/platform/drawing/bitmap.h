@@ -1,0 +1,39 @@
+#pragma once
+// An RGBA image in memory (screenshots, off-screen camera renders) and PNG reading and writing.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/math.h"
+
+namespace bs {
+
+/// Pixels in rows from the top-left corner, four bytes each (r, g, b, a).
+struct Bitmap {
+    /// Size in pixels.
+    int width = 0, height = 0;
+    /// width × height × 4 bytes, row after row, no padding.
+    std::vector<uint8_t> rgba;
+
+    /// An opaque black image of that size.
+    static Bitmap Blank(int w, int h);
+    /// True when the image has no pixels.
+    bool empty() const { return width <= 0 || height <= 0; }
+    /// The pixel at column x, row y (0, 0 = top-left) as channels 0..1; transparent black outside.
+    Color GetPixel(int x, int y) const;
+    /// The four bytes of a pixel; null outside the image.
+    const uint8_t* PixelBytes(int x, int y) const;
+};
+
+/// Decodes PNG bytes; nullopt with the decoder's own error text when they are no valid PNG.
+std::optional<Bitmap> DecodePng(const std::string& bytes, std::string* error = nullptr);
+/// Encodes an image as PNG bytes; nullopt with the encoder's error text on failure.
+std::optional<std::string> EncodePng(const Bitmap& image, std::string* error = nullptr);
+/// Writes an image as a PNG file; false with the library's error text on failure.
+bool SavePng(const Bitmap& image, const std::filesystem::path& file, std::string* error = nullptr);
+/// Reads a PNG file; nullopt with the library's error text when missing or broken.
+std::optional<Bitmap> LoadPng(const std::filesystem::path& file, std::string* error = nullptr);
+
+}  // namespace bs

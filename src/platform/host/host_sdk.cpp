@@ -1,0 +1,27 @@
+#include "platform/host/host_sdk.h"
+
+#include "platform/store/storage.h"
+
+namespace bs {
+
+HostSdk* HostSdk::instance() {
+    Engine* e = Engine::current();
+    return e ? e->module<HostSdk>() : nullptr;
+}
+
+// The desktop and phone hosts keep no store of their own: the engine's is the one.
+int HostStorage::GetInt(std::string_view key, int defaultValue) {
+    return Engine::instance().storage().GetInt(key, defaultValue);
+}
+void HostStorage::SetInt(std::string_view key, int value) { Engine::instance().storage().SetInt(key, value); }
+std::string HostStorage::GetString(std::string_view key, std::string_view defaultValue) {
+    return Engine::instance().storage().GetString(key, defaultValue);
+}
+void HostStorage::SetString(std::string_view key, std::string_view value) {
+    Engine::instance().storage().SetString(key, value);
+}
+void HostStorage::SetAll(const StoreEntries& entries) { Engine::instance().storage().SetAll(entries); }
+bool HostStorage::HasKey(std::string_view key) { return Engine::instance().storage().HasKey(key); }
+void HostStorage::DeleteKey(std::string_view key) { Engine::instance().storage().DeleteKey(key); }
+
+}  // namespace bs

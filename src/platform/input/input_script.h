@@ -1,0 +1,50 @@
+#pragma once
+// Scripted input (--input FILE): events by frame number, applied exactly like window events.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/data/json_fwd.h"
+
+#include "platform/input/input_event.h"
+
+namespace bs {
+
+/// A list of events by frame. The file is a JSON list of entries in frame order:
+///
+///     [{"frame": 10, "type": "down", "x": 270, "y": 300},
+///      {"frame": 12, "type": "move", "x": 260, "y": 200},
+///      {"frame": 20, "type": "up",   "x": 260, "y": 200},
+///      {"frame": 30, "type": "key",  "key": "k"}]
+///
+/// `frame` is an Engine::frameCount() value (the first frame is 1); entries of one frame apply
+/// in file order. "down" / "move" / "up" drive the primary pointer (the left mouse button) at
+/// x, y in logical pixels with the origin at the bottom-left corner. "key" presses and releases
+/// a key within the frame, "keydown" / "keyup" do one half; key names are KeyName's.
+class InputScript {
+public:
+    /// One event and the frame it applies at.
+    struct Entry {
+        /// Engine::frameCount() value; entries of frames already run apply at the next frame.
+        unsigned long long frame = 0;
+        /// Positions in logical pixels, origin bottom-left.
+        InputEvent event;
+    };
+
+    /// Reads and checks a script file; throws DataError naming the file, the entry index and
+    /// the problem (not a list, unknown type, missing or non-numeric field, negative frame,
+    /// unknown key, frames out of order).
+    static InputScript Load(const std::filesystem::path& file);
+    /// Checks parsed data; `file` names it in errors.
+    static InputScript Parse(const nlohmann::ordered_json& doc, const std::string& file);
+
+    /// Events in application order ("key" entries become a KeyDown and a KeyUp).
+    const std::vector<Entry>& entries() const { return entries_; }
+    /// True when there are no events.
+    bool empty() const { return entries_.empty(); }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+}  // namespace bs

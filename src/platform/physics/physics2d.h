@@ -1,0 +1,253 @@
+#pragma once
+// 2D rigid bodies, box and circle colliders, collision layers and contact callbacks (Box2D 2.4).
+//
+// How the scene maps onto Box2D:
+// - A Rigidbody2D is one b2Body at its object's world position and rotation. Every collider on
+//   that object or below it (down to the next body) is a fixture of that body, placed relative
+//   to it, with the collider's lossy scale baked into the shape.
+// - A collider with no body up its chain gets a static b2Body of its own at its world placement.
+// - Before each step the world placement of every body and body-less collider is compared with
+//   what was last given to Box2D (the locals of the object chain, no trigonometry); only changed
+//   ones are pushed. Dynamic and moving kinematic bodies are pulled back into their transforms
+//   after the step. Re-parenting is noticed the same way and re-attaches the collider.
+// - Contacts are recorded during the step and delivered after it, never from inside Box2D.
+//
+// Kinematic against static (or kinematic) triggers: Box2D creates no contact at all between two
+// non-dynamic bodies, so a row of bricks on a kinematic body never meets a static trigger line.
+// After each step the physics layer therefore tests those pairs itself: every trigger fixture on
+// a non-dynamic body queries Box2D's broad phase with its AABB, keeps the fixtures of other
+// non-dynamic bodies that its layer accepts when at least one of the two bodies is kinematic,
+// confirms the overlap with b2TestOverlap, and reports a pair once when it starts overlapping
+// (pairs are tracked from step to step). Static against static reports nothing, as in Box2D.
+// Collisions (non-trigger pairs) between non-dynamic bodies are not reported.
+#include <cstdint>
+#include <memory>
+
+#include "platform/base/math.h"
+#include "platform/data/enum_names.h"
+#include "platform/scene/component.h"
+#include "platform/scene/component_type.h"
+#include "platform/scene/engine.h"
+
+namespace bs {
+
+class Collider2D;
+class GameObject;
+class Physics2D;
+class Rigidbody2D;
+
+namespace box2d {
+class PhysicsWorld;
+struct BodyRecord;
+struct ColliderRecord;
+}  // namespace box2d
+
+/// How a body moves: by forces and contacts, by code only, or not at all.
+BS_ENUM(RigidbodyType2D, Dynamic, Kinematic, Static)
+
+/// A collision contact as seen from one of the two colliders.
+struct Collision2D {
+    /// The other collider.
+    Collider2D* collider = nullptr;
+    /// This side's own collider.
+    Collider2D* otherCollider = nullptr;
+    /// The other collider's object.
+    GameObject* gameObject = nullptr;
+    /// The other collider's body; null when it has none (a static collider).
+    Rigidbody2D* rigidbody = nullptr;
+    /// World point of the contact (the middle of the manifold's points).
+    Vector2 point;
+    /// Unit world normal at the contact, pointing from the other collider toward this one.
+    Vector2 normal;
+    /// This side's velocity minus the other's at the contact point before it was resolved, units/s.
+    Vector2 relativeVelocity;
+};
+
+/// A rigid body for its object and the colliders below it. The Box2D body is made when the
+/// component is enabled (at the transform's world placement) and removed when it is disabled;
+/// velocity starts from zero again then. Fields may be changed at any time; they reach Box2D
+/// before the next step.
+class Rigidbody2D final : public Component {
+    BS_COMPONENT(Rigidbody2D, Component)
+public:
+    Rigidbody2D() = default;
+    /// Removes the Box2D body if it still exists.
+    ~Rigidbody2D() override;
+
+    /// Dynamic, kinematic or static (data: 0, 1, 2).
+    RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
+    /// Total mass in kg, whatever the colliders' area; must be positive. Dynamic bodies only.
+    float mass = 1;
+    /// Multiplies the world's gravity for this body.
+    float gravityScale = 1;
+    /// Linear damping, 1/s; 0 keeps the speed.
+    float linearDrag = 0;
+    /// Angular damping, 1/s.
+    float angularDrag = 0.05f;
+    /// Keeps the rotation fixed whatever the contacts do.
+    bool freezeRotation = false;
+    /// Continuous collision against other dynamic bodies too (Box2D bullet); dynamic bodies only.
+    bool continuous = true;
+
+    /// Linear velocity of the body's origin, world units/s.
+    /// @warning Box2D caps a step's travel at 2 units (120 units/s at 60 steps per second).
+    Vector2 velocity() const;
+    /// Sets the linear velocity, world units/s; ignored by static bodies.
+    void setVelocity(Vector2 v);
+    /// Angular velocity, degrees/s counter-clockwise.
+    float angularVelocity() const;
+    /// Sets the angular velocity, degrees/s counter-clockwise; ignored by static bodies.
+    void setAngularVelocity(float degreesPerSecond);
+    /// Adds a force in newtons at the centre of mass for the next physics step only; forces
+    /// added before one step add up. F for one step of dt on mass m adds F·dt/m to the speed.
+    void AddForce(Vector2 force);
+    /// World position of the body (its object's origin), units.
+    Vector2 position() const;
+    /// World rotation of the body, degrees counter-clockwise.
+    float rotation() const;
+    /// Moves a kinematic body to `target` during the next step (with the velocity that takes it
+    /// there, so dynamic bodies are pushed properly); other body types are placed there at once
+    /// before the step.
+    void MovePosition(Vector2 target);
+
+    /// Serialised fields; data is checked (bodyType 0..2, mass > 0, drags >= 0).
+    static void Describe(TypeBuilder<Rigidbody2D>& t);
+    /// Makes the Box2D body at the transform's world placement; nothing without a Physics2D.
+    void OnEnable() override;
+    /// Removes the Box2D body; velocity, pending force and move target are dropped.
+    void OnDisable() override;
+
+private:
+    friend class box2d::PhysicsWorld;
+    box2d::BodyRecord* record_ = nullptr;  // set while the Box2D body exists
+    Physics2D* physics_ = nullptr;
+    Vector2 velocity_;                     // used while there is no Box2D body
+    float angularVelocity_ = 0;
+    Vector2 pendingForce_;
+    bool hasMoveTarget_ = false;
+    Vector2 moveTarget_;
+};
+
+/// Base of the collider shapes: a fixture on the nearest enabled Rigidbody2D of its object or
+/// ancestors, or on a static body of its own when there is none. Disabled or inactive colliders
+/// make no contacts. The object's `layer` picks the collision layer (at most 16).
+class Collider2D : public Component {
+    BS_COMPONENT(Collider2D, Component)
+public:
+    /// Removes the fixture if it still exists.
+    ~Collider2D() override;
+
+    /// A trigger reports overlaps (OnTriggerEnter2D) and pushes nothing.
+    bool isTrigger = false;
+    /// Shape centre in the object's local units (scaled and rotated with the object).
+    Vector2 offset;
+    /// Coulomb friction, 0 and up; two colliders mix as sqrt(a·b).
+    float friction = 0;
+    /// Restitution, 0 (no bounce) to 1 (full bounce); two colliders mix as the larger.
+    float bounciness = 1;
+
+    /// The nearest enabled Rigidbody2D on this object or its ancestors, or null.
+    Rigidbody2D* attachedRigidbody() const;
+    /// World axis-aligned bounds, lossy scale and rotation included, units.
+    virtual Bounds bounds() const = 0;
+
+    /// Serialised fields; data is checked (friction >= 0, bounciness 0..1).
+    static void Describe(TypeBuilder<Collider2D>& t);
+    /// Registers with the physics world; its fixture is made before the next step.
+    /// Throws DataError when the object's layer is outside 0..15.
+    void OnEnable() override;
+    /// Removes the fixture; contacts of this step not yet delivered to it are dropped.
+    void OnDisable() override;
+
+protected:
+    enum class Shape { Box, Circle };
+    explicit Collider2D(Shape shape) : shape_(shape) {}
+
+private:
+    friend class box2d::PhysicsWorld;
+    Shape shape_;
+    box2d::ColliderRecord* record_ = nullptr;  // set while registered with the physics world
+    Physics2D* physics_ = nullptr;
+};
+
+/// A rectangle collider.
+class BoxCollider2D final : public Collider2D {
+    BS_COMPONENT(BoxCollider2D, Collider2D)
+public:
+    /// A 1 × 1 box.
+    BoxCollider2D() : Collider2D(Shape::Box) {}
+    /// Full width and height in the object's local units; below 0.005 units of world size on
+    /// either axis the collider makes no fixture.
+    Vector2 size{1, 1};
+
+    /// World AABB of the (possibly rotated) box.
+    Bounds bounds() const override;
+    /// Serialised fields; data is checked (size >= 0).
+    static void Describe(TypeBuilder<BoxCollider2D>& t);
+};
+
+/// A circle collider.
+class CircleCollider2D final : public Collider2D {
+    BS_COMPONENT(CircleCollider2D, Collider2D)
+public:
+    /// A circle of radius 0.5.
+    CircleCollider2D() : Collider2D(Shape::Circle) {}
+    /// Radius in local units; the world radius is radius × max(|scale.x|, |scale.y|).
+    float radius = 0.5f;
+
+    /// World radius, units.
+    float worldRadius() const;
+    /// World AABB: a square of side 2 × worldRadius().
+    Bounds bounds() const override;
+    /// Serialised fields; data is checked (radius >= 0).
+    static void Describe(TypeBuilder<CircleCollider2D>& t);
+};
+
+/// The physics module: owns the Box2D world, steps it in frame step 3 and delivers contacts.
+/// Add it before any scene is loaded; components enabled while it is absent do nothing.
+/// Gravity comes from the build settings' "physics": {"gravity": [x, y]} (default 0, 0).
+class Physics2D : public EngineModule {
+public:
+    /// Velocity iterations of every step.
+    static constexpr int kVelocityIterations = 8;
+    /// Position iterations of every step.
+    static constexpr int kPositionIterations = 3;
+    /// Normal speed, units/s, above which contacts bounce with full restitution (Box2D's default
+    /// of 1 would let slow balls stick to walls).
+    static constexpr float kRestitutionThreshold = 0.01f;
+
+    /// Reads gravity and the layer matrix from Engine::instance().build(); throws DataError on
+    /// broken settings (more than 16 layers, unknown layer names, a malformed gravity).
+    Physics2D();
+    /// Frees the Box2D world; components still registered are cut loose first.
+    ~Physics2D() override;
+    Physics2D(const Physics2D&) = delete;
+    Physics2D& operator=(const Physics2D&) = delete;
+
+    /// The module of the running engine, or null when there is none.
+    static Physics2D* instance();
+
+    /// Pushes moved transforms, steps Box2D by `dt` seconds, pulls moving bodies back into their
+    /// transforms, then delivers the step's contacts in the order Box2D reported them (followed
+    /// by the kinematic/static trigger pairs the layer finds itself).
+    void PhysicsStep(float dt) override;
+
+    /// World gravity, units/s².
+    Vector2 gravity() const;
+    /// Changes gravity for the following steps, units/s².
+    void setGravity(Vector2 g);
+    /// True when colliders on these two layers (indices) make contacts.
+    bool LayersCollide(int layerA, int layerB) const;
+    /// Number of Box2D bodies, the colliders' own static ones included.
+    int bodyCount() const;
+    /// Number of Box2D contacts: pairs of fixtures whose broad-phase boxes overlap.
+    int contactCount() const;
+
+    /// The Box2D side; for the physics components only.
+    box2d::PhysicsWorld& backend() { return *world_; }
+
+private:
+    std::unique_ptr<box2d::PhysicsWorld> world_;
+};
+
+}  // namespace bs

@@ -1,0 +1,15 @@
+#pragma once
+// The scene layer in one include: objects, components, routines, time, scenes and templates.
+#include "platform/base/assets.h"
+#include "platform/base/log.h"
+#include "platform/base/math.h"
+#include "platform/base/object.h"
+#include "platform/data/data_error.h"
+#include "platform/scene/component.h"
+#include "platform/scene/component_type.h"
+#include "platform/scene/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/object_builder.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/transform.h"

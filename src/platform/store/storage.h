@@ -1,0 +1,91 @@
+#pragma once
+// The persistent key-value store of integers and strings: one SQLite file, read whole when
+// opened and then served from memory. A change is written on a thread of its own within moments
+// (one transaction each time, so a crash never half-writes a saved value); one that cannot be
+// written yet is kept and written when the file frees. Main thread only.
+#include "platform/data/json_fwd.h"
+#include "platform/store/store_file.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bs {
+
+class StoreWriter;
+
+struct StorageOptions {
+    /// How long opening waits for a store another program has locked.
+    std::chrono::milliseconds lockWait{10000};
+    /// How long closing waits for a busy store to take the last changes before it keeps them
+    /// in the spill file; also how long opening waits to write the spilled ones.
+    std::chrono::milliseconds closeWait{1000};
+};
+
+class Storage {
+public:
+    /// Opens or creates the store at `file`, creating its folders. Never null:
+    /// - a file SQLite calls corrupt or not a database is logged, moved aside to
+    ///   "<file>.damaged-<UTC time>" (with its -wal and -shm) and replaced by an empty store;
+    /// - a file that may not be written (it or its folder has no write permission, for root
+    ///   too, or the system refuses) is read, and the log says that changes will not be kept;
+    /// - any other file that cannot be used is left as it is and the store lives in memory
+    ///   for this run, which the log says;
+    /// - a file locked by another program is waited for up to `lockWait`; still locked, the
+    ///   open throws std::runtime_error naming the file, having changed nothing;
+    /// - changes an earlier run could not write at exit (kept in "<file>.unsaved.json") are
+    ///   taken in, and that file removed once they are written.
+    /// ":memory:" gives a store in memory only.
+    static std::unique_ptr<Storage> Open(const std::filesystem::path& file);
+    static std::unique_ptr<Storage> Open(const std::filesystem::path& file, const StorageOptions& options);
+    /// Writes what is still waiting (see StorageOptions::closeWait); what a busy store cannot
+    /// take by then is kept in "<file>.unsaved.json" for the next open.
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
+
+    /// The integer under `key`, or `defaultValue` when the key is missing or holds a string.
+    int GetInt(std::string_view key, int defaultValue) const;
+    /// Stores an integer, replacing any value of either kind; returns at once.
+    void SetInt(std::string_view key, int value);
+    /// The string under `key`, or `defaultValue` when the key is missing or holds an integer.
+    std::string GetString(std::string_view key, std::string_view defaultValue) const;
+    /// Stores a string (any bytes), replacing any value of either kind; returns at once.
+    void SetString(std::string_view key, std::string_view value);
+    /// Sets every entry (an integer or a string under a key) and queues them as one change:
+    /// they reach the file in a single transaction, so after a crash the file holds all of them
+    /// or none. Returns at once.
+    void SetAll(const StoreEntries& entries);
+    /// True when the key holds a value of either kind.
+    bool HasKey(std::string_view key) const;
+    /// Removes the key; nothing happens when it is missing.
+    void DeleteKey(std::string_view key);
+    /// Every entry as one object, keys in byte order, integers as numbers and strings as strings.
+    Json AllAsJson() const;
+
+    /// The file in use (also when only read), or an empty path for the in-memory fallback.
+    const std::filesystem::path& File() const { return file_; }
+    /// True when changes are written to File() and outlast the program.
+    bool KeepsChanges() const { return writer_ != nullptr; }
+    /// Waits up to `wait` until every change is in the file; true when none is waiting.
+    bool Flush(std::chrono::milliseconds wait);
+    /// Changes not yet in the file (0 when changes are not kept at all).
+    size_t PendingCount() const;
+
+private:
+    Storage(std::filesystem::path file, StoreEntries entries, std::unique_ptr<StoreWriter> writer);
+    // Takes in the changes an earlier run kept beside the file because the store was busy.
+    static std::unique_ptr<Storage> WithSpill(std::unique_ptr<Storage> store, const StorageOptions& options);
+    // Sets the value here and queues it for the file.
+    void Store(std::string_view key, StoreValue value);
+
+    std::filesystem::path file_;
+    StoreEntries entries_;
+    // Null when changes are not kept: in memory, or a file that can only be read.
+    std::unique_ptr<StoreWriter> writer_;
+};
+
+}  // namespace bs
