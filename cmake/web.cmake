@@ -15,23 +15,16 @@ find_package(SDL2_mixer CONFIG REQUIRED)
 find_package(box2d CONFIG REQUIRED)
 find_path(NLOHMANN_JSON_INCLUDE nlohmann/json.hpp REQUIRED)
 
-file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-# Desktop-only backends; web_host/ holds their stand-ins.
-list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/(sqlite|curl)/.*")
-file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
-     src/flow/*.cpp src/playfield/*.cpp src/shooting/*.cpp src/screens/*.cpp
-     src/gui_effects/*.cpp src/shop/*.cpp src/feedback/*.cpp src/ads/*.cpp src/device/*.cpp
-     src/app/*.cpp)
-list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/app/main\\.cpp$")
-list(FILTER WEB_GAME_SOURCES EXCLUDE REGEX ".*/app/app\\.cpp$")
+include(${CMAKE_SOURCE_DIR}/cmake/sources.cmake)
+brickshot_sources(WEB_SOURCES WITHOUT ${BRICKSHOT_DESKTOP_ONLY})
 
 # One executable from all sources: there is no static archive to drop self-registering types.
-add_executable(brickshot ${WEB_PLATFORM_SOURCES} ${WEB_GAME_SOURCES})
+add_executable(brickshot ${WEB_SOURCES})
 set_target_properties(brickshot PROPERTIES OUTPUT_NAME brickshot SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY "${BRICKSHOT_WEB_OUT}")
 target_include_directories(brickshot PRIVATE src ${NLOHMANN_JSON_INCLUDE})
 target_compile_options(brickshot PRIVATE ${BRICKSHOT_WARNINGS} -fexceptions)
-target_compile_definitions(brickshot PRIVATE BRICKSHOT_SOURCE_DIR="/" BRICKSHOT_WEB=1)
+target_compile_definitions(brickshot PRIVATE BRICKSHOT_SOURCE_DIR="/")
 target_link_libraries(brickshot PRIVATE
     SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static
     SDL2::SDL2-static box2d::box2d)

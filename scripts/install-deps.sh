@@ -2,13 +2,15 @@
 # Installs the Debian packages brickshot builds and tests with; does nothing when all are present.
 set -euo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/toolchain.sh"
+
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev libcpp-httplib-dev
   libfontconfig-dev fonts-wqy-microhei
-  clang-16 libclang-rt-16-dev
+  $(toolchain_packages)
   xvfb xauth ca-certificates
 )
 

@@ -107,7 +107,7 @@ grep -q 'beam.svg' "$broken/sprite.log"
 ! grep -q 'LeakSanitizer' "$broken/sprite.log"
 
 step "fuzz: libFuzzer + sanitizer build of the data-input target in build-fuzz/"
-CXX=clang++-16 configure_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKSHOT_SANITIZE=ON -DBRICKSHOT_FUZZ=ON \
+CXX="$(toolchain_clang)" configure_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRICKSHOT_SANITIZE=ON -DBRICKSHOT_FUZZ=ON \
   -DBRICKSHOT_TESTS=OFF -DBRICKSHOT_BENCH=OFF
 cmake --build build-fuzz --target fuzz_data_input --parallel "$jobs"
 

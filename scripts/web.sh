@@ -3,14 +3,15 @@
 #   scripts/web.sh               build, then serve and print the URL (Ctrl-C stops)
 #   scripts/web.sh --build-only  build and stop
 #   scripts/web.sh --port N      serve on port N (default 8765)
-# On a fresh Debian machine it installs emscripten and compiles SDL2, its image, font and
-# mixer libraries, freetype and Box2D from Debian's source packages once (build-web/deps/).
+# On a fresh Debian machine it installs what it needs (emscripten, cmake, make, the font the page
+# packs) and compiles SDL2, its image, font and mixer libraries, freetype and Box2D from Debian's
+# source packages once into a cache outside the clone ($BRICKSHOT_CACHE, else
+# ~/.cache/brickshot): one folder per key of their source versions, build options and
+# emscripten's version, so any clone on the machine reuses them until one of those changes.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="$root/build-web"
-deps="$out/deps"
-prefix="$deps/prefix"
 jobs="${BRICKSHOT_JOBS:-$(nproc)}"
 build_only=0
 port=8765
@@ -32,7 +33,7 @@ export NODE_PATH=/usr/share/nodejs
 
 step "web dependencies"
 missing=()
-for package in emscripten nodejs dpkg-dev nlohmann-json3-dev; do
+for package in emscripten nodejs dpkg-dev nlohmann-json3-dev cmake make xz-utils fonts-wqy-microhei; do
   if ! dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed$'; then missing+=("$package"); fi
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -40,11 +41,45 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
+# The source packages, each with the binary package whose version it builds.
 libraries=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer box2d)
-if [ ! -f "$deps/done" ]; then
-  step "library sources (Debian source packages)"
-  mkdir -p "$deps/src"
-  if ! (cd "$deps/src" && apt-get source --download-only "${libraries[@]}" >/dev/null 2>&1); then
+version_of=(libsdl2-dev libfreetype-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libbox2d-dev
+  nlohmann-json3-dev)
+# CMake options per library; part of the cache key.
+declare -A options=(
+  [sdl2]="-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF"
+  [freetype]="-DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON"
+  [sdl2-ttf]="-DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF"
+  [sdl2-image]="-DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF"
+  [sdl2-mixer]="-DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF"
+  [box2d]="-DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF"
+)
+build_order=(sdl2 freetype sdl2-ttf sdl2-image sdl2-mixer box2d)
+
+key_text="$(
+  emcc --version 2>/dev/null | head -1
+  for package in "${version_of[@]}"; do
+    echo "$package $(apt-cache policy "$package" | awk '/Candidate:/ {print $2}')"
+  done
+  for lib in "${build_order[@]}"; do echo "$lib ${options[$lib]}"; done
+)"
+key="$(printf '%s\n' "$key_text" | sha256sum | cut -c1-16)"
+cache="${BRICKSHOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brickshot}/web-deps"
+deps="$cache/$key"
+prefix="$deps/prefix"
+mkdir -p "$cache"
+# Two builds at once share one cache: the second waits for the first's libraries.
+exec 9>"$cache/$key.lock"
+flock 9
+
+if [ -f "$deps/done" ]; then
+  echo "web.sh: the browser's libraries are in $deps (cached)"
+else
+  step "library sources (Debian source packages) into $deps"
+  rm -rf "$deps"
+  work="$deps/work"
+  mkdir -p "$work/src"
+  if ! (cd "$work/src" && apt-get source --download-only "${libraries[@]}" >/dev/null 2>&1); then
     # Source lines are off by default: add a source list of our own beside the binary one.
     list=/etc/apt/sources.list.d/brickshot-src.sources
     echo "web.sh: enabling Debian source packages in $list"
@@ -56,14 +91,14 @@ if [ ! -f "$deps/done" ]; then
     printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
       "$mirror" "$codename" | "${as_root[@]}" tee "$list" >/dev/null
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-    (cd "$deps/src" && apt-get source --download-only "${libraries[@]}")
+    (cd "$work/src" && apt-get source --download-only "${libraries[@]}")
   fi
 
   unpack() {  # unpack NAME-PATTERN into DIR
     local tarball
-    tarball="$(ls "$deps/src"/$1 | head -1)"
-    rm -rf "$deps/$2" && mkdir -p "$deps/$2"
-    tar -xf "$tarball" -C "$deps/$2" --strip-components=1
+    tarball="$(ls "$work/src"/$1 | head -1)"
+    rm -rf "$work/$2" && mkdir -p "$work/$2"
+    tar -xf "$tarball" -C "$work/$2" --strip-components=1
   }
   unpack 'libsdl2_*.orig.tar.*' sdl2
   unpack 'freetype_*+dfsg.orig.tar.*' freetype
@@ -72,37 +107,28 @@ if [ ! -f "$deps/done" ]; then
   unpack 'libsdl2-mixer_*.orig.tar.*' sdl2-mixer
   unpack 'box2d_*.orig.tar.*' box2d
 
-  build_lib() {  # build_lib DIR cmake-options...
-    local dir="$1"; shift
-    step "building $dir for the browser"
-    emcmake cmake -S "$deps/$dir" -B "$deps/build-$dir" -DCMAKE_BUILD_TYPE=Release \
-      -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
-      -DCMAKE_FIND_ROOT_PATH="$prefix" "$@" >"$deps/build-$dir.log" 2>&1 \
-      || { tail -30 "$deps/build-$dir.log"; exit 1; }
-    cmake --build "$deps/build-$dir" --parallel "$jobs" >>"$deps/build-$dir.log" 2>&1 \
-      || { tail -30 "$deps/build-$dir.log"; exit 1; }
-    cmake --install "$deps/build-$dir" >>"$deps/build-$dir.log" 2>&1 \
-      || { tail -30 "$deps/build-$dir.log"; exit 1; }
-  }
-  build_lib sdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
-  build_lib freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
-    -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
-  build_lib sdl2-ttf -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF
-  build_lib sdl2-image -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \
-    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_TIF=OFF \
-    -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_JPG=OFF
-  build_lib sdl2-mixer -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF
-  build_lib box2d -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF
+  for lib in "${build_order[@]}"; do
+    step "building $lib for the browser"
+    log="$deps/build-$lib.log"
+    # shellcheck disable=SC2086  # the options are words
+    { emcmake cmake -S "$work/$lib" -B "$work/build-$lib" -DCMAKE_BUILD_TYPE=Release \
+        -DBUILD_SHARED_LIBS=OFF -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_FIND_ROOT_PATH="$prefix" ${options[$lib]} &&
+      cmake --build "$work/build-$lib" --parallel "$jobs" &&
+      cmake --install "$work/build-$lib"; } >"$log" 2>&1 || { tail -30 "$log"; exit 1; }
+  done
   # nlohmann/json is headers only: the Debian copy serves both builds.
   mkdir -p "$prefix/include"
   cp -r /usr/include/nlohmann "$prefix/include/"
+  printf '%s\n' "$key_text" > "$deps/key.txt"
+  # Only the installed libraries are kept: sources and build trees are a few hundred MB.
+  rm -rf "$work"
   touch "$deps/done"
 fi
+exec 9>&-
 
 step "building the game for the browser"
-emcmake cmake -S "$root" -B "$out/game" -DCMAKE_BUILD_TYPE=Release -DBRICKSHOT_WEB=ON \
+emcmake cmake -S "$root" -B "$out/game" -DCMAKE_BUILD_TYPE=Release \
   -DBRICKSHOT_TESTS=OFF -DBRICKSHOT_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DBRICKSHOT_WEB_OUT="$out"
 cmake --build "$out/game" --parallel "$jobs"

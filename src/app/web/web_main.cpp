@@ -11,14 +11,11 @@
 
 #include "app/full_board.h"
 #include "app/game_dump.h"
-#include "app/modules.h"
 #include "app/options.h"
-#include "platform/base/files.h"
+#include "app/startup.h"
 #include "platform/base/log.h"
-#include "platform/base/random.h"
 #include "platform/data/data_error.h"
 #include "platform/data/json.h"
-#include "platform/scene/build_settings.h"
 #include "platform/scene/scene.h"
 #include "platform/store/storage.h"
 #include "platform/ui/ui.h"
@@ -72,19 +69,12 @@ int Start(int argc, char** argv) {
         Log::Warning("ignoring the page's arguments: " + error);
         options = Options{};
     }
-    if (options->seed) Random::Shared().Seed(*options->seed);
-    else Random::Shared().SeedFromClock();
     options->headless = false;
 
     game = new WebGame();
     try {
-        BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
-        options->ApplyHostOverrides(build.extra);
-        game->engine = std::make_unique<Engine>(std::move(build));
-        game->engine->SetStorage(Storage::Open("store"));
-        AddModules(*game->engine, *options);
-        if (!options->sceneFile.empty()) game->engine->scenes().LoadFile(options->sceneFile);
-        else game->engine->scenes().LoadIndex(0);
+        ApplyRunOptions(*options);
+        game->engine = StartRun(*options, [] { return Storage::Open("store"); });
     } catch (const std::exception& e) {
         Log::Error(e.what());
         EM_ASM({ if (window.brickshotHost) window.brickshotHost.fatal(UTF8ToString($0)); }, e.what());

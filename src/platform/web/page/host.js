@@ -36,6 +36,11 @@
         else console.warn("brickshot: ignoring ads \"" + value + "\" (player, watch, skip, fail or none)");
         continue;
       }
+      if (key === "speed") {
+        if (["1", "2", "4", "8"].includes(value)) args.push("--speed", value);
+        else console.warn("brickshot: ignoring speed \"" + value + "\" (1, 2, 4 or 8)");
+        continue;
+      }
       if (key === "seed") {
         if (/^[0-9]{1,19}$/.test(value)) args.push("--seed", value);
         else console.warn("brickshot: ignoring seed \"" + value + "\" (expected digits)");

@@ -1,24 +1,19 @@
-#include "app/app.h"
+#include "app/desktop/app.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
 
-#include "app/autoplay.h"
 #include "app/game_dump.h"
-#include "app/modules.h"
 #include "app/options.h"
+#include "app/startup.h"
 #include "app/state_dump.h"
 #include "platform/base/files.h"
-#include "platform/base/random.h"
 #include "platform/base/stop_signal.h"
 #include "platform/data/json.h"
 #include "platform/drawing/drawing.h"
-#include "platform/scene/build_settings.h"
-#include "platform/scene/object_builder.h"
 #include "platform/scene/scene.h"
-#include "platform/sdl/program_folder.h"
 #include "platform/store/instance_lock.h"
 #include "platform/store/storage.h"
 
@@ -48,14 +43,9 @@ private:
 };
 
 int Run(const Options& options) {
-    Assets::SetProgramFolder(ProgramFolder());
-    if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
-    if (!options.dataDir.empty()) Files::SetDataFolder(options.dataDir);
-    if (options.seed) Random::Shared().Seed(*options.seed);
-    else Random::Shared().SeedFromClock();
-
     // Before SDL starts, which then leaves these handlers alone.
     StopSignal::Install();
+    ApplyRunOptions(options);
 
     Files::CreateFolder(Files::DataFolder());
     // Held until the engine, and with it the store, is gone.
@@ -65,26 +55,9 @@ int Run(const Options& options) {
         Log::Error(lockError);
         return 1;
     }
-
-    BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
-    options.ApplyHostOverrides(build.extra);
-    if (options.speed > 0) build.extra["volleySpeed"] = options.speed;
-    Engine engine(std::move(build));
-    // A window stays responsive however many game steps a drawn frame asks for; headless
-    // runs take them all, so a run never depends on the machine's speed.
-    if (!options.headless) engine.stepBudgetSeconds = 0.75 / std::max(engine.targetFrameRate, 1);
-    engine.SetStorage(Storage::Open(Files::DataFolder() / "store.sqlite3"));
-    AddModules(engine, options);
-    if (options.autoplay) {
-        uint64_t seed = options.seed ? *options.seed : Random::Shared().CurrentSeed();
-        AutoplaySettings bot{seed, options.games};
-        bot.coins = options.botCoins;
-        engine.AddModule(std::make_unique<Autoplay>(bot));
-    }
-
-    Templates::LoadAll();
-    if (!options.sceneFile.empty()) engine.scenes().LoadFile(options.sceneFile);
-    else engine.scenes().LoadIndex(0);
+    std::unique_ptr<Engine> running =
+        StartRun(options, [] { return Storage::Open(Files::DataFolder() / "store.sqlite3"); });
+    Engine& engine = *running;
 
     long long frames = options.frames;
     if (frames < 0 && options.headless && !options.autoplay) frames = kDefaultHeadlessFrames;

@@ -1,3 +1,3 @@
-#include "app/app.h"
+#include "app/desktop/app.h"
 
 int main(int argc, char** argv) { return bs::RunApp(argc, argv); }

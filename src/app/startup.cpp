@@ -1,0 +1,51 @@
+#include "app/startup.h"
+
+#include <algorithm>
+
+#include "app/autoplay.h"
+#include "app/modules.h"
+#include "platform/base/assets.h"
+#include "platform/base/files.h"
+#include "platform/base/random.h"
+#include "platform/data/json.h"
+#include "platform/scene/build_settings.h"
+#include "platform/scene/scene.h"
+#include "platform/sdl/program_folder.h"
+#include "platform/store/storage.h"
+
+namespace bs {
+
+void ApplyRunOptions(const Options& options) {
+    Assets::SetProgramFolder(ProgramFolder());
+    if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
+    if (!options.dataDir.empty()) Files::SetDataFolder(options.dataDir);
+    if (options.seed) Random::Shared().Seed(*options.seed);
+    else Random::Shared().SeedFromClock();
+}
+
+std::unique_ptr<Engine> StartRun(const Options& options, const std::function<std::unique_ptr<Storage>()>& openStore) {
+    BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
+    options.ApplyHostOverrides(build.extra);
+    if (options.speed > 0) build.extra["volleySpeed"] = options.speed;
+    auto engine = std::make_unique<Engine>(std::move(build));
+    // A window stays responsive however many game steps a drawn frame asks for; headless
+    // runs take them all, so a run never depends on the machine's speed.
+    if (!options.headless) engine->stepBudgetSeconds = 0.75 / std::max(engine->targetFrameRate, 1);
+    engine->SetStorage(openStore());
+    AddModules(*engine, options);
+    if (options.autoplay) {
+        uint64_t seed = options.seed ? *options.seed : Random::Shared().CurrentSeed();
+        AutoplaySettings bot{seed, options.games};
+        bot.coins = options.botCoins;
+        engine->AddModule(std::make_unique<Autoplay>(bot));
+    }
+
+    // Every template is read now, so a broken one stops the start instead of the frame that
+    // first copies it.
+    Templates::LoadAll();
+    if (!options.sceneFile.empty()) engine->scenes().LoadFile(options.sceneFile);
+    else engine->scenes().LoadIndex(0);
+    return engine;
+}
+
+}  // namespace bs

@@ -1,0 +1,24 @@
+#pragma once
+// What every run does before its first frame, in the window, headless or in the page: only the
+// frame loop around it differs between the builds.
+#include <functional>
+#include <memory>
+
+#include "app/options.h"
+
+namespace bs {
+
+class Engine;
+class Storage;
+
+/// Points the run at its data: the program's folder, --assets, --data-dir, and seeds the shared
+/// random generator from --seed (or the clock). Call it first.
+void ApplyRunOptions(const Options& options);
+
+/// Builds the engine for a run: the build settings with the command line's overrides, the
+/// store that `openStore` opens, the backends, the bot when asked, every template, and the
+/// first scene (--scene or the build's index 0). Throws DataError on broken data and
+/// std::runtime_error when a backend cannot start.
+std::unique_ptr<Engine> StartRun(const Options& options, const std::function<std::unique_ptr<Storage>()>& openStore);
+
+}  // namespace bs
