@@ -39,7 +39,7 @@ int TypeByName(const std::string& name) { return EnumNamesOf(RowObject::ObjectTy
 bool IsFiniteNumber(const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
 // Empty when `object` has `field` of the wanted kind; otherwise the complaint.
-std::string Need(const Json& object, const char* field, const char* kind, bool (*ok)(const Json&)) {
+std::string FieldComplaint(const Json& object, const char* field, const char* kind, bool (*ok)(const Json&)) {
     auto it = object.find(field);
     if (it == object.end()) return std::string("missing \"") + field + "\"";
     if (!ok(*it)) return std::string("\"") + field + "\" is not " + kind;
@@ -72,9 +72,9 @@ std::string ValidateObject(const Json& o) {
                                    FieldRule{"y", "a number", IsFiniteNumber},
                                    FieldRule{"rotation", "a number", IsFiniteNumber},
                                    FieldRule{"used", "true or false", IsBool}})
-        if (std::string e = Need(o, rule.field, rule.kind, rule.ok); !e.empty()) return e;
+        if (std::string e = FieldComplaint(o, rule.field, rule.kind, rule.ok); !e.empty()) return e;
     if (o["type"] == "BRICK")
-        if (std::string e = Need(o, "life", "a whole number of at least 1", IsPositiveInt); !e.empty()) return e;
+        if (std::string e = FieldComplaint(o, "life", "a whole number of at least 1", IsPositiveInt); !e.empty()) return e;
     return "";
 }
 
@@ -97,7 +97,7 @@ void SavedRun::Awake() { Check(); }
 
 std::string SavedRun::Validate(const Json& run) {
     if (!run.is_object()) return "is not an object";
-    if (std::string e = Need(run, "layout", "a whole number", IsInt); !e.empty()) return e;
+    if (std::string e = FieldComplaint(run, "layout", "a whole number", IsInt); !e.empty()) return e;
     if (run["layout"].get<int64_t>() != kLayoutVersion)
         return "has layout " + run["layout"].dump() + ", this version reads only layout " + std::to_string(kLayoutVersion);
     for (const FieldRule& rule : {FieldRule{"score", "a whole number of at least 0", IsCount},
@@ -106,9 +106,9 @@ std::string SavedRun::Validate(const Json& run) {
                                    FieldRule{"oneMoreChanceUsed", "true or false", IsBool},
                                    FieldRule{"random", "an object", IsObject},
                                    FieldRule{"rows", "an array", IsArray}})
-        if (std::string e = Need(run, rule.field, rule.kind, rule.ok); !e.empty()) return e;
+        if (std::string e = FieldComplaint(run, rule.field, rule.kind, rule.ok); !e.empty()) return e;
     for (const char* field : {"seed", "state"})
-        if (std::string e = Need(run["random"], field, "an unsigned whole number", IsUnsigned); !e.empty())
+        if (std::string e = FieldComplaint(run["random"], field, "an unsigned whole number", IsUnsigned); !e.empty())
             return "random: " + e;
     const Json& rows = run["rows"];
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -118,7 +118,7 @@ std::string SavedRun::Validate(const Json& run) {
         for (const FieldRule& rule : {FieldRule{"x", "a number", IsFiniteNumber},
                                        FieldRule{"y", "a number", IsFiniteNumber},
                                        FieldRule{"objects", "an array", IsArray}})
-            if (std::string e = Need(row, rule.field, rule.kind, rule.ok); !e.empty()) return where + ": " + e;
+            if (std::string e = FieldComplaint(row, rule.field, rule.kind, rule.ok); !e.empty()) return where + ": " + e;
         const Json& objects = row["objects"];
         for (size_t k = 0; k < objects.size(); ++k)
             if (std::string e = ValidateObject(objects[k]); !e.empty())
