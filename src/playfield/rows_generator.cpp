@@ -48,27 +48,21 @@ void RowsGenerator::Describe(TypeBuilder<RowsGenerator>& t) {
         .Requires<GameBounds>();
 }
 
-void RowsGenerator::Awake() {
-    if (!GameBounds::instance())
-        Log::Warning("RowsGenerator: no GameBounds in the scene (it must be created first); rows cannot be placed");
-    calculatedBrickScale = CalculateBrickScaleBasedOnNumberOfBricksPerRow();
-}
+void RowsGenerator::Awake() { calculatedBrickScale = CalculateBrickScaleBasedOnNumberOfBricksPerRow(); }
 
 float RowsGenerator::brickSideSize() const {
-    const GameBounds* bounds = GameBounds::instance();
-    if (!bounds) return 0;
     float n = static_cast<float>(numberOfBrickPerRow);
-    return (bounds->GetWidth() - spaceBetweenEachBrick * (n + 1.0f)) / n;
+    return (Need<GameBounds>().GetWidth() - spaceBetweenEachBrick * (n + 1.0f)) / n;
 }
 
 float RowsGenerator::ColumnCenterX(int column) const {
-    Vector2 corner = GameBounds::instance() ? GameBounds::instance()->topLeftCorner() : Vector2{};
+    Vector2 corner = Need<GameBounds>().topLeftCorner();
     float side = brickSideSize();
     return spaceBetweenEachBrick + (corner.x + 0.5f * side) + (side + spaceBetweenEachBrick) * static_cast<float>(column);
 }
 
 float RowsGenerator::NewRowCenterY() const {
-    Vector2 corner = GameBounds::instance() ? GameBounds::instance()->topLeftCorner() : Vector2{};
+    Vector2 corner = Need<GameBounds>().topLeftCorner();
     return corner.y - 0.5f * brickSideSize() - spaceBetweenEachBrick;
 }
 
@@ -145,7 +139,7 @@ Row* RowsGenerator::GenerateRow() {
 void RowsGenerator::SpawnBounceBonusAtCenterX(float y) {
     Row& row = InstantiateRowUnder(transform());
     CreateRowObject("BounceBonus", row, {0, y, 0});
-    if (RowsManager::instance()) RowsManager::instance()->rows.emplace_back(&row);
+    if (RowsManager::instance()) RowsManager::instance()->AddRow(row);
     else Log::Warning("RowsGenerator: no RowsManager; the bounce pickup's row will not descend");
 }
 

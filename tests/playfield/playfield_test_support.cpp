@@ -39,7 +39,7 @@ void PlayfieldTest::Play(int startScore) {
 
 Row& PlayfieldTest::NewRow() {
     RowsManager::instance()->CreateNewRow();
-    return *RowsManager::instance()->rows.back();
+    return *RowsManager::instance()->rows().back();
 }
 
 RowObject& PlayfieldTest::Place(Row& row, const char* templateName, int column) {

@@ -83,7 +83,7 @@ TEST_F(RowsGeneratorTest, GenerateRowPlacesOneObjectPerFilledCellLeftToRight) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->transform().parent(), &g.transform());
     EXPECT_NEAR(row->transform().position().y, g.NewRowCenterY(), kTol);
-    EXPECT_TRUE(RowsManager::instance()->rows.empty()) << "registering is the caller's job";
+    EXPECT_TRUE(RowsManager::instance()->rows().empty()) << "registering is the caller's job";
 
     size_t next = 0;
     for (int column = 0; column < g.numberOfBrickPerRow; ++column) {
@@ -112,7 +112,7 @@ TEST_F(RowsGeneratorTest, BounceRowGoesToTheEndOfTheListAtCentreX) {
     ForceKind(Kind::brick);
     NewRow();
     RowsGenerator::instance()->SpawnBounceBonusAtCenterX(2.5f);
-    auto& rows = RowsManager::instance()->rows;
+    const auto& rows = RowsManager::instance()->rows();
     ASSERT_EQ(rows.size(), 2u);
     Row& bounceRow = *rows.back();
     ASSERT_EQ(bounceRow.rowObjects.size(), 1u);

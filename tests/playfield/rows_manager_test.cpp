@@ -16,7 +16,7 @@ constexpr float kTol = 1e-4f;
 class RowsManagerTest : public PlayfieldTest {
 protected:
     RowsManagerTest() { ForceKind(Kind::brick); }
-    std::vector<Ref<Row>>& rows() { return RowsManager::instance()->rows; }
+    const std::vector<Ref<Row>>& rows() { return RowsManager::instance()->rows(); }
     float topY() const { return RowsGenerator::instance()->NewRowCenterY(); }
     // One volley: a ball goes into play and comes back.
     void Volley() {
