@@ -53,8 +53,8 @@ void TurnSpeed::Awake() {
 }
 
 void TurnSpeed::Update() {
-    bool playing = GameManager::instance()->gameState == GameState::game;
-    bool volley = playing && (ShootHandler::instance()->isShooting || BallsContainer::instance()->childCount() > 0);
+    bool playing = Need<GameManager>().gameState == GameState::game;
+    bool volley = playing && (Need<ShootHandler>().isShooting || Need<BallsContainer>().childCount() > 0);
     if (volley && !inVolley_) {
         inVolley_ = true;
         speed = startSpeed;
