@@ -58,6 +58,12 @@ void ScoreHandler::removeSpecialPoints(int specialPointsToRemove) {
     specialPoints = SaturatingSubtract(specialPoints, specialPointsToRemove);
 }
 
+void ScoreHandler::spendSpecialPoints(int price, StoreEntries alsoStored) {
+    removeSpecialPoints(price);
+    alsoStored.insert_or_assign(specialPointsDisksName, static_cast<long long>(specialPoints));
+    HostStorage::SetAll(alsoStored);
+}
+
 void ScoreHandler::incrementNumberOfGames() {
     numberOfGames = SaturatingAdd(numberOfGames, 1);
     HostStorage::SetInt(numberOfGamesDisksName, numberOfGames);

@@ -47,8 +47,7 @@ void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
 }
 
 void GUIManager::ShowMainMenuGUI() {
-    if (GameManager::instance()) GameManager::instance()->gameState = GameState::menu;
-    else Log::Warning("GUIManager.ShowMainMenuGUI: no GameManager in the scene");
+    Need<GameManager>().gameState = GameState::menu;
     SetShown(mainMenuGUI, "mainMenuGUI", true);
 }
 
