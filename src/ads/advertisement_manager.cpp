@@ -178,7 +178,7 @@ void AdvertisementManager::ShowInterstitialAd(const std::string& adId, std::func
         Log::Info("插屏广告加载完成");
         auto h = weak.lock();
         if (h && h->m_InterAdIns && h->m_InterAdIns->IsLoaded()) {
-            Log::Error("插屏广告显示成功");
+            Log::Info("插屏广告显示成功");
             h->m_InterAdIns->Show();
         }
     });

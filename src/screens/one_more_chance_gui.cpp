@@ -61,7 +61,7 @@ void OneMoreChanceGUI::OnGameOverButtonClick() {
     game.oneMoreChanceUsed = true;
     game.GameOver();
     AdvertisementManager::Instance()->ShowInterstitialAd(
-        HostSettings::Current().interstitialAdId, [] { Log::Error("--插屏广告完成--"); },
+        HostSettings::Current().interstitialAdId, [] { Log::Info("--插屏广告完成--"); },
         [](int, const std::string& message) { Log::Error("Error->" + message); });
 }
 

@@ -274,7 +274,7 @@ TEST_F(AdvertisementManagerTest, InterstitialEventsReachTheCallerThroughItsHolde
     ad.reportsLoaded = true;
     ad.FireLoaded();
     EXPECT_EQ(ad.shows, 1);
-    EXPECT_TRUE(log.Has("[error] 插屏广告显示成功"));
+    EXPECT_TRUE(log.Has("[info] 插屏广告显示成功"));
     ad.FireClosed();
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(log.Has("插屏广告关闭"));

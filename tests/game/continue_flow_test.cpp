@@ -178,7 +178,7 @@ TEST_F(ContinueFlowTest, DecliningPlaysTheSoundAgainShowsTheGameOverThenAsksForA
     host->interstitials[0]->FireLoaded();
     EXPECT_EQ(host->interstitials[0]->shows, 1);
     host->interstitials[0]->FireClosed();
-    EXPECT_TRUE(log.Has("[error] --插屏广告完成--"));
+    EXPECT_TRUE(log.Has("[info] --插屏广告完成--"));
     EXPECT_TRUE(host->toasts.empty()) << "the player sees no message";
 }
 
