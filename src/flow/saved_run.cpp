@@ -21,19 +21,6 @@ BS_REGISTER_COMPONENT(SavedRun)
 
 namespace {
 
-const char* TemplateFor(RowObject::ObjectType type) {
-    switch (type) {
-        case RowObject::ObjectType::BRICK: return "Brick";
-        case RowObject::ObjectType::PLUS: return "PlusBonus";
-        case RowObject::ObjectType::COIN: return "Coin";
-        case RowObject::ObjectType::HORIZONTALBONUS: return "HorizontalBonus";
-        case RowObject::ObjectType::VERTICALBONUS: return "VerticalBonus";
-        case RowObject::ObjectType::BOUNCEBONUS: return "BounceBonus";
-        case RowObject::ObjectType::NONE: return nullptr;
-    }
-    return nullptr;
-}
-
 int TypeByName(const std::string& name) { return EnumNamesOf(RowObject::ObjectType::NONE).Find(name); }
 
 bool IsFiniteNumber(const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
@@ -178,7 +165,7 @@ Json SavedRun::Capture() const {
         Json objects = Json::array();
         for (const Ref<RowObject>& ref : row->rowObjects) {
             const RowObject* o = ref.get();
-            if (!o || !TemplateFor(o->objectType)) continue;
+            if (!o || !RowObject::TemplateFor(o->objectType)) continue;
             Vector3 p = o->transform().localPosition();
             Json oj;
             oj["type"] = EnumName(o->objectType);
@@ -237,7 +224,7 @@ bool SavedRun::Continue() {
         row.transform().setPosition({r["x"].get<float>(), r["y"].get<float>(), rowAt.z});
         for (const Json& o : r["objects"]) {
             auto type = static_cast<RowObject::ObjectType>(TypeByName(o["type"].get<std::string>()));
-            GameObject& obj = gen.CreateRowObject(TemplateFor(type), row, row.transform().position());
+            GameObject& obj = gen.CreateRowObject(RowObject::TemplateFor(type), row, row.transform().position());
             Vector3 p = obj.transform.localPosition();
             obj.transform.setLocalPosition({o["x"].get<float>(), o["y"].get<float>(), p.z});
             obj.transform.setLocalRotation(o["rotation"].get<float>());

@@ -82,32 +82,18 @@ Vector2 RowsGenerator::CalculateBrickScaleBasedOnNumberOfBricksPerRow() {
     return {s, s};
 }
 
-RowsGenerator::RowObjectType RowsGenerator::ObjectTypeForDraw(int r) const {
-    if (r > coinBonusSpawnProbability) return RowObjectType::coinBonus;
-    if (r > plusBonusSpawnProbability) return RowObjectType::plusBonus;
-    if (r > brickSpawnProbability) return RowObjectType::brick;
-    return RowObjectType::empty;
+RowObject::ObjectType RowsGenerator::ObjectTypeForDraw(int r) const {
+    if (r > coinBonusSpawnProbability) return RowObject::ObjectType::COIN;
+    if (r > plusBonusSpawnProbability) return RowObject::ObjectType::PLUS;
+    if (r > brickSpawnProbability) return RowObject::ObjectType::BRICK;
+    return RowObject::ObjectType::NONE;
 }
 
-RowsGenerator::RowObjectType RowsGenerator::GetObjectTypeToSpawn() {
+RowObject::ObjectType RowsGenerator::GetObjectTypeToSpawn() {
     return ObjectTypeForDraw(Random::Shared().Range(0, totalprob));
 }
 
 bool RowsGenerator::HaveToSpawnBrick() { return Random::Shared().Range(0, 100) < brickSpawnProbability; }
-
-const char* RowsGenerator::TemplateNameFor(RowObjectType type) {
-    switch (type) {
-        case RowObjectType::brick: return "Brick";
-        case RowObjectType::plusBonus: return "PlusBonus";
-        case RowObjectType::horizontalBouns: return "HorizontalBonus";
-        case RowObjectType::verticalBonus: return "VerticalBonus";
-        case RowObjectType::bounceBonus: return "BounceBonus";
-        case RowObjectType::coinBonus: return "Coin";
-        case RowObjectType::empty:
-        case RowObjectType::halfBrick: return nullptr;
-    }
-    return nullptr;
-}
 
 GameObject& RowsGenerator::CreateRowObject(const char* templateName, Row& row, Vector3 worldPosition) {
     GameObject& obj = Instantiate(Templates::Load(templateName));
@@ -129,7 +115,7 @@ Row& RowsGenerator::CreateEmptyRow(float y) {
 Row* RowsGenerator::GenerateRow() {
     Row& row = CreateEmptyRow(NewRowCenterY());
     for (int i = 0; i < numberOfBrickPerRow; ++i) {
-        const char* name = TemplateNameFor(GetObjectTypeToSpawn());
+        const char* name = RowObject::TemplateFor(GetObjectTypeToSpawn());
         if (!name) continue;
         CreateRowObject(name, row, {ColumnCenterX(i), row.transform().position().y, 0});
     }
@@ -138,7 +124,7 @@ Row* RowsGenerator::GenerateRow() {
 
 void RowsGenerator::SpawnBounceBonusAtCenterX(float y) {
     Row& row = InstantiateRowUnder(transform());
-    CreateRowObject("BounceBonus", row, {0, y, 0});
+    CreateRowObject(RowObject::TemplateFor(RowObject::ObjectType::BOUNCEBONUS), row, {0, y, 0});
     if (RowsManager::instance()) RowsManager::instance()->AddRow(row);
     else Log::Warning("RowsGenerator: no RowsManager; the bounce pickup's row will not descend");
 }

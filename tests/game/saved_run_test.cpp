@@ -270,5 +270,27 @@ TEST_F(SavedRunTest, AKeptRunThatCannotBeReadIsDroppedWithALogLineAndOnlyANewGam
     EXPECT_NEAR(rows[0]["objects"][0]["y"].get<double>(), 1.5, kTolerance);
 }
 
+TEST_F(SavedRunTest, EveryKindOfRowObjectComesBackAsThatKind) {
+    Json run = *ParseJson(ValidRunWith("", ""));
+    Json objects = Json::array();
+    const char* kinds[] = {"BRICK", "PLUS", "COIN", "HORIZONTALBONUS", "VERTICALBONUS", "BOUNCEBONUS"};
+    float x = -2.4f;
+    for (const char* kind : kinds) {
+        objects.push_back({{"type", kind}, {"life", 4}, {"x", x}, {"y", 0}, {"rotation", 0}, {"used", false}});
+        x += 0.8f;
+    }
+    run["rows"][0]["objects"] = objects;
+    engine->storage().SetInt("TUTORIALSHOWN", 1);
+    engine->storage().SetString(SavedRun::kDefaultStoreKey, ToCompactText(run));
+    LoadGame();
+    Frames(2);
+    Tap("Canvas/MainMenu/ContinueButton");
+    Frames(2);
+    Json rows = DumpGameState()["rows"];
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0]["objects"].size(), std::size(kinds));
+    for (size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(rows[0]["objects"][i]["type"], kinds[i]);
+}
+
 }  // namespace
 }  // namespace bs::test
