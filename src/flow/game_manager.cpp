@@ -1,10 +1,10 @@
 #include "flow/game_manager.h"
 
 #include "feedback/graphic_effects_container.h"
-#include "flow/execution_order.h"
 #include "flow/saved_run.h"
 #include "flow/score_handler.h"
 #include "flow/sounds_manager.h"
+#include "game/execution_order.h"
 #include "playfield/rows_manager.h"
 #include "screens/gui_manager.h"
 #include "screens/tutorial_gui.h"

@@ -1,6 +1,6 @@
 #include "flow/score_handler.h"
 
-#include "flow/execution_order.h"
+#include "game/execution_order.h"
 #include "platform/host/host_sdk.h"
 
 namespace bs {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "flow/execution_order.h"
+#include "game/execution_order.h"
 #include "platform/base/random.h"
 #include "platform/drawing/drawing.h"
 #include "playfield/brick.h"

@@ -1,7 +1,7 @@
 #include "shooting/arrow.h"
 #include "platform/scene/field_checks.h"
 
-#include "flow/execution_order.h"
+#include "game/execution_order.h"
 #include "shooting/drag_handler.h"
 #include "shooting/scale_step.h"
 

@@ -1,7 +1,7 @@
 #include "shooting/drag_handler.h"
 
-#include "flow/execution_order.h"
 #include "flow/game_manager.h"
+#include "game/execution_order.h"
 #include "platform/input/input.h"
 #include "shooting/balls_container.h"
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "flow/execution_order.h"
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
+#include "game/execution_order.h"
 #include "shooting/drag_handler.h"
 
 namespace bs {

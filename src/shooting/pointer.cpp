@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "flow/execution_order.h"
 #include "flow/game_manager.h"
+#include "game/execution_order.h"
 #include "playfield/bottom_bound.h"
 #include "shooting/ball.h"
 #include "shooting/character.h"

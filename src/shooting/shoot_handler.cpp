@@ -1,8 +1,8 @@
 #include "shooting/shoot_handler.h"
 #include "platform/scene/field_checks.h"
 
-#include "flow/execution_order.h"
 #include "flow/game_manager.h"
+#include "game/execution_order.h"
 #include "platform/input/input.h"
 #include "shooting/arrow.h"
 #include "shooting/ball.h"

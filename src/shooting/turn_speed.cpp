@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "flow/execution_order.h"
 #include "flow/game_manager.h"
+#include "game/execution_order.h"
 #include "platform/data/json.h"
 #include "platform/scene/build_settings.h"
 #include "platform/ui/ui.h"

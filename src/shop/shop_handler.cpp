@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/execution_order.h"
 #include "flow/score_handler.h"
+#include "game/execution_order.h"
 #include "platform/drawing/drawing.h"
 #include "platform/host/host_sdk.h"
 #include "platform/input/input.h"
