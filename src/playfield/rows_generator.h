@@ -22,7 +22,8 @@ public:
     int brickSpawnProbability = 35;
     int plusBonusSpawnProbability = 79;
     int coinBonusSpawnProbability = 97;
-    /// Not consulted: a cell is empty when the draw is at or below brickSpawnProbability.
+    /// A setting of the scene data; the empty band is every draw at or below
+    /// brickSpawnProbability, so the draw reads no limit of its own for it.
     int emptySpawnProbability = 0;
 
     static void Describe(TypeBuilder<RowsGenerator>& t);
