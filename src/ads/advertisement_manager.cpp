@@ -24,34 +24,22 @@ void AdvertisementManager::Describe(TypeBuilder<AdvertisementManager>& t) {
 }
 
 AdvertisementManager* AdvertisementManager::Instance() {
-    if (instance) return instance;
-    if (auto* found = GameObject::FindObjectOfType<AdvertisementManager>()) {
-        instance = found;
-        return instance;
-    }
+    if (AdvertisementManager* published = instance()) return published;
+    if (auto* found = GameObject::FindObjectOfType<AdvertisementManager>()) return found;
     GameObject& object = GameObject::Create("AdvertisementManager");
-    object.AddComponent<AdvertisementManager>();  // its Awake publishes it
-    return instance;
+    return &object.AddComponent<AdvertisementManager>();  // published as it is added
 }
 
 void AdvertisementManager::Awake() {
-    if (!instance) {
-        instance = this;
-        Log::Info("AdvertisementManager created");
-        GameObject* root = &gameObject();
-        while (root->parent()) root = root->parent();
-        DontDestroyOnLoad(*root);
-        return;
-    }
-    if (instance != this) Destroy(&gameObject());  // a duplicate, from a scene loaded again
-}
-
-void AdvertisementManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance() != this) return;  // a duplicate, from a scene loaded again: its object goes
+    Log::Info("AdvertisementManager created");
+    GameObject* root = &gameObject();
+    while (root->parent()) root = root->parent();
+    DontDestroyOnLoad(*root);
 }
 
 void AdvertisementManager::Start() {
-    if (instance != this) return;
+    if (instance() != this) return;
     if (HostSdk* host = Host("Start")) {
         host->InitSDK([](int code, const Json& environment) {
             Log::Info("Init callback ... Code = " + std::to_string(code) + ", Env = " + ToCompactText(environment));
@@ -190,7 +178,7 @@ void AdvertisementManager::ShowInterstitialAd(const std::string& adId, std::func
         Log::Info("插屏广告加载完成");
         auto h = weak.lock();
         if (h && h->m_InterAdIns && h->m_InterAdIns->IsLoaded()) {
-            Log::Error("插屏广告显示成功");
+            Log::Info("插屏广告显示成功");
             h->m_InterAdIns->Show();
         }
     });
@@ -199,14 +187,14 @@ void AdvertisementManager::ShowInterstitialAd(const std::string& adId, std::func
         auto h = weak.lock();
         if (!h) return;
         if (h->closeCallBack) h->closeCallBack();
-        if (instance) instance->Forget(h.get());
+        if (AdvertisementManager* manager = instance()) manager->Forget(h.get());
     });
     holder->m_InterAdIns->OnError([weak](int code, const std::string& message) {
         Log::Error("插屏广告加载失败，错误码：" + std::to_string(code) + ", 消息：" + message);
         auto h = weak.lock();
         if (!h) return;
         if (h->errorCallBack) h->errorCallBack(code, message);
-        if (instance) instance->Forget(h.get());
+        if (AdvertisementManager* manager = instance()) manager->Forget(h.get());
     });
 }
 

@@ -14,14 +14,13 @@ namespace bs {
 
 struct InterstitialAdHolder;
 
-// Not a Singleton<T>: here the first manager keeps the slot and a later one destroys itself.
-class AdvertisementManager : public Component {
+// The first manager keeps the slot; a later one (a scene loaded again) loses its object.
+class AdvertisementManager : public Component,
+                             public Singleton<AdvertisementManager, SingletonRule::firstStays> {
     BS_COMPONENT(AdvertisementManager, Component)
 public:
-    /// The one manager, or null before the first is created; callers go through Instance().
-    static inline AdvertisementManager* instance = nullptr;
     /// The manager: the one already published, else one found in the loaded scenes, else a new
-    /// object named "AdvertisementManager" carrying a fresh one.
+    /// object named "AdvertisementManager" carrying a fresh one. `instance()` only looks.
     static AdvertisementManager* Instance();
 
     /// The advertising click id from the launch options; empty when none was found.
@@ -56,7 +55,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void Forget(const InterstitialAdHolder* holder);

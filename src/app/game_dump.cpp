@@ -131,7 +131,7 @@ Json DumpShop() {
 /// The host's side of the run: the click id, ads and toasts, conversion requests.
 Json DumpHost() {
     Json h = Json::object();
-    h["clickId"] = AdvertisementManager::instance ? AdvertisementManager::instance->clickID : "";
+    h["clickId"] = AdvertisementManager::instance() ? AdvertisementManager::instance()->clickID : "";
     DesktopHost* host = DesktopHost::instance();
     if (!host) return h;
     const HostCounters& c = host->counters();

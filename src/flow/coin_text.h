@@ -12,6 +12,7 @@ public:
     /// The label on this object, taken when created.
     Ref<Text> coinText;
 
+    static void Describe(TypeBuilder<CoinText>& t);
     void Awake() override;
     void Update() override;
 };

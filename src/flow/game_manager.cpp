@@ -1,10 +1,10 @@
 #include "flow/game_manager.h"
 
 #include "feedback/graphic_effects_container.h"
-#include "flow/execution_order.h"
 #include "flow/saved_run.h"
 #include "flow/score_handler.h"
 #include "flow/sounds_manager.h"
+#include "game/execution_order.h"
 #include "playfield/rows_manager.h"
 #include "screens/gui_manager.h"
 #include "screens/tutorial_gui.h"
@@ -40,22 +40,20 @@ void GameManager::StartGame() {
     // A new game replaces the kept run; its first turn boundary keeps the new one.
     if (SavedRun::instance()) SavedRun::instance()->Discard();
     ResetGame();
-    if (GUIManager::instance() && GUIManager::instance()->tutorialGUI)
-        GUIManager::instance()->tutorialGUI->ShowIfNeverAppeared();
-    else
-        Log::Warning("GameManager.StartGame: no tutorial screen to show");
+    if (GUIManager& gui = Need<GUIManager>(); gui.tutorialGUI) gui.tutorialGUI->ShowIfNeverAppeared();
+    else Log::Warning("GameManager.StartGame: no tutorial screen to show");
     gameState = GameState::game;
 }
 
 namespace {
-// A missing manager is a scene fault: say so and carry on with the rest of the reset.
+// The board's managers are absent from a scene without a board (menus, the shop): the reset
+// skips what is not there and names it.
 void Missing(const char* what) { Log::Warning(std::string("GameManager.ResetGame: no ") + what + " in the scene"); }
 }  // namespace
 
 void GameManager::ResetGame() {
     oneMoreChanceUsed = false;
-    if (ScoreHandler::instance()) ScoreHandler::instance()->reset();
-    else Missing("ScoreHandler");
+    Need<ScoreHandler>().reset();
     if (RowsManager::instance()) RowsManager::instance()->Reset();
     else Missing("RowsManager");
     if (ShootHandler::instance()) ShootHandler::instance()->Reset();
@@ -72,14 +70,9 @@ void GameManager::GameOver() {
     gameState = GameState::gameover;
     // A lost run is not offered again; a continue taken keeps the board anew.
     if (SavedRun::instance()) SavedRun::instance()->Discard();
-    if (SoundsManager::instance()) SoundsManager::instance()->PlayGameOverAudio();
-    else Log::Warning("GameManager.GameOver: no SoundsManager in the scene");
-    if (!GUIManager::instance()) {
-        Log::Warning("GameManager.GameOver: no GUIManager in the scene");
-        return;
-    }
-    if (oneMoreChanceUsed) GUIManager::instance()->ShowGameOverGUI();
-    else GUIManager::instance()->ShowOneMoreChanceGUI();
+    Need<SoundsManager>().PlayGameOverAudio();
+    if (oneMoreChanceUsed) Need<GUIManager>().ShowGameOverGUI();
+    else Need<GUIManager>().ShowOneMoreChanceGUI();
 }
 
 }  // namespace bs

@@ -12,6 +12,7 @@ public:
     /// The label on this object, taken when created.
     Ref<Text> highScoreText;
 
+    static void Describe(TypeBuilder<HighScoreText>& t);
     void Awake() override;
     void Update() override;
 };

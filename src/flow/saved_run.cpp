@@ -21,25 +21,12 @@ BS_REGISTER_COMPONENT(SavedRun)
 
 namespace {
 
-const char* TemplateFor(RowObject::ObjectType type) {
-    switch (type) {
-        case RowObject::ObjectType::BRICK: return "Brick";
-        case RowObject::ObjectType::PLUS: return "PlusBonus";
-        case RowObject::ObjectType::COIN: return "Coin";
-        case RowObject::ObjectType::HORIZONTALBONUS: return "HorizontalBonus";
-        case RowObject::ObjectType::VERTICALBONUS: return "VerticalBonus";
-        case RowObject::ObjectType::BOUNCEBONUS: return "BounceBonus";
-        case RowObject::ObjectType::NONE: return nullptr;
-    }
-    return nullptr;
-}
-
 int TypeByName(const std::string& name) { return EnumNamesOf(RowObject::ObjectType::NONE).Find(name); }
 
 bool IsFiniteNumber(const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
 
 // Empty when `object` has `field` of the wanted kind; otherwise the complaint.
-std::string Need(const Json& object, const char* field, const char* kind, bool (*ok)(const Json&)) {
+std::string FieldComplaint(const Json& object, const char* field, const char* kind, bool (*ok)(const Json&)) {
     auto it = object.find(field);
     if (it == object.end()) return std::string("missing \"") + field + "\"";
     if (!ok(*it)) return std::string("\"") + field + "\" is not " + kind;
@@ -72,9 +59,9 @@ std::string ValidateObject(const Json& o) {
                                    FieldRule{"y", "a number", IsFiniteNumber},
                                    FieldRule{"rotation", "a number", IsFiniteNumber},
                                    FieldRule{"used", "true or false", IsBool}})
-        if (std::string e = Need(o, rule.field, rule.kind, rule.ok); !e.empty()) return e;
+        if (std::string e = FieldComplaint(o, rule.field, rule.kind, rule.ok); !e.empty()) return e;
     if (o["type"] == "BRICK")
-        if (std::string e = Need(o, "life", "a whole number of at least 1", IsPositiveInt); !e.empty()) return e;
+        if (std::string e = FieldComplaint(o, "life", "a whole number of at least 1", IsPositiveInt); !e.empty()) return e;
     return "";
 }
 
@@ -90,14 +77,15 @@ void SavedRun::Describe(TypeBuilder<SavedRun>& t) {
         .Requires<ScoreHandler>()
         .Requires<RowsManager>()
         .Requires<RowsGenerator>()
-        .Requires<ShootHandler>();
+        .Requires<ShootHandler>()
+        .Requires<Pointer>();
 }
 
 void SavedRun::Awake() { Check(); }
 
 std::string SavedRun::Validate(const Json& run) {
     if (!run.is_object()) return "is not an object";
-    if (std::string e = Need(run, "layout", "a whole number", IsInt); !e.empty()) return e;
+    if (std::string e = FieldComplaint(run, "layout", "a whole number", IsInt); !e.empty()) return e;
     if (run["layout"].get<int64_t>() != kLayoutVersion)
         return "has layout " + run["layout"].dump() + ", this version reads only layout " + std::to_string(kLayoutVersion);
     for (const FieldRule& rule : {FieldRule{"score", "a whole number of at least 0", IsCount},
@@ -106,9 +94,9 @@ std::string SavedRun::Validate(const Json& run) {
                                    FieldRule{"oneMoreChanceUsed", "true or false", IsBool},
                                    FieldRule{"random", "an object", IsObject},
                                    FieldRule{"rows", "an array", IsArray}})
-        if (std::string e = Need(run, rule.field, rule.kind, rule.ok); !e.empty()) return e;
+        if (std::string e = FieldComplaint(run, rule.field, rule.kind, rule.ok); !e.empty()) return e;
     for (const char* field : {"seed", "state"})
-        if (std::string e = Need(run["random"], field, "an unsigned whole number", IsUnsigned); !e.empty())
+        if (std::string e = FieldComplaint(run["random"], field, "an unsigned whole number", IsUnsigned); !e.empty())
             return "random: " + e;
     const Json& rows = run["rows"];
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -118,7 +106,7 @@ std::string SavedRun::Validate(const Json& run) {
         for (const FieldRule& rule : {FieldRule{"x", "a number", IsFiniteNumber},
                                        FieldRule{"y", "a number", IsFiniteNumber},
                                        FieldRule{"objects", "an array", IsArray}})
-            if (std::string e = Need(row, rule.field, rule.kind, rule.ok); !e.empty()) return where + ": " + e;
+            if (std::string e = FieldComplaint(row, rule.field, rule.kind, rule.ok); !e.empty()) return where + ": " + e;
         const Json& objects = row["objects"];
         for (size_t k = 0; k < objects.size(); ++k)
             if (std::string e = ValidateObject(objects[k]); !e.empty())
@@ -160,44 +148,40 @@ void SavedRun::Check() {
 Json SavedRun::Capture() const {
     Json run;
     run["layout"] = kLayoutVersion;
-    run["score"] = ScoreHandler::instance() ? ScoreHandler::instance()->score : 0;
-    run["ammos"] = ShootHandler::instance() ? ShootHandler::instance()->ammos : 1;
-    run["launcherX"] = Pointer::instance() ? Pointer::instance()->transform().localPosition().x : 0.0f;
-    run["oneMoreChanceUsed"] = GameManager::instance() && GameManager::instance()->oneMoreChanceUsed;
+    run["score"] = Need<ScoreHandler>().score;
+    run["ammos"] = Need<ShootHandler>().ammos;
+    run["launcherX"] = Need<Pointer>().transform().localPosition().x;
+    run["oneMoreChanceUsed"] = Need<GameManager>().oneMoreChanceUsed;
     const Random& random = Random::Shared();
     run["random"] = {{"seed", random.CurrentSeed()}, {"state", random.State()}};
-    const RowsGenerator* gen = RowsGenerator::instance();
+    const RowsGenerator& gen = Need<RowsGenerator>();
     Json rows = Json::array();
-    if (RowsManager::instance()) {
-        for (Row* row : RowsManager::instance()->liveRows()) {
-            // A row still sliding down is kept where it stops.
-            Vector2 at = row->restingPosition();
-            Json r;
-            r["x"] = at.x;
-            r["y"] = at.y;
-            Json objects = Json::array();
-            for (const Ref<RowObject>& ref : row->rowObjects) {
-                const RowObject* o = ref.get();
-                if (!o || !TemplateFor(o->objectType)) continue;
-                Vector3 p = o->transform().localPosition();
-                Json oj;
-                oj["type"] = EnumName(o->objectType);
-                if (const Brick* b = o->brickComponent.get()) oj["life"] = b->life;
-                // The column is for people reading the store; the position is what is restored.
-                if (gen) {
-                    float pitch = gen->brickSideSize() + gen->spaceBetweenEachBrick;
-                    float world = o->transform().position().x;
-                    oj["column"] = pitch > 0 ? static_cast<int>(std::lround((world - gen->ColumnCenterX(0)) / pitch)) : 0;
-                }
-                oj["x"] = p.x;
-                oj["y"] = p.y;
-                oj["rotation"] = o->transform().localRotation();
-                oj["used"] = o->hasToBeDestroyedAtNextRowMoveDown;
-                objects.push_back(std::move(oj));
-            }
-            r["objects"] = std::move(objects);
-            rows.push_back(std::move(r));
+    for (Row* row : Need<RowsManager>().liveRows()) {
+        // A row still sliding down is kept where it stops.
+        Vector2 at = row->restingPosition();
+        Json r;
+        r["x"] = at.x;
+        r["y"] = at.y;
+        Json objects = Json::array();
+        for (const Ref<RowObject>& ref : row->rowObjects) {
+            const RowObject* o = ref.get();
+            if (!o || !RowObject::TemplateFor(o->objectType)) continue;
+            Vector3 p = o->transform().localPosition();
+            Json oj;
+            oj["type"] = EnumName(o->objectType);
+            if (const Brick* b = o->brickComponent.get()) oj["life"] = b->life;
+            // The column is for people reading the store; the position is what is restored.
+            float pitch = gen.brickSideSize() + gen.spaceBetweenEachBrick;
+            float world = o->transform().position().x;
+            oj["column"] = pitch > 0 ? static_cast<int>(std::lround((world - gen.ColumnCenterX(0)) / pitch)) : 0;
+            oj["x"] = p.x;
+            oj["y"] = p.y;
+            oj["rotation"] = o->transform().localRotation();
+            oj["used"] = o->hasToBeDestroyedAtNextRowMoveDown;
+            objects.push_back(std::move(oj));
         }
+        r["objects"] = std::move(objects);
+        rows.push_back(std::move(r));
     }
     run["rows"] = std::move(rows);
     return run;
@@ -223,39 +207,34 @@ bool SavedRun::Continue() {
         present = false;
         return false;
     }
-    GameManager* game = GameManager::instance();
-    RowsManager* rows = RowsManager::instance();
-    RowsGenerator* gen = RowsGenerator::instance();
-    if (!game || !rows || !gen) {
-        Log::Warning("SavedRun.Continue: no GameManager, RowsManager or RowsGenerator in the scene");
-        return false;
-    }
-    game->ResetGame();
-    game->oneMoreChanceUsed = run["oneMoreChanceUsed"].get<bool>();
-    if (ScoreHandler* s = ScoreHandler::instance()) s->score = run["score"].get<int>();
-    if (ShootHandler* shooter = ShootHandler::instance()) shooter->ammos = run["ammos"].get<int>();
-    if (Pointer* launcher = Pointer::instance()) {
-        Vector3 p = launcher->transform().localPosition();
-        launcher->transform().setLocalPosition({run["launcherX"].get<float>(), p.y, p.z});
-    }
+    GameManager& game = Need<GameManager>();
+    RowsManager& rows = Need<RowsManager>();
+    RowsGenerator& gen = Need<RowsGenerator>();
+    game.ResetGame();
+    game.oneMoreChanceUsed = run["oneMoreChanceUsed"].get<bool>();
+    Need<ScoreHandler>().score = run["score"].get<int>();
+    Need<ShootHandler>().ammos = run["ammos"].get<int>();
+    Transform& launcher = Need<Pointer>().transform();
+    Vector3 at = launcher.localPosition();
+    launcher.setLocalPosition({run["launcherX"].get<float>(), at.y, at.z});
     Random::Shared().Restore(run["random"]["seed"].get<uint64_t>(), run["random"]["state"].get<uint64_t>());
     for (const Json& r : run["rows"]) {
-        Row& row = gen->CreateEmptyRow(0);
-        Vector3 at = row.transform().position();
-        row.transform().setPosition({r["x"].get<float>(), r["y"].get<float>(), at.z});
+        Row& row = gen.CreateEmptyRow(0);
+        Vector3 rowAt = row.transform().position();
+        row.transform().setPosition({r["x"].get<float>(), r["y"].get<float>(), rowAt.z});
         for (const Json& o : r["objects"]) {
             auto type = static_cast<RowObject::ObjectType>(TypeByName(o["type"].get<std::string>()));
-            GameObject& obj = gen->CreateRowObject(TemplateFor(type), row, row.transform().position());
+            GameObject& obj = gen.CreateRowObject(RowObject::TemplateFor(type), row, row.transform().position());
             Vector3 p = obj.transform.localPosition();
             obj.transform.setLocalPosition({o["x"].get<float>(), o["y"].get<float>(), p.z});
             obj.transform.setLocalRotation(o["rotation"].get<float>());
             if (RowObject* ro = obj.GetComponent<RowObject>()) ro->hasToBeDestroyedAtNextRowMoveDown = o["used"].get<bool>();
             if (Brick* b = obj.GetComponent<Brick>()) b->PresetLife(o["life"].get<int>());
         }
-        rows->rows.emplace_back(&row);
+        rows.AddRow(row);
     }
-    rows->ResumeAtAim();
-    game->gameState = GameState::game;
+    rows.ResumeAtAim();
+    game.gameState = GameState::game;
     present = true;
     Log::Info("SavedRun: continuing the run at score " + std::to_string(run["score"].get<int>()));
     return true;

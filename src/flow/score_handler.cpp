@@ -1,6 +1,6 @@
 #include "flow/score_handler.h"
 
-#include "flow/execution_order.h"
+#include "game/execution_order.h"
 #include "platform/host/host_sdk.h"
 
 namespace bs {
@@ -56,6 +56,12 @@ void ScoreHandler::increaseSpecialPoints(int valueToAdd) {
 
 void ScoreHandler::removeSpecialPoints(int specialPointsToRemove) {
     specialPoints = SaturatingSubtract(specialPoints, specialPointsToRemove);
+}
+
+void ScoreHandler::spendSpecialPoints(int price, StoreEntries alsoStored) {
+    removeSpecialPoints(price);
+    alsoStored.insert_or_assign(specialPointsDisksName, static_cast<long long>(specialPoints));
+    HostStorage::SetAll(alsoStored);
 }
 
 void ScoreHandler::incrementNumberOfGames() {

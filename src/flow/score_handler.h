@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/scene/scene.h"
+#include "platform/store/store_file.h"
 
 namespace bs {
 
@@ -13,7 +14,7 @@ public:
     int score = 0;
     int lifetimeScore = 0;
     int highScore = 0;
-    /// The coin balance.
+    /// The coin balance; changed only by the operations below, which keep it within int.
     int specialPoints = 0;
     int numberOfGames = 0;
 
@@ -30,6 +31,9 @@ public:
     void increaseSpecialPoints(int valueToAdd);
     /// Takes coins off without storing; the next storing operation writes the balance.
     void removeSpecialPoints(int specialPointsToRemove);
+    /// Takes coins off and stores the balance together with `alsoStored` in one store write:
+    /// kept across runs both or neither (a purchase and its price).
+    void spendSpecialPoints(int price, StoreEntries alsoStored);
     void incrementNumberOfGames();
 
     void saveSpecialPointsToDisks();

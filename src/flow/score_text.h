@@ -12,6 +12,7 @@ public:
     /// The label on this object, taken when created.
     Ref<Text> scoreText;
 
+    static void Describe(TypeBuilder<ScoreText>& t);
     void Awake() override;
     void Update() override;
 };

@@ -1,6 +1,6 @@
 #include "flow/sounds_manager.h"
 
-#include "flow/execution_order.h"
+#include "game/execution_order.h"
 #include "platform/audio/audio.h"
 
 namespace bs {

@@ -11,7 +11,7 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(BounceBonus)
 
-void BounceBonus::Describe(TypeBuilder<BounceBonus>&) {}
+void BounceBonus::Describe(TypeBuilder<BounceBonus>& t) { t.Requires<SoundsManager>(); }
 
 void BounceBonus::Awake() { rowObject = GetComponent<RowObject>(); }
 
@@ -42,7 +42,7 @@ void BounceBonus::OnTriggerEnter2D(Collider2D& other) {
     if (rowObject) rowObject->hasToBeDestroyedAtNextRowMoveDown = true;
     if (Ball* ball = part.parent()->GetComponent<Ball>()) SetRandomBallDirection(*ball);
     else Log::Error("BounceBonus: \"" + part.parent()->path() + "\" is tagged Ball but has no Ball component");
-    if (SoundsManager::instance()) SoundsManager::instance()->PlayBounceAudio();
+    Need<SoundsManager>().PlayBounceAudio();
 }
 
 }  // namespace bs

@@ -16,17 +16,16 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(Brick)
 
-namespace {
-int CurrentScore() { return ScoreHandler::instance() ? ScoreHandler::instance()->score : 0; }
-}  // namespace
-
 void Brick::Describe(TypeBuilder<Brick>& t) {
-    t.Field("spriteRenderer", &Brick::spriteRenderer).Field("lifeText", &Brick::lifeText).Shown("life", &Brick::life);
+    t.Field("spriteRenderer", &Brick::spriteRenderer)
+        .Field("lifeText", &Brick::lifeText)
+        .Shown("life", &Brick::life)
+        .Requires<ScoreHandler>()
+        .Requires<SoundsManager>();
 }
 
 void Brick::Start() {
     rowObject = GetComponent<RowObject>();
-    if (!ScoreHandler::instance()) Log::Warning("Brick: no ScoreHandler; the brick starts with life 0");
     if (!ColorsManager::instance()) Log::Warning("Brick: no ColorsManager; the brick keeps its template colour");
     if (lifePreset_) {
         // A rebuilt brick draws nothing from the shared generator: the saved draws stay in order.
@@ -35,7 +34,7 @@ void Brick::Start() {
         if (lifeText) lifeText->transform().setRotation(0);
         return;
     }
-    life = CurrentScore();
+    life = Need<ScoreHandler>().score;
     UpdateLifeText();
     if (spriteRenderer && ColorsManager::instance()) spriteRenderer->color = ColorsManager::instance()->brickColorOnMaxLife;
     setHalfBrickRotation();
@@ -49,7 +48,7 @@ void Brick::PresetLife(int savedLife) {
 void Brick::OnCollisionEnter2D(const Collision2D& collision) {
     if (!IsBallPart(collision.gameObject)) return;
     TakeDamage();
-    if (SoundsManager::instance()) SoundsManager::instance()->PlayBrickHitAudio();
+    Need<SoundsManager>().PlayBrickHitAudio();
 }
 
 void Brick::TakeDamage() {
@@ -66,7 +65,7 @@ void Brick::TakeDamage() {
 Color Brick::getTargetColorBasedOnLife() const {
     const ColorsManager* colors = ColorsManager::instance();
     if (!colors) return spriteRenderer ? spriteRenderer->color : Color{};
-    int score = CurrentScore();
+    int score = Need<ScoreHandler>().score;
     // Bricks exist only from score 1 on; a zero score would make the ratio meaningless.
     if (score <= 0) return colors->brickColorOnMaxLife;
     float s = static_cast<float>(score);

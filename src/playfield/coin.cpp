@@ -10,19 +10,18 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(Coin)
 
-void Coin::Describe(TypeBuilder<Coin>&) {}
+void Coin::Describe(TypeBuilder<Coin>& t) { t.Requires<ScoreHandler>().Requires<SoundsManager>(); }
 
 void Coin::Start() { rowObject = GetComponent<RowObject>(); }
 
 void Coin::OnTriggerEnter2D(Collider2D& other) {
     if (!IsBallPart(&other.gameObject())) return;
-    if (ScoreHandler::instance()) ScoreHandler::instance()->increaseSpecialPoints(1);
-    else Log::Warning("Coin: no ScoreHandler; the coin is not counted");
+    Need<ScoreHandler>().increaseSpecialPoints(1);
     Instantiate(Templates::Load("CoinPlus1"), transform().position(), 0);
     if (!rowObject) rowObject = GetComponent<RowObject>();
     if (rowObject) rowObject->DestroySelf();
     else Destroy(&gameObject());
-    if (SoundsManager::instance()) SoundsManager::instance()->PlayCoinAudio();
+    Need<SoundsManager>().PlayCoinAudio();
 }
 
 }  // namespace bs

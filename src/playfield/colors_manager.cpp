@@ -1,6 +1,6 @@
 #include "playfield/colors_manager.h"
 
-#include "flow/execution_order.h"
+#include "game/execution_order.h"
 
 namespace bs {
 

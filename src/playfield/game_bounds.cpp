@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "flow/execution_order.h"
+#include "game/execution_order.h"
 #include "platform/physics/physics2d.h"
 
 namespace bs {

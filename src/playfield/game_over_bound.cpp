@@ -16,8 +16,7 @@ void GameOverBound::OnTriggerEnter2D(Collider2D& other) {
     if (IsBallPart(&obj)) return;
     if (obj.CompareTag("Brick")) {
         // Once per brick: a row of k bricks ends the game k times in one step.
-        if (GameManager::instance()) GameManager::instance()->GameOver();
-        else Log::Warning("GameOverBound: a brick reached the bottom line but there is no GameManager");
+        Need<GameManager>().GameOver();
         return;
     }
     if (RowObject* rowObject = obj.GetComponent<RowObject>()) rowObject->DestroySelf();

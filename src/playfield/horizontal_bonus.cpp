@@ -12,7 +12,7 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(HorizontalBonus)
 
-void HorizontalBonus::Describe(TypeBuilder<HorizontalBonus>&) {}
+void HorizontalBonus::Describe(TypeBuilder<HorizontalBonus>& t) { t.Requires<SoundsManager>(); }
 
 void HorizontalBonus::Awake() {
     rowObject = GetComponent<RowObject>();
@@ -34,7 +34,7 @@ void HorizontalBonus::OnTriggerEnter2D(Collider2D& other) {
     DamageAllBricksInRow();
     if (laserEffect) laserEffect->TriggerLaserEffect();
     if (rowObject) rowObject->hasToBeDestroyedAtNextRowMoveDown = true;
-    if (SoundsManager::instance()) SoundsManager::instance()->PlayLaserAudio();
+    Need<SoundsManager>().PlayLaserAudio();
 }
 
 }  // namespace bs

@@ -10,19 +10,18 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(PlusBonus)
 
-void PlusBonus::Describe(TypeBuilder<PlusBonus>&) {}
+void PlusBonus::Describe(TypeBuilder<PlusBonus>& t) { t.Requires<ShootHandler>().Requires<SoundsManager>(); }
 
 void PlusBonus::Start() { rowObject = GetComponent<RowObject>(); }
 
 void PlusBonus::OnTriggerEnter2D(Collider2D& other) {
     if (!IsBallPart(&other.gameObject())) return;
-    if (ShootHandler::instance()) ShootHandler::instance()->ammos += 1;
-    else Log::Warning("PlusBonus: no ShootHandler; the extra ball is lost");
+    Need<ShootHandler>().ammos += 1;
     Instantiate(Templates::Load("BallPlus1"), transform().position(), 0);
     if (!rowObject) rowObject = GetComponent<RowObject>();
     if (rowObject) rowObject->DestroySelf();
     else Destroy(&gameObject());
-    if (SoundsManager::instance()) SoundsManager::instance()->PlayPlusOneAudio();
+    Need<SoundsManager>().PlayPlusOneAudio();
 }
 
 }  // namespace bs

@@ -17,11 +17,7 @@ void Row::Awake() { StartRoutine(CheckIfEmpty()); }
 
 void Row::OnDestroy() {
     // A row that goes some other way must not stay in the manager's list.
-    if (RowsManager* m = RowsManager::instance()) {
-        auto& rows = m->rows;
-        rows.erase(std::remove_if(rows.begin(), rows.end(), [this](const Ref<Row>& r) { return r.get() == this; }),
-                   rows.end());
-    }
+    if (RowsManager* m = RowsManager::instance()) m->ForgetRow(*this);
 }
 
 Routine Row::MoveDown() {
@@ -80,11 +76,7 @@ bool Row::Remove(const RowObject* object) {
 }
 
 void Row::DestroyThisRow() {
-    if (RowsManager* m = RowsManager::instance()) {
-        auto& rows = m->rows;
-        rows.erase(std::remove_if(rows.begin(), rows.end(), [this](const Ref<Row>& r) { return r.get() == this; }),
-                   rows.end());
-    }
+    if (RowsManager* m = RowsManager::instance()) m->ForgetRow(*this);
     DestroyImmediate(&gameObject());
 }
 

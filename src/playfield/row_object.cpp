@@ -16,6 +16,19 @@ void RowObject::Describe(TypeBuilder<RowObject>& t) {
     t.Shown("hasToBeDestroyedAtNextRowMoveDown", &RowObject::hasToBeDestroyedAtNextRowMoveDown);
 }
 
+const char* RowObject::TemplateFor(ObjectType kind) {
+    switch (kind) {
+        case ObjectType::BRICK: return "Brick";
+        case ObjectType::PLUS: return "PlusBonus";
+        case ObjectType::COIN: return "Coin";
+        case ObjectType::HORIZONTALBONUS: return "HorizontalBonus";
+        case ObjectType::VERTICALBONUS: return "VerticalBonus";
+        case ObjectType::BOUNCEBONUS: return "BounceBonus";
+        case ObjectType::NONE: return nullptr;
+    }
+    return nullptr;
+}
+
 void RowObject::Awake() { GetComponentType(); }
 
 void RowObject::Start() { SetParentRow(); }

@@ -15,7 +15,12 @@ class Row;
 class RowObject : public Component {
     BS_COMPONENT(RowObject, Component)
 public:
+    /// The kind of a brick or pickup, also what the generator draws for a cell (NONE: the cell
+    /// stays empty). Dumps and the saved run write the member names.
     BS_NESTED_ENUM(ObjectType, BRICK, PLUS, COIN, HORIZONTALBONUS, VERTICALBONUS, BOUNCEBONUS, NONE)
+
+    /// The template that makes an object of `kind`; null for NONE.
+    static const char* TemplateFor(ObjectType kind);
 
     Ref<Row> parentRow;
     Ref<Brick> brickComponent;

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "flow/execution_order.h"
+#include "game/execution_order.h"
 #include "platform/base/random.h"
 #include "platform/drawing/drawing.h"
 #include "playfield/brick.h"
@@ -48,27 +48,21 @@ void RowsGenerator::Describe(TypeBuilder<RowsGenerator>& t) {
         .Requires<GameBounds>();
 }
 
-void RowsGenerator::Awake() {
-    if (!GameBounds::instance())
-        Log::Warning("RowsGenerator: no GameBounds in the scene (it must be created first); rows cannot be placed");
-    calculatedBrickScale = CalculateBrickScaleBasedOnNumberOfBricksPerRow();
-}
+void RowsGenerator::Awake() { calculatedBrickScale = CalculateBrickScaleBasedOnNumberOfBricksPerRow(); }
 
 float RowsGenerator::brickSideSize() const {
-    const GameBounds* bounds = GameBounds::instance();
-    if (!bounds) return 0;
     float n = static_cast<float>(numberOfBrickPerRow);
-    return (bounds->GetWidth() - spaceBetweenEachBrick * (n + 1.0f)) / n;
+    return (Need<GameBounds>().GetWidth() - spaceBetweenEachBrick * (n + 1.0f)) / n;
 }
 
 float RowsGenerator::ColumnCenterX(int column) const {
-    Vector2 corner = GameBounds::instance() ? GameBounds::instance()->topLeftCorner() : Vector2{};
+    Vector2 corner = Need<GameBounds>().topLeftCorner();
     float side = brickSideSize();
     return spaceBetweenEachBrick + (corner.x + 0.5f * side) + (side + spaceBetweenEachBrick) * static_cast<float>(column);
 }
 
 float RowsGenerator::NewRowCenterY() const {
-    Vector2 corner = GameBounds::instance() ? GameBounds::instance()->topLeftCorner() : Vector2{};
+    Vector2 corner = Need<GameBounds>().topLeftCorner();
     return corner.y - 0.5f * brickSideSize() - spaceBetweenEachBrick;
 }
 
@@ -88,32 +82,18 @@ Vector2 RowsGenerator::CalculateBrickScaleBasedOnNumberOfBricksPerRow() {
     return {s, s};
 }
 
-RowsGenerator::RowObjectType RowsGenerator::ObjectTypeForDraw(int r) const {
-    if (r > coinBonusSpawnProbability) return RowObjectType::coinBonus;
-    if (r > plusBonusSpawnProbability) return RowObjectType::plusBonus;
-    if (r > brickSpawnProbability) return RowObjectType::brick;
-    return RowObjectType::empty;
+RowObject::ObjectType RowsGenerator::ObjectTypeForDraw(int r) const {
+    if (r > coinBonusSpawnProbability) return RowObject::ObjectType::COIN;
+    if (r > plusBonusSpawnProbability) return RowObject::ObjectType::PLUS;
+    if (r > brickSpawnProbability) return RowObject::ObjectType::BRICK;
+    return RowObject::ObjectType::NONE;
 }
 
-RowsGenerator::RowObjectType RowsGenerator::GetObjectTypeToSpawn() {
+RowObject::ObjectType RowsGenerator::GetObjectTypeToSpawn() {
     return ObjectTypeForDraw(Random::Shared().Range(0, totalprob));
 }
 
 bool RowsGenerator::HaveToSpawnBrick() { return Random::Shared().Range(0, 100) < brickSpawnProbability; }
-
-const char* RowsGenerator::TemplateNameFor(RowObjectType type) {
-    switch (type) {
-        case RowObjectType::brick: return "Brick";
-        case RowObjectType::plusBonus: return "PlusBonus";
-        case RowObjectType::horizontalBouns: return "HorizontalBonus";
-        case RowObjectType::verticalBonus: return "VerticalBonus";
-        case RowObjectType::bounceBonus: return "BounceBonus";
-        case RowObjectType::coinBonus: return "Coin";
-        case RowObjectType::empty:
-        case RowObjectType::halfBrick: return nullptr;
-    }
-    return nullptr;
-}
 
 GameObject& RowsGenerator::CreateRowObject(const char* templateName, Row& row, Vector3 worldPosition) {
     GameObject& obj = Instantiate(Templates::Load(templateName));
@@ -135,7 +115,7 @@ Row& RowsGenerator::CreateEmptyRow(float y) {
 Row* RowsGenerator::GenerateRow() {
     Row& row = CreateEmptyRow(NewRowCenterY());
     for (int i = 0; i < numberOfBrickPerRow; ++i) {
-        const char* name = TemplateNameFor(GetObjectTypeToSpawn());
+        const char* name = RowObject::TemplateFor(GetObjectTypeToSpawn());
         if (!name) continue;
         CreateRowObject(name, row, {ColumnCenterX(i), row.transform().position().y, 0});
     }
@@ -144,8 +124,8 @@ Row* RowsGenerator::GenerateRow() {
 
 void RowsGenerator::SpawnBounceBonusAtCenterX(float y) {
     Row& row = InstantiateRowUnder(transform());
-    CreateRowObject("BounceBonus", row, {0, y, 0});
-    if (RowsManager::instance()) RowsManager::instance()->rows.emplace_back(&row);
+    CreateRowObject(RowObject::TemplateFor(RowObject::ObjectType::BOUNCEBONUS), row, {0, y, 0});
+    if (RowsManager::instance()) RowsManager::instance()->AddRow(row);
     else Log::Warning("RowsGenerator: no RowsManager; the bounce pickup's row will not descend");
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Creates the rows: one new row at the top per turn, and single bounce pickups on request.
 #include "platform/scene/scene.h"
+#include "playfield/row_object.h"
 
 namespace bs {
 
@@ -9,19 +10,6 @@ class Row;
 class RowsGenerator : public Component, public Singleton<RowsGenerator> {
     BS_COMPONENT(RowsGenerator, Component)
 public:
-    /// The kind of a cell as drawn by the generator.
-    enum class RowObjectType {
-        empty = 0,
-        brick = 1,
-        halfBrick = 2,
-        plusBonus = 3,
-        horizontalBouns = 4,
-        verticalBonus = 5,
-        bounceBonus = 6,
-        coinBonus = 7,
-    };
-
-
     int numberOfBrickPerRow = 7;
     /// Gap between cells, between the outer cells and the walls, and below the top wall.
     float spaceBetweenEachBrick = 0.05f;
@@ -34,7 +22,8 @@ public:
     int brickSpawnProbability = 35;
     int plusBonusSpawnProbability = 79;
     int coinBonusSpawnProbability = 97;
-    /// Not consulted: a cell is empty when the draw is at or below brickSpawnProbability.
+    /// A setting of the scene data; the empty band is every draw at or below
+    /// brickSpawnProbability, so the draw reads no limit of its own for it.
     int emptySpawnProbability = 0;
 
     static void Describe(TypeBuilder<RowsGenerator>& t);
@@ -51,11 +40,10 @@ public:
     /// A new row at the top, filled cell by cell; the caller registers it with the manager.
     Row* GenerateRow();
     /// One draw of the shared generator, mapped by ObjectTypeForDraw.
-    RowObjectType GetObjectTypeToSpawn();
-    /// The kind a draw of `r` gives, tested coin, +1, brick in that order.
-    RowObjectType ObjectTypeForDraw(int r) const;
-    /// Template created for a kind, or null when the cell stays empty.
-    static const char* TemplateNameFor(RowObjectType type);
+    RowObject::ObjectType GetObjectTypeToSpawn();
+    /// The kind a draw of `r` gives (COIN, PLUS, BRICK or NONE for an empty cell), tested
+    /// coin, +1, brick in that order.
+    RowObject::ObjectType ObjectTypeForDraw(int r) const;
     /// A one-object row holding a bounce pickup at world (0, y), appended to the manager's rows.
     void SpawnBounceBonusAtCenterX(float y);
     /// True when a draw in 0..99 is below brickSpawnProbability.

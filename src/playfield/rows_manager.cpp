@@ -15,11 +15,6 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(RowsManager)
 
-namespace {
-bool GameIsOn() { return GameManager::instance() && GameManager::instance()->gameState == GameState::game; }
-int BallsInPlay() { return BallsContainer::instance() ? BallsContainer::instance()->childCount() : 0; }
-}  // namespace
-
 void RowsManager::Describe(TypeBuilder<RowsManager>& t) {
     t.Shown("isScrollingRows", &RowsManager::isScrollingRows)
         .Shown("waitingForVolley", &RowsManager::waitingForVolley)
@@ -28,9 +23,11 @@ void RowsManager::Describe(TypeBuilder<RowsManager>& t) {
         .Requires<ScoreHandler>();
 }
 
+bool RowsManager::GameIsOn() const { return Need<GameManager>().gameState == GameState::game; }
+
+int RowsManager::BallsInPlay() const { return Need<BallsContainer>().childCount(); }
+
 void RowsManager::Start() {
-    if (!GameManager::instance()) Log::Warning("RowsManager: no GameManager; no row will ever be created");
-    if (!BallsContainer::instance()) Log::Warning("RowsManager: no BallsContainer; turns cannot follow the volleys");
     if (turnRoutine_.done()) turnRoutine_ = StartRoutine(CheckIfHaveToSpawnNewRow());
 }
 
@@ -39,7 +36,14 @@ void RowsManager::CreateNewRow() {
         Log::Warning("RowsManager: no RowsGenerator; no row created");
         return;
     }
-    rows.emplace_back(RowsGenerator::instance()->GenerateRow());
+    AddRow(*RowsGenerator::instance()->GenerateRow());
+}
+
+void RowsManager::AddRow(Row& row) { rows_.emplace_back(&row); }
+
+void RowsManager::ForgetRow(const Row& row) {
+    rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [&row](const Ref<Row>& r) { return r.get() == &row; }),
+                rows_.end());
 }
 
 Routine RowsManager::CheckIfHaveToSpawnNewRow() {
@@ -51,8 +55,7 @@ Routine RowsManager::CheckIfHaveToSpawnNewRow() {
         } else {
             CreateNewRow();
             StartRoutine(TranslateRowsDown());
-            if (ScoreHandler::instance()) ScoreHandler::instance()->increaseScore(1);
-            else Log::Warning("RowsManager: no ScoreHandler; the new row's bricks keep life 0");
+            Need<ScoreHandler>().increaseScore(1);
             StartRoutine(KeepTurnOnceDealt());
         }
         // At least one frame, then until a volley has put balls in play.
@@ -68,11 +71,11 @@ Routine RowsManager::CheckIfHaveToSpawnNewRow() {
 
 Routine RowsManager::TranslateRowsDown() {
     isScrollingRows = true;
-    std::vector<Ref<Row>> copy = rows;
+    std::vector<Ref<Row>> copy = rows_;
     for (const Ref<Row>& row : copy)
         if (row) StartRoutine(row->MoveDown());
     // All rows move the same distance at the same speed: the newest one stands for all.
-    while (!rows.empty() && rows.back() && rows.back()->isScrollingDown) co_await WaitForEndOfFrame{};
+    while (!rows_.empty() && rows_.back() && rows_.back()->isScrollingDown) co_await WaitForEndOfFrame{};
     isScrollingRows = false;
     co_await WaitForNextFrame{};
 }
@@ -86,9 +89,9 @@ Routine RowsManager::KeepTurnOnceDealt() {
 }
 
 void RowsManager::DestroyFirstRow() {
-    rows.erase(std::remove(rows.begin(), rows.end(), Ref<Row>()), rows.end());
-    if (rows.empty()) return;
-    Row* first = rows.front().get();
+    rows_.erase(std::remove(rows_.begin(), rows_.end(), Ref<Row>()), rows_.end());
+    if (rows_.empty()) return;
+    Row* first = rows_.front().get();
     first->DestroyThisRow();
 }
 
@@ -99,10 +102,10 @@ void RowsManager::Reset() {
     skipNextRow_ = false;
     isScrollingRows = false;
     waitingForVolley = false;
-    std::vector<Ref<Row>> copy = rows;
+    std::vector<Ref<Row>> copy = rows_;
     for (const Ref<Row>& row : copy)
         if (row) row->DestroyThisRow();
-    rows.clear();
+    rows_.clear();
     turnRoutine_ = StartRoutine(CheckIfHaveToSpawnNewRow());
 }
 
@@ -115,7 +118,7 @@ void RowsManager::RefreshBrickColors() {
 
 std::vector<Row*> RowsManager::liveRows() const {
     std::vector<Row*> out;
-    for (const Ref<Row>& row : rows)
+    for (const Ref<Row>& row : rows_)
         if (row) out.push_back(row.get());
     return out;
 }

@@ -11,8 +11,6 @@ class Row;
 class RowsManager : public Component, public Singleton<RowsManager> {
     BS_COMPONENT(RowsManager, Component)
 public:
-    /// Rows in creation order; entry 0 is the oldest still present.
-    std::vector<Ref<Row>> rows;
     /// True while TranslateRowsDown runs; a status flag only.
     bool isScrollingRows = false;
     /// True once this turn's row is in and until a volley puts balls in play: the board is
@@ -21,8 +19,15 @@ public:
 
     static void Describe(TypeBuilder<RowsManager>& t);
 
-    /// Generates a row and appends it to `rows`.
+    /// Rows in creation order; entry 0 is the oldest still present. Changed only through the
+    /// operations below.
+    const std::vector<Ref<Row>>& rows() const { return rows_; }
+    /// Generates a row and appends it to the rows.
     void CreateNewRow();
+    /// Appends a row made elsewhere (the generator's bounce row, a restored run).
+    void AddRow(Row& row);
+    /// Drops `row` from the rows; nothing when it is not there.
+    void ForgetRow(const Row& row);
     /// The endless turn routine.
     Routine CheckIfHaveToSpawnNewRow();
     /// Moves every row down one grid step.
@@ -43,6 +48,10 @@ public:
     void Start() override;
 
 private:
+    bool GameIsOn() const;
+    int BallsInPlay() const;
+
+    std::vector<Ref<Row>> rows_;
     // One turn routine at a time: a Reset before the first frame has already started it.
     RoutineHandle turnRoutine_;
     bool skipNextRow_ = false;

@@ -13,7 +13,7 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(VerticalBonus)
 
-void VerticalBonus::Describe(TypeBuilder<VerticalBonus>&) {}
+void VerticalBonus::Describe(TypeBuilder<VerticalBonus>& t) { t.Requires<RowsManager>().Requires<SoundsManager>(); }
 
 void VerticalBonus::Awake() {
     rowObject = GetComponent<RowObject>();
@@ -21,9 +21,8 @@ void VerticalBonus::Awake() {
 }
 
 void VerticalBonus::DamageAllBricksInColumn() {
-    if (!RowsManager::instance()) return;
     const float x = transform().position().x;
-    for (Row* row : RowsManager::instance()->liveRows()) {
+    for (Row* row : Need<RowsManager>().liveRows()) {
         std::vector<Ref<RowObject>> objects = row->rowObjects;
         for (const Ref<RowObject>& obj : objects) {
             if (!obj || obj->objectType != RowObject::ObjectType::BRICK || !obj->brickComponent) continue;
@@ -38,7 +37,7 @@ void VerticalBonus::OnTriggerEnter2D(Collider2D& other) {
     DamageAllBricksInColumn();
     if (laserEffect) laserEffect->TriggerLaserEffect();
     if (rowObject) rowObject->hasToBeDestroyedAtNextRowMoveDown = true;
-    if (SoundsManager::instance()) SoundsManager::instance()->PlayLaserAudio();
+    Need<SoundsManager>().PlayLaserAudio();
 }
 
 }  // namespace bs

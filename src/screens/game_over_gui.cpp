@@ -23,32 +23,28 @@ void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
         .Method("OnLeaderboardButtonClick", &GameOverGUI::OnLeaderboardButtonClick)
         .Method("OnShareButtonClick", &GameOverGUI::OnShareButtonClick)
         .Method("HandleShowResult", &GameOverGUI::HandleShowResult)
-        .Requires<GUIManager>();
+        .Requires<GUIManager>()
+        .Requires<ScoreHandler>();
 }
 
 void GameOverGUI::Update() {
-    ScoreHandler* scores = ScoreHandler::instance();
-    if (!scores) return;
-    if (scoreText) scoreText->text = std::to_string(scores->score);
-    if (highScoreText) highScoreText->text = std::to_string(scores->highScore);
+    const ScoreHandler& scores = Need<ScoreHandler>();
+    if (scoreText) scoreText->text = std::to_string(scores.score);
+    if (highScoreText) highScoreText->text = std::to_string(scores.highScore);
 }
 
 void GameOverGUI::Deactivate() { gameObject().SetActive(false); }
 
 void GameOverGUI::OnPlayButtonClick() {
     Deactivate();
-    if (GUIManager::instance()) GUIManager::instance()->ShowMainMenuGUI();
-    else Log::Warning("GameOverGUI.OnPlayButtonClick: no GUIManager in the scene");
+    Need<GUIManager>().ShowMainMenuGUI();
 }
 
 void GameOverGUI::OnBallShopClick() {
-    if (!GUIManager::instance()) {
-        Log::Warning("GameOverGUI.OnBallShopClick: no GUIManager in the scene");
-        return;
-    }
+    GUIManager& gui = Need<GUIManager>();
     // Hiding this screen with no shop to show would leave the player on an empty screen.
-    if (GUIManager::instance()->shopAvailable()) Deactivate();
-    GUIManager::instance()->ShowShopGUI();
+    if (gui.shopAvailable()) Deactivate();
+    gui.ShowShopGUI();
 }
 
 void GameOverGUI::OnGetCoinButtonClick() {}
@@ -58,16 +54,14 @@ void GameOverGUI::OnLeaderboardButtonClick() {}
 void GameOverGUI::OnShareButtonClick() {}
 
 void GameOverGUI::HandleShowResult() {
-    ScoreHandler* scores = ScoreHandler::instance();
     RewardAds* reward = RewardAds::instance();
-    if (!scores || !reward) {
-        Log::Warning("GameOverGUI.HandleShowResult: no ScoreHandler or RewardAds in the scene");
+    if (!reward) {
+        Log::Warning("GameOverGUI.HandleShowResult: no RewardAds in the scene, no coins paid");
         return;
     }
-    scores->specialPoints += reward->coinsToIncreaseOnRewardVideo;
-    scores->saveSpecialPointsToDisks();
-    Log::Info("The ad was skipped before reaching the end.");
-    Log::Error("The ad failed to be shown.");
+    Need<ScoreHandler>().increaseSpecialPoints(reward->coinsToIncreaseOnRewardVideo);
+    Log::Info("GameOverGUI.HandleShowResult: paid " + std::to_string(reward->coinsToIncreaseOnRewardVideo) +
+              " coins for the video");
 }
 
 }  // namespace bs

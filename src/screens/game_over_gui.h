@@ -24,7 +24,8 @@ public:
     void OnRestorePurchaseButtonClick();
     void OnLeaderboardButtonClick();
     void OnShareButtonClick();
-    /// Pays RewardAds' coins for a video and stores the balance; no flow calls it.
+    /// Pays RewardAds' coins for a watched video and stores the balance. Bindable: a control of
+    /// the scene data may call it (the shipped screens bind none).
     void HandleShowResult();
 
     /// Follows the score and the high score every frame while shown.

@@ -1,7 +1,7 @@
 #include "screens/gui_manager.h"
 
-#include "flow/execution_order.h"
 #include "flow/game_manager.h"
+#include "game/execution_order.h"
 #include "screens/game_over_gui.h"
 #include "screens/main_menu_gui.h"
 #include "screens/one_more_chance_gui.h"
@@ -47,8 +47,7 @@ void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
 }
 
 void GUIManager::ShowMainMenuGUI() {
-    if (GameManager::instance()) GameManager::instance()->gameState = GameState::menu;
-    else Log::Warning("GUIManager.ShowMainMenuGUI: no GameManager in the scene");
+    Need<GameManager>().gameState = GameState::menu;
     SetShown(mainMenuGUI, "mainMenuGUI", true);
 }
 

@@ -15,12 +15,12 @@ void InGameGUI::Describe(TypeBuilder<InGameGUI>& t) {
 }
 
 void InGameGUI::OnPauseButtonClick() {
-    if (GUIManager::instance() && GUIManager::instance()->pauseGUI) GUIManager::instance()->pauseGUI->Activate();
+    if (PauseGUI* pause = Need<GUIManager>().pauseGUI.get()) pause->Activate();
     else Log::Warning("InGameGUI.OnPauseButtonClick: no pause screen in the scene");
 }
 
 void InGameGUI::OnTutorialButtonClick() {
-    if (GUIManager::instance() && GUIManager::instance()->tutorialGUI) GUIManager::instance()->tutorialGUI->Activate();
+    if (TutorialGUI* tutorial = Need<GUIManager>().tutorialGUI.get()) tutorial->Activate();
     else Log::Warning("InGameGUI.OnTutorialButtonClick: no tutorial screen in the scene");
 }
 

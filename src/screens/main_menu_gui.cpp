@@ -20,15 +20,12 @@ void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
         .Method("OnShowRewardClick", &MainMenuGUI::OnShowRewardClick)
         .Method("OnRateButtonClick", &MainMenuGUI::OnRateButtonClick)
         .Requires<GameManager>()
-        .Requires<GUIManager>();
+        .Requires<GUIManager>()
+        .Requires<ScoreHandler>();
 }
 
 void MainMenuGUI::OnPlayButtonClick() {
-    if (!GameManager::instance()) {
-        Log::Warning("MainMenuGUI.OnPlayButtonClick: no GameManager in the scene");
-        return;
-    }
-    GameManager::instance()->StartGame();
+    Need<GameManager>().StartGame();
     gameObject().SetActive(false);
 }
 
@@ -53,13 +50,10 @@ void MainMenuGUI::OnContinueButtonClick() {
 }
 
 void MainMenuGUI::OnShopButtonClick() {
-    if (!GUIManager::instance()) {
-        Log::Warning("MainMenuGUI.OnShopButtonClick: no GUIManager in the scene");
-        return;
-    }
+    GUIManager& gui = Need<GUIManager>();
     // Hiding the menu with no shop to show would leave the player on an empty screen.
-    if (GUIManager::instance()->shopAvailable()) gameObject().SetActive(false);
-    GUIManager::instance()->ShowShopGUI();
+    if (gui.shopAvailable()) gameObject().SetActive(false);
+    gui.ShowShopGUI();
 }
 
 void MainMenuGUI::OnShowRewardClick() {
@@ -71,14 +65,14 @@ void MainMenuGUI::OnShowRewardClick() {
                 return;
             }
             AdvertisementManager::Instance()->ReportRewardWatched();
+            // The video closes in the host's step, when this menu (and its scene) may be gone.
             ScoreHandler* scores = ScoreHandler::instance();
             if (!scores) {
                 Log::Warning("MainMenuGUI.OnShowRewardClick: no ScoreHandler in the scene");
                 return;
             }
-            scores->specialPoints += kRewardCoins;
             // Stored at once: the player watched a video for these coins, quitting must not lose them.
-            scores->saveSpecialPointsToDisks();
+            scores->increaseSpecialPoints(kRewardCoins);
         },
         [](int, const std::string& message) {
             Log::Error("Error->" + message);

@@ -57,29 +57,25 @@ void OneMoreChanceGUI::OnVideoError(const std::string& message) {
 
 void OneMoreChanceGUI::OnGameOverButtonClick() {
     Deactivate();
-    GameManager* game = GameManager::instance();
-    if (!game) {
-        Log::Warning("OneMoreChanceGUI.OnGameOverButtonClick: no GameManager in the scene");
-        return;
-    }
-    game->oneMoreChanceUsed = true;
-    game->GameOver();
+    GameManager& game = Need<GameManager>();
+    game.oneMoreChanceUsed = true;
+    game.GameOver();
     AdvertisementManager::Instance()->ShowInterstitialAd(
-        HostSettings::Current().interstitialAdId, [] { Log::Error("--插屏广告完成--"); },
+        HostSettings::Current().interstitialAdId, [] { Log::Info("--插屏广告完成--"); },
         [](int, const std::string& message) { Log::Error("Error->" + message); });
 }
 
 void OneMoreChanceGUI::HandleShowResult() {
-    GameManager* game = GameManager::instance();
+    GameManager& game = Need<GameManager>();
     RowsManager* rows = RowsManager::instance();
-    if (!game || !rows) {
-        Log::Warning("OneMoreChanceGUI.HandleShowResult: no GameManager or RowsManager in the scene");
+    if (!rows) {
+        Log::Warning("OneMoreChanceGUI.HandleShowResult: no RowsManager in the scene");
         return;
     }
     for (int i = 0; i < 3; ++i) {
         rows->DestroyFirstRow();
-        game->gameState = GameState::game;
-        game->oneMoreChanceUsed = true;
+        game.gameState = GameState::game;
+        game.oneMoreChanceUsed = true;
     }
     // The cleared board is the next turn's start.
     if (SavedRun::instance()) SavedRun::instance()->Save();

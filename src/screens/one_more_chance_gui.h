@@ -22,7 +22,8 @@ public:
     static void OnContinueVideoClosed(OneMoreChanceGUI* screen, bool watchedToEnd);
     /// The continue video failed: logged, and a toast.
     static void OnVideoError(const std::string& message);
-    /// Removes up to three rows and resumes play with the continue used; no flow calls it.
+    /// Removes up to three rows and resumes play with the continue used. Bindable: a control of
+    /// the scene data may call it (the shipped screens bind none).
     void HandleShowResult();
 };
 

@@ -33,8 +33,7 @@ void PauseGUI::Deactivate() {
 void PauseGUI::OnCloseButtonClick() { Deactivate(); }
 
 void PauseGUI::onHomeButtonClick() {
-    if (GUIManager::instance()) GUIManager::instance()->ShowMainMenuGUI();
-    else Log::Warning("PauseGUI.onHomeButtonClick: no GUIManager in the scene");
+    Need<GUIManager>().ShowMainMenuGUI();
     Deactivate();
 }
 

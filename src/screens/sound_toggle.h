@@ -7,7 +7,8 @@ namespace bs {
 class Button;
 
 /// Flips the global listener volume between 1 and 0 and shows the matching picture on the
-/// button. Only the clicked button's picture changes, so another screen's can go stale.
+/// clicked button. Each screen's button shows what its own last click set: opening a screen
+/// leaves its picture as it was.
 class SoundToggle {
 public:
     static void Toggle(Button* soundButton, const std::string& soundEnabledImage,

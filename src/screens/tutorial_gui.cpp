@@ -47,8 +47,7 @@ void TutorialGUI::ShowIfNeverAppeared() {
 void TutorialGUI::OnCloseButtonClick() { Deactivate(); }
 
 void TutorialGUI::onHomeButtonClick() {
-    if (GUIManager::instance()) GUIManager::instance()->ShowMainMenuGUI();
-    else Log::Warning("TutorialGUI.onHomeButtonClick: no GUIManager in the scene");
+    Need<GUIManager>().ShowMainMenuGUI();
     Deactivate();
 }
 

@@ -1,7 +1,7 @@
 #include "shooting/arrow.h"
 #include "platform/scene/field_checks.h"
 
-#include "flow/execution_order.h"
+#include "game/execution_order.h"
 #include "shooting/drag_handler.h"
 #include "shooting/scale_step.h"
 
@@ -23,13 +23,13 @@ void Arrow::Awake() {
 }
 
 void Arrow::Update() {
-    DragHandler* drag = DragHandler::instance();
-    if (!drag || !drag->isDragging) {
+    const DragHandler& drag = Need<DragHandler>();
+    if (!drag.isDragging) {
         isShowing = false;
         transform().setLocalScale({0, 0, 0});
         return;
     }
-    if (drag->IsValidAim(dragSensibility)) Show();
+    if (drag.IsValidAim(dragSensibility)) Show();
     else Hide();
 }
 

@@ -14,7 +14,9 @@ BS_REGISTER_COMPONENT(AvailableBallsText)
 void AvailableBallsText::Describe(TypeBuilder<AvailableBallsText>& t) {
     t.Field("animationVelocity", &AvailableBallsText::animationVelocity, AboveZero{1000})
         .Shown("isHidden", &AvailableBallsText::isHidden)
-        .Shown("textToShow", &AvailableBallsText::textToShow);
+        .Shown("textToShow", &AvailableBallsText::textToShow)
+        .Requires<ShootHandler>()
+        .Requires<BallsContainer>();
 }
 
 void AvailableBallsText::Awake() {
@@ -24,13 +26,12 @@ void AvailableBallsText::Awake() {
 }
 
 void AvailableBallsText::Update() {
-    ShootHandler* shoot = ShootHandler::instance();
-    if (!shoot) return;
-    if (shoot->isShooting) {
-        textToShow = std::to_string(shoot->ballsToShoot);
-        if (!isHidden && shoot->ballsToShoot == 0) Hide();
+    const ShootHandler& shoot = Need<ShootHandler>();
+    if (shoot.isShooting) {
+        textToShow = std::to_string(shoot.ballsToShoot);
+        if (!isHidden && shoot.ballsToShoot == 0) Hide();
     } else if (!isHidden) {
-        textToShow = std::to_string(shoot->ammos);
+        textToShow = std::to_string(shoot.ammos);
     }
     if (text) text->text = "x" + textToShow;
 }
@@ -57,7 +58,7 @@ Routine AvailableBallsText::HideEffect() {
 
 Routine AvailableBallsText::ShowEffect() {
     do co_await WaitForEndOfFrame{};
-    while (BallsContainer::instance() && BallsContainer::instance()->childCount() > 0);
+    while (Need<BallsContainer>().childCount() > 0);
     isHidden = false;
     // A squash still running would pull against the regrowth step for step, forever.
     StopRoutine(hideEffect_);

@@ -11,7 +11,7 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(BallsContainer)
 
-void BallsContainer::Describe(TypeBuilder<BallsContainer>&) {}
+void BallsContainer::Describe(TypeBuilder<BallsContainer>& t) { t.Requires<ShootHandler>(); }
 
 int BallsContainer::childCount() const { return transform().childCount(); }
 
@@ -26,7 +26,7 @@ void BallsContainer::Update() {
     if (BottomBound::instance()) BottomBound::instance()->firstBallReturnedToPointer = false;
     // When every ball came home without a first ball (all flew back during the volley), no
     // slide shows the launcher ball again: an empty turn shows it here.
-    bool shooting = ShootHandler::instance() && ShootHandler::instance()->isShooting;
+    bool shooting = Need<ShootHandler>().isShooting;
     if (!shooting && MainBall::instance() && !MainBall::instance()->gameObject().activeSelf() && Character::instance())
         Character::instance()->ShowBallSprite();
 }

@@ -7,23 +7,18 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(Character)
 
-void Character::Describe(TypeBuilder<Character>&) {}
+void Character::Describe(TypeBuilder<Character>& t) { t.Requires<MainBall>().Requires<Pointer>(); }
 
 void Character::Awake() {
     originalPosition = transform().position();
 }
 
-void Character::HideBallSprite() {
-    if (MainBall::instance()) MainBall::instance()->gameObject().SetActive(false);
-}
+void Character::HideBallSprite() { Need<MainBall>().gameObject().SetActive(false); }
 
-void Character::ShowBallSprite() {
-    if (MainBall::instance()) MainBall::instance()->gameObject().SetActive(true);
-}
+void Character::ShowBallSprite() { Need<MainBall>().gameObject().SetActive(true); }
 
 void Character::Update() {
-    if (!Pointer::instance()) return;
-    transform().setPosition({Pointer::instance()->transform().position().x, originalPosition.y, originalPosition.z});
+    transform().setPosition({Need<Pointer>().transform().position().x, originalPosition.y, originalPosition.z});
 }
 
 }  // namespace bs

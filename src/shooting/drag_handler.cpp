@@ -1,7 +1,7 @@
 #include "shooting/drag_handler.h"
 
-#include "flow/execution_order.h"
 #include "flow/game_manager.h"
+#include "game/execution_order.h"
 #include "platform/input/input.h"
 #include "shooting/balls_container.h"
 
@@ -24,14 +24,8 @@ void DragHandler::Awake() {
 }
 
 void DragHandler::Update() {
-    GameManager* game = GameManager::instance();
-    if (!game) {
-        if (!warnedNoGameManager_) Log::Warning("DragHandler: no GameManager in the scene, touch input ignored");
-        warnedNoGameManager_ = true;
-        return;
-    }
-    if (game->gameState != GameState::game) return;
-    if (BallsContainer::instance() && BallsContainer::instance()->childCount() > 0) {
+    if (Need<GameManager>().gameState != GameState::game) return;
+    if (Need<BallsContainer>().childCount() > 0) {
         isDragging = false;
         return;
     }

@@ -26,9 +26,6 @@ public:
     static void Describe(TypeBuilder<DragHandler>& t);
     void Awake() override;
     void Update() override;
-
-private:
-    bool warnedNoGameManager_ = false;
 };
 
 }  // namespace bs

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "flow/execution_order.h"
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
+#include "game/execution_order.h"
 #include "shooting/drag_handler.h"
 
 namespace bs {
@@ -28,27 +28,21 @@ void HelpLine::Awake() {
 }
 
 Color HelpLine::helpLineColor() {
-    float t = 0;
-    if (ScoreHandler::instance() && GameManager::instance()) {
-        int limit = GameManager::instance()->hideHelpLineAfterXScore;
-        // A limit of 0 or less reads as "already reached" instead of dividing by it.
-        t = limit > 0 ? static_cast<float>(ScoreHandler::instance()->score) / static_cast<float>(limit) : 1.0f;
-    } else if (!warnedMissing_) {
-        Log::Warning("HelpLine: no ScoreHandler or GameManager, the help line does not fade");
-        warnedMissing_ = true;
-    }
+    int limit = Need<GameManager>().hideHelpLineAfterXScore;
+    // A limit of 0 or less reads as "already reached" instead of dividing by it.
+    float t = limit > 0 ? static_cast<float>(Need<ScoreHandler>().score) / static_cast<float>(limit) : 1.0f;
     return Color::Lerp(helpLineBaseColor, helpLineHiddenAlphaColor, std::clamp(t, 0.0f, 1.0f));
 }
 
 void HelpLine::Update() {
     if (spriteRenderer) spriteRenderer->color = helpLineColor();
-    DragHandler* drag = DragHandler::instance();
-    if (!drag || !drag->isDragging) {
+    const DragHandler& drag = Need<DragHandler>();
+    if (!drag.isDragging) {
         transform().setLocalScale({0, 0, 0});
         return;
     }
-    if (drag->isDraggingDown()) {
-        float s = drag->DistanceBetweenStartTouchPointAndCurrentTouchPoint() * pointerScaleRatio;
+    if (drag.isDraggingDown()) {
+        float s = drag.DistanceBetweenStartTouchPointAndCurrentTouchPoint() * pointerScaleRatio;
         transform().setLocalScale({s, s, 0});
     }
 }

@@ -20,9 +20,6 @@ public:
     static void Describe(TypeBuilder<HelpLine>& t);
     void Awake() override;
     void Update() override;
-
-private:
-    bool warnedMissing_ = false;
 };
 
 }  // namespace bs

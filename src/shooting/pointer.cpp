@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "flow/execution_order.h"
 #include "flow/game_manager.h"
+#include "game/execution_order.h"
 #include "playfield/bottom_bound.h"
 #include "shooting/ball.h"
 #include "shooting/character.h"
@@ -28,19 +28,22 @@ void Pointer::Describe(TypeBuilder<Pointer>& t) {
         .Field("rotationLimit", &Pointer::rotationLimit)
         .Field("moveToPointerVelocity", &Pointer::moveToPointerVelocity, AboveZero{1000})
         .Order(ExecutionOrder::Pointer)
-        .Requires<DragHandler>();
+        .Requires<DragHandler>()
+        .Requires<GameManager>()
+        .Requires<Character>()
+        .Requires<BottomBound>();
 }
 
 void Pointer::Update() {
-    DragHandler* drag = DragHandler::instance();
-    if (!drag || !drag->isDragging) {
+    const DragHandler& drag = Need<DragHandler>();
+    if (!drag.isDragging) {
         transform().setRotation(0);
         return;
     }
     // Outside the game state the drag's points are frozen; turning by their last difference in
     // every frame would wind the launcher up to its limit behind the screens.
-    if (GameManager::instance() && GameManager::instance()->gameState != GameState::game) return;
-    float delta = drag->DistanceBetweenLastFrameAndNewFrameMousePositionOnXAxis() * rotationSensibility;
+    if (Need<GameManager>().gameState != GameState::game) return;
+    float delta = drag.DistanceBetweenLastFrameAndNewFrameMousePositionOnXAxis() * rotationSensibility;
     float current = Normalised(transform().rotation());
     // The candidate is tested in [0, 360) like the current angle: a jump past 0 in one frame
     // would otherwise read a negative sine and swing the launcher beyond the limit.
@@ -59,9 +62,8 @@ Routine Pointer::MoveToBall(Ball* target) {
         Vector3 here = transform().position();
         float ballX = ball->position().x;
         if (here.x == ballX || (landed && landedX == ballX)) {
-            if (Character::instance()) Character::instance()->ShowBallSprite();
-            else Log::Warning("Pointer: no Character in the scene, the launcher ball stays hidden");
-            if (BottomBound::instance()) BottomBound::instance()->firstBallReturnedToPointer = true;
+            Need<Character>().ShowBallSprite();
+            Need<BottomBound>().firstBallReturnedToPointer = true;
             ball->DestroyBall();
             co_return;
         }

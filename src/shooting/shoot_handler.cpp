@@ -1,8 +1,8 @@
 #include "shooting/shoot_handler.h"
 #include "platform/scene/field_checks.h"
 
-#include "flow/execution_order.h"
 #include "flow/game_manager.h"
+#include "game/execution_order.h"
 #include "platform/input/input.h"
 #include "shooting/arrow.h"
 #include "shooting/ball.h"
@@ -21,7 +21,8 @@ void ShootHandler::Describe(TypeBuilder<ShootHandler>& t) {
         .Field("shootRatio", &ShootHandler::shootRatio, InRange{0, 10})
         .Shown("isShooting", &ShootHandler::isShooting)
         .Order(ExecutionOrder::ShootHandler)
-        .Requires<BallsContainer>();
+        .Requires<BallsContainer>()
+        .Requires<GameManager>();
 }
 
 void ShootHandler::Start() { ballsToShoot = ammos; }
@@ -29,21 +30,21 @@ void ShootHandler::Start() { ballsToShoot = ammos; }
 void ShootHandler::Update() {
     // Runs before Arrow's step, so on the release frame isShowing still holds the aim.
     if (!Input::GetMouseButtonUp(0)) return;
-    if (!GameManager::instance() || !Arrow::instance() || !BallsContainer::instance()) {
-        if (!warnedMissing_) Log::Warning("ShootHandler: GameManager, Arrow or BallsContainer missing, nothing fires");
+    if (!Arrow::instance()) {
+        if (!warnedMissing_) Log::Warning("ShootHandler: no Arrow in the scene, nothing fires");
         warnedMissing_ = true;
         return;
     }
-    if (GameManager::instance()->gameState == GameState::game && Arrow::instance()->isShowing &&
-        BallsContainer::instance()->childCount() == 0)
+    if (Need<GameManager>().gameState == GameState::game && Arrow::instance()->isShowing &&
+        Need<BallsContainer>().childCount() == 0)
         StartRoutine(ShootBalls());
 }
 
 Routine ShootHandler::ShootBalls() {
     if (isShooting) co_return;
     GameObject* source = MainBall::instance() ? MainBall::instance()->launcherBall() : nullptr;
-    if (!source || !source->GetComponent<Ball>() || !Pointer::instance() || !BallsContainer::instance()) {
-        Log::Warning("ShootHandler: no launcher ball \"MainBall/Ball\" with a Ball, no Pointer or no BallsContainer");
+    if (!source || !source->GetComponent<Ball>() || !Pointer::instance()) {
+        Log::Warning("ShootHandler: no launcher ball \"MainBall/Ball\" with a Ball, or no Pointer");
         co_return;
     }
     isShooting = true;
@@ -52,9 +53,9 @@ Routine ShootHandler::ShootBalls() {
     for (int i = 0; i < ammos;) {
         // Re-read each ball: a reset or scene change may have removed them meanwhile.
         source = MainBall::instance() ? MainBall::instance()->launcherBall() : nullptr;
-        if (!source || !Pointer::instance() || !BallsContainer::instance()) break;
+        if (!source || !Pointer::instance()) break;
         Vector3 at = Pointer::instance()->transform().position();
-        GameObject& copy = Instantiate(*source, {at.x, at.y, 0}, 0, &BallsContainer::instance()->transform());
+        GameObject& copy = Instantiate(*source, {at.x, at.y, 0}, 0, &Need<BallsContainer>().transform());
         copy.GetComponent<Ball>()->Shoot(direction);
         ballsToShoot -= 1;
         co_await WaitForSeconds{shootRatio};
@@ -62,7 +63,7 @@ Routine ShootHandler::ShootBalls() {
     }
     // Every ball may already be home; then no first ball will show the launcher ball again.
     if (Character::instance()) {
-        if (BallsContainer::instance() && BallsContainer::instance()->childCount() > 0) Character::instance()->HideBallSprite();
+        if (Need<BallsContainer>().childCount() > 0) Character::instance()->HideBallSprite();
     } else {
         Log::Warning("ShootHandler: no Character in the scene to hide the launcher ball");
     }

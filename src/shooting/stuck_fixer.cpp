@@ -17,10 +17,8 @@ void StuckFixer::Describe(TypeBuilder<StuckFixer>& t) {
 }
 
 void StuckFixer::CreateBouncerAtCenterScreen(float y) {
-    if (RowsGenerator::instance()) RowsGenerator::instance()->SpawnBounceBonusAtCenterX(y);
-    else Log::Warning("StuckFixer: no RowsGenerator in the scene, no bounce pickup for the stuck ball");
-    if (!BallsContainer::instance()) return;
-    for (const auto& child : BallsContainer::instance()->gameObject().children())
+    Need<RowsGenerator>().SpawnBounceBonusAtCenterX(y);
+    for (const auto& child : Need<BallsContainer>().gameObject().children())
         if (Ball* ball = child->GetComponent<Ball>()) ball->boundOnlyHits = 0;
 }
 

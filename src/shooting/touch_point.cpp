@@ -1,7 +1,7 @@
 #include "shooting/touch_point.h"
 #include "platform/scene/field_checks.h"
 
-#include "flow/execution_order.h"
+#include "game/execution_order.h"
 #include "platform/drawing/drawing.h"
 #include "shooting/drag_handler.h"
 #include "shooting/scale_step.h"
@@ -26,14 +26,14 @@ void TouchPoint::Awake() {
 }
 
 void TouchPoint::Update() {
-    DragHandler* drag = DragHandler::instance();
-    if (!drag || !drag->isDragging) {
+    const DragHandler& drag = Need<DragHandler>();
+    if (!drag.isDragging) {
         isShowing = false;
         canSetNewTouchPoint = true;
         transform().setLocalScale({0, 0, 0});
         return;
     }
-    bool valid = drag->IsValidAim(dragSensibility);
+    bool valid = drag.IsValidAim(dragSensibility);
     if (valid && !isShowing) Show();
     else if (!valid && isShowing) Hide();
 }
@@ -43,8 +43,8 @@ void TouchPoint::Show() {
     isShowing = true;
     if (canSetNewTouchPoint) {
         Camera* camera = Camera::main();
-        if (camera && DragHandler::instance()) {
-            Vector2 touch = DragHandler::instance()->currentTouchPoint;
+        if (camera) {
+            Vector2 touch = Need<DragHandler>().currentTouchPoint;
             Vector3 world = camera->ScreenToWorldPoint({touch.x, touch.y, 0});
             transform().setPosition({world.x, world.y, originalPosition.z});
         } else {

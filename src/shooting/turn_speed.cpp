@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "flow/execution_order.h"
 #include "flow/game_manager.h"
+#include "game/execution_order.h"
 #include "platform/data/json.h"
 #include "platform/scene/build_settings.h"
 #include "platform/ui/ui.h"
@@ -53,8 +53,8 @@ void TurnSpeed::Awake() {
 }
 
 void TurnSpeed::Update() {
-    bool playing = GameManager::instance()->gameState == GameState::game;
-    bool volley = playing && (ShootHandler::instance()->isShooting || BallsContainer::instance()->childCount() > 0);
+    bool playing = Need<GameManager>().gameState == GameState::game;
+    bool volley = playing && (Need<ShootHandler>().isShooting || Need<BallsContainer>().childCount() > 0);
     if (volley && !inVolley_) {
         inVolley_ = true;
         speed = startSpeed;

@@ -26,7 +26,8 @@ void ShopGUI::Describe(TypeBuilder<ShopGUI>& t) {
         .Method("onUnlockButtonClick", &ShopGUI::onUnlockButtonClick)
         .Method("onPlayButtonClick", &ShopGUI::onPlayButtonClick)
         .Requires<ShopHandler>()
-        .Requires<GUIManager>();
+        .Requires<GUIManager>()
+        .Requires<ScoreHandler>();
 }
 
 void ShopGUI::Start() {
@@ -36,7 +37,7 @@ void ShopGUI::Start() {
 
 void ShopGUI::Update() {
     if (selectedItemText) selectedItemText->text = caption;
-    ShopItem* item = ShopHandler::instance() ? ShopHandler::instance()->selectedItem.get() : nullptr;
+    ShopItem* item = Need<ShopHandler>().selectedItem.get();
     if (!item) return;
     if (selectedItemPriceText) selectedItemPriceText->text = std::to_string(item->price);
     Show(unlockButton, !item->unlocked);
@@ -44,28 +45,24 @@ void ShopGUI::Update() {
 }
 
 void ShopGUI::OnBackButtonClick() {
-    if (GUIManager::instance()) GUIManager::instance()->ShowMainMenuGUI();
-    else Log::Warning("ShopGUI.OnBackButtonClick: no GUIManager in the scene");
-    if (ShopHandler::instance()) ShopHandler::instance()->Deactivate();
+    Need<GUIManager>().ShowMainMenuGUI();
+    Need<ShopHandler>().Deactivate();
 }
 
 void ShopGUI::onUnlockButtonClick() {
-    ShopHandler* shop = ShopHandler::instance();
-    ShopItem* item = shop ? shop->selectedItem.get() : nullptr;
-    if (!item || !ScoreHandler::instance()) {
-        Log::Warning("ShopGUI.onUnlockButtonClick: no selected item or no ScoreHandler");
+    ShopItem* item = Need<ShopHandler>().selectedItem.get();
+    if (!item) {
+        Log::Warning("ShopGUI.onUnlockButtonClick: no selected item");
         return;
     }
-    if (item->price <= ScoreHandler::instance()->specialPoints) item->Buy();
+    if (item->price <= Need<ScoreHandler>().specialPoints) item->Buy();
 }
 
 void ShopGUI::onPlayButtonClick() {
-    if (GUIManager::instance()) GUIManager::instance()->ShowMainMenuGUI();
-    else Log::Warning("ShopGUI.onPlayButtonClick: no GUIManager in the scene");
-    ShopHandler* shop = ShopHandler::instance();
-    if (!shop) return;
-    shop->Deactivate();
-    if (ShopItem* item = shop->selectedItem.get()) shop->SetShopItemToUse(*item);
+    Need<GUIManager>().ShowMainMenuGUI();
+    ShopHandler& shop = Need<ShopHandler>();
+    shop.Deactivate();
+    if (ShopItem* item = shop.selectedItem.get()) shop.SetShopItemToUse(*item);
 }
 
 }  // namespace bs

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "flow/execution_order.h"
 #include "flow/score_handler.h"
+#include "game/execution_order.h"
 #include "platform/drawing/drawing.h"
 #include "platform/host/host_sdk.h"
 #include "platform/input/input.h"
@@ -55,7 +55,10 @@ void ShopHandler::Describe(TypeBuilder<ShopHandler>& t) {
         .Shown("centerScreen", &ShopHandler::centerScreen)
         .Order(ExecutionOrder::ShopHandler)
         .Requires<ShopBallsContainer>()
-        .Requires<ScrollHandler>();
+        .Requires<ScrollHandler>()
+        .Requires<ShopCamera>()
+        .Requires<ScoreHandler>()
+        .Requires<GUIManager>();
 }
 
 void ShopHandler::Awake() {
@@ -87,15 +90,8 @@ void ShopHandler::UnlockShopItem(ShopItem& item) {
     // Whole entries: a name that is only part of a longer one is still recorded.
     if (std::find(entries.begin(), entries.end(), name) == entries.end()) record += name + ",";
 
-    StoreEntries writes{{boughtShopItemsDiskString, record}};
-    if (ScoreHandler* score = ScoreHandler::instance()) {
-        score->removeSpecialPoints(item.price);
-        // Stored with the record: a purchase either happened with its coins spent, or not at all.
-        writes.insert_or_assign(score->specialPointsDisksName, static_cast<long long>(score->specialPoints));
-    } else {
-        Log::Warning("ShopHandler.UnlockShopItem: no ScoreHandler in the scene, no coins taken");
-    }
-    HostStorage::SetAll(writes);
+    // Stored with the record: a purchase either happened with its coins spent, or not at all.
+    Need<ScoreHandler>().spendSpecialPoints(item.price, {{boughtShopItemsDiskString, record}});
 }
 
 void ShopHandler::SetShopItemToUse(ShopItem& item) {
@@ -105,12 +101,10 @@ void ShopHandler::SetShopItemToUse(ShopItem& item) {
 
 void ShopHandler::GetShopItemToUseFromDisks() {
     ShopItem* first = nullptr;
-    if (ShopBallsContainer* container = ShopBallsContainer::instance()) {
-        for (const auto& child : container->gameObject().children()) {
-            if (child->destroyRequested()) continue;
-            first = child->GetComponent<ShopItem>();
-            break;
-        }
+    for (const auto& child : Need<ShopBallsContainer>().gameObject().children()) {
+        if (child->destroyRequested()) continue;
+        first = child->GetComponent<ShopItem>();
+        break;
     }
     std::string defaultName = first ? first->gameObject().name : std::string();
     std::string name = HostStorage::GetString(shopItemToUseDiskString, defaultName);
@@ -140,8 +134,8 @@ std::vector<Ref<ShopItem>> ShopHandler::GetShopItems() const {
 void ShopHandler::Start() {
     shopItems = GetShopItems();
     Input::setMultiTouchEnabled(false);
-    if (ShopCamera::instance() && ShopCamera::instance()->currentCamera) {
-        Camera& camera = *ShopCamera::instance()->currentCamera;
+    if (Camera* shopCamera = Need<ShopCamera>().currentCamera.get()) {
+        Camera& camera = *shopCamera;
         RendererOptions defaults;
         int width = defaults.width, height = defaults.height;
         if (Renderer* r = Renderer::instance()) {
@@ -153,7 +147,7 @@ void ShopHandler::Start() {
         centerScreen.x += camera.transform().localPosition().x;
     } else {
         Log::Warning("ShopHandler: no ShopCamera with a Camera; the carousel centres on the container");
-        if (ShopBallsContainer::instance()) centerScreen = ShopBallsContainer::instance()->transform().position();
+        centerScreen = Need<ShopBallsContainer>().transform().position();
     }
     LayOutItems();
     if (shopItems.empty()) Log::Error("ShopHandler: the shop has no items");
@@ -161,8 +155,7 @@ void ShopHandler::Start() {
 }
 
 void ShopHandler::LayOutItems() {
-    if (!ShopBallsContainer::instance()) return;
-    Vector3 at = ShopBallsContainer::instance()->transform().position();
+    Vector3 at = Need<ShopBallsContainer>().transform().position();
     float previousHalfWidth = 0;
     bool firstItem = true;
     for (const Ref<ShopItem>& ref : shopItems) {
@@ -177,30 +170,30 @@ void ShopHandler::LayOutItems() {
 }
 
 void ShopHandler::MoveStrip(float pixels) {
-    if (!ShopBallsContainer::instance() || pixels == 0) return;
-    Transform& strip = ShopBallsContainer::instance()->transform();
+    if (pixels == 0) return;
+    Transform& strip = Need<ShopBallsContainer>().transform();
     Vector3 p = strip.position();
     p.x += pixels / dragPixelsPerUnit;
     strip.setPosition(p);
 }
 
 void ShopHandler::Update() {
-    ScrollHandler* scroll = ScrollHandler::instance();
+    ScrollHandler& scroll = Need<ScrollHandler>();
     if (Input::GetMouseButtonDown(0)) {
         resizeAllItems();
         // The drag of an earlier press must not move the strip before this one has moved.
-        if (scroll) scroll->positionVariation = 0;
+        scroll.positionVariation = 0;
     }
     if (Input::GetMouseButton(0)) {
-        if (scroll) MoveStrip(scroll->positionVariation);
+        MoveStrip(scroll.positionVariation);
         return;
     }
     ShopItem* nearest = getNearestItem();
     if (!nearest) return;
-    float power = scroll ? scroll->scrollPower : 0;
+    float power = scroll.scrollPower;
     if (nearest == shopItems.front().get() || nearest == shopItems.back().get()) {
         power = 0;
-        if (scroll) scroll->scrollPower = 0;
+        scroll.scrollPower = 0;
     }
     MoveStrip(power);
     if (power == 0) {
@@ -256,19 +249,18 @@ void ShopHandler::resizeAllItems() {
 }
 
 void ShopHandler::Activate() {
-    if (GUIManager::instance() && GUIManager::instance()->shopGUI) GUIManager::instance()->shopGUI->SetActive(true);
+    if (const Ref<GameObject>& overlay = Need<GUIManager>().shopGUI) overlay->SetActive(true);
     else Log::Warning("ShopHandler.Activate: GUIManager.shopGUI is not set");
-    if (ShopCamera::instance() && ShopCamera::instance()->currentCamera) ShopCamera::instance()->currentCamera->setEnabled(true);
-    if (ScrollHandler::instance()) ScrollHandler::instance()->setEnabled(true);
+    if (Camera* camera = Need<ShopCamera>().currentCamera.get()) camera->setEnabled(true);
+    Need<ScrollHandler>().setEnabled(true);
 }
 
 void ShopHandler::Deactivate() {
-    if (ShopCamera::instance() && ShopCamera::instance()->currentCamera) ShopCamera::instance()->currentCamera->setEnabled(false);
-    if (ScrollHandler::instance()) {
-        ScrollHandler::instance()->setEnabled(false);
-        ScrollHandler::instance()->ClearMotion();
-    }
-    if (GUIManager::instance() && GUIManager::instance()->shopGUI) GUIManager::instance()->shopGUI->SetActive(false);
+    if (Camera* camera = Need<ShopCamera>().currentCamera.get()) camera->setEnabled(false);
+    ScrollHandler& scroll = Need<ScrollHandler>();
+    scroll.setEnabled(false);
+    scroll.ClearMotion();
+    if (const Ref<GameObject>& overlay = Need<GUIManager>().shopGUI) overlay->SetActive(false);
 }
 
 }  // namespace bs

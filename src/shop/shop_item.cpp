@@ -27,8 +27,7 @@ void ShopItem::Awake() {
 
 void ShopItem::Start() {
     unlocked = unlockedByDefault;
-    if (!ShopHandler::instance()) return;
-    std::vector<std::string> bought = ShopHandler::instance()->GetBoughtItemsNames();
+    std::vector<std::string> bought = Need<ShopHandler>().GetBoughtItemsNames();
     if (std::find(bought.begin(), bought.end(), gameObject().name) != bought.end()) unlocked = true;
 }
 
@@ -41,8 +40,7 @@ void ShopItem::ShowLockState() {
 void ShopItem::Buy() {
     unlocked = true;
     ShowLockState();
-    if (ShopHandler::instance()) ShopHandler::instance()->UnlockShopItem(*this);
-    else Log::Warning("ShopItem.Buy: no ShopHandler in the scene, the purchase is not recorded");
+    Need<ShopHandler>().UnlockShopItem(*this);
 }
 
 }  // namespace bs

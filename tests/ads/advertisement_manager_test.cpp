@@ -43,8 +43,8 @@ protected:
         for (int i = 0; i < n; ++i) engine->Frame(1.0 / 60.0);
     }
     AdvertisementManager& Manager() {
-        EXPECT_NE(AdvertisementManager::instance, nullptr);
-        return *AdvertisementManager::instance;
+        EXPECT_NE(AdvertisementManager::instance(), nullptr);
+        return *AdvertisementManager::instance();
     }
 
     std::unique_ptr<Engine> engine;
@@ -100,7 +100,7 @@ TEST_F(AdvertisementManagerTest, WithoutAPanelManagerActiveStillGoes) {
 TEST_F(AdvertisementManagerTest, InstanceMadeOnTheSpotWhenThereIsNone) {
     engine->scenes().LoadIndex(2);
     Frames(1);
-    EXPECT_EQ(AdvertisementManager::instance, nullptr);
+    EXPECT_EQ(AdvertisementManager::instance(), nullptr);
     AdvertisementManager* made = AdvertisementManager::Instance();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->gameObject().name, "AdvertisementManager");
@@ -119,7 +119,7 @@ TEST_F(AdvertisementManagerTest, ASecondSceneLoadKeepsTheFirstManagerAndItsClick
 
     SceneManager::LoadScene(1);  // the same scene again, with its own manager
     Frames(3);
-    EXPECT_EQ(AdvertisementManager::instance, first);
+    EXPECT_EQ(AdvertisementManager::instance(), first);
     EXPECT_EQ(first->clickID, "first");
     int managers = 0;
     for (Scene* s : engine->scenes().loaded())
@@ -274,7 +274,7 @@ TEST_F(AdvertisementManagerTest, InterstitialEventsReachTheCallerThroughItsHolde
     ad.reportsLoaded = true;
     ad.FireLoaded();
     EXPECT_EQ(ad.shows, 1);
-    EXPECT_TRUE(log.Has("[error] 插屏广告显示成功"));
+    EXPECT_TRUE(log.Has("[info] 插屏广告显示成功"));
     ad.FireClosed();
     EXPECT_EQ(closed, 1);
     EXPECT_TRUE(log.Has("插屏广告关闭"));

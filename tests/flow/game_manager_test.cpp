@@ -4,8 +4,10 @@
 #include "feedback/graphic_effects_container.h"
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
+#include "flow/sounds_manager.h"
 #include "playfield/row.h"
 #include "playfield/rows_manager.h"
+#include "screens/gui_manager.h"
 #include "screens/main_menu_gui.h"
 #include "screens/one_more_chance_gui.h"
 #include "screens/tutorial_gui.h"
@@ -168,7 +170,7 @@ TEST_P(ContinueRewardTest, RemovesTheThreeOldestRowsAndResumesWithTheContinueUse
     for (int i = 0; i < c.rowsBefore; ++i) {
         GameObject& row = GameObject::Create("Row" + std::to_string(i));
         made.emplace_back(&row.AddComponent<Row>());
-        RowsManager::instance()->rows.push_back(made.back());
+        RowsManager::instance()->AddRow(*made.back());
     }
     game().gameState = GameState::gameover;
     Get<OneMoreChanceGUI>("Screens/OneMoreChance").Activate();
@@ -176,8 +178,8 @@ TEST_P(ContinueRewardTest, RemovesTheThreeOldestRowsAndResumesWithTheContinueUse
 
     const int removed = c.rowsBefore - c.rowsLeft;
     for (int i = 0; i < c.rowsBefore; ++i) EXPECT_EQ(static_cast<bool>(made[i]), i >= removed) << "row " << i;
-    ASSERT_EQ(RowsManager::instance()->rows.size(), static_cast<size_t>(c.rowsLeft));
-    for (int i = 0; i < c.rowsLeft; ++i) EXPECT_EQ(RowsManager::instance()->rows[i].get(), made[removed + i].get());
+    ASSERT_EQ(RowsManager::instance()->rows().size(), static_cast<size_t>(c.rowsLeft));
+    for (int i = 0; i < c.rowsLeft; ++i) EXPECT_EQ(RowsManager::instance()->rows()[i].get(), made[removed + i].get());
     EXPECT_EQ(game().gameState, GameState::game);
     EXPECT_TRUE(game().oneMoreChanceUsed);
     EXPECT_TRUE(Shown("Screens/OneMoreChance")) << "it does not hide the offer";
@@ -188,12 +190,16 @@ INSTANTIATE_TEST_SUITE_P(Rows, ContinueRewardTest,
                                            ContinueCase{"OneRow", 1, 0}, ContinueCase{"NoRow", 0, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// A scene with the controller alone: every step that needs a missing manager is skipped, and
-// each one missing is named.
-TEST(GameManagerAloneTest, StartAndEndWithoutOtherManagersNameEachOneMissing) {
+// A scene with the controller and the managers it requires but no board (a menu scene): every
+// reset step of a missing board manager is skipped, and each one is named.
+TEST(GameManagerAloneTest, WithoutTheBoardStartAndEndNameEachBoardManagerMissing) {
     Log::SetMinimumLevel(LogLevel::warning);
     Engine engine;
-    GameManager& game = GameObject::Create("Game").AddComponent<GameManager>();
+    GameObject& managers = GameObject::Create("Managers");
+    GameManager& game = managers.AddComponent<GameManager>();
+    managers.AddComponent<ScoreHandler>();
+    managers.AddComponent<SoundsManager>();
+    managers.AddComponent<GUIManager>();
     game.hideHelpLineAfterXScore = 10;
     game.oneMoreChanceUsed = true;
     ::testing::internal::CaptureStderr();
@@ -204,8 +210,8 @@ TEST(GameManagerAloneTest, StartAndEndWithoutOtherManagersNameEachOneMissing) {
     EXPECT_EQ(game.gameState, GameState::gameover);
     engine.Frame(1.0 / 60.0);
     const std::string log = ::testing::internal::GetCapturedStderr();
-    for (const char* missing : {"ScoreHandler", "RowsManager", "ShootHandler", "BallsContainer",
-                                "GraphicEffectsContainer", "MainBall", "tutorial screen", "SoundsManager", "GUIManager"})
+    for (const char* missing :
+         {"RowsManager", "ShootHandler", "BallsContainer", "GraphicEffectsContainer", "MainBall", "tutorial screen"})
         EXPECT_NE(log.find(std::string("no ") + missing), std::string::npos) << missing << " in:\n" << log;
     Log::SetMinimumLevel(LogLevel::info);
 }

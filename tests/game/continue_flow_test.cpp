@@ -2,6 +2,9 @@
 // ads end as each test decides.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+
 #include "../platform/temp_folder.h"
 #include "ads/fake_host.h"
 #include "flow/game_manager.h"
@@ -175,7 +178,7 @@ TEST_F(ContinueFlowTest, DecliningPlaysTheSoundAgainShowsTheGameOverThenAsksForA
     host->interstitials[0]->FireLoaded();
     EXPECT_EQ(host->interstitials[0]->shows, 1);
     host->interstitials[0]->FireClosed();
-    EXPECT_TRUE(log.Has("[error] --插屏广告完成--"));
+    EXPECT_TRUE(log.Has("[info] --插屏广告完成--"));
     EXPECT_TRUE(host->toasts.empty()) << "the player sees no message";
 }
 
@@ -229,8 +232,34 @@ TEST_F(ContinueFlowTest, TheGameOverRewardOperationPaysTheRewardAdsCoinsAndStore
     At("Canvas/GameOver").GetComponent<GameOverGUI>()->HandleShowResult();
     EXPECT_EQ(ScoreHandler::instance()->specialPoints, coins + 80);
     EXPECT_EQ(engine->storage().GetInt("SPECIALPOINTS", 0), coins + 80);
-    EXPECT_TRUE(log.Has("[info] The ad was skipped before reaching the end."));
-    EXPECT_TRUE(log.Has("[error] The ad failed to be shown."));
+    EXPECT_TRUE(log.Has("[info] GameOverGUI.HandleShowResult: paid 80 coins for the video"));
+    EXPECT_FALSE(log.Has("[error]")) << "a payment is no failure";
+}
+
+// Both screens' rewards at the top of the coin range: the balance stops at the largest int, in
+// memory and in the store, instead of wrapping round to a negative one.
+TEST_F(ContinueFlowTest, ARewardOnANearlyFullBalanceStopsAtTheLargestBalance) {
+    struct Case {
+        const char* name;
+        std::function<void()> pay;
+    };
+    const Case cases[] = {
+        {"menu video", [this] {
+             Tap("Canvas/MainMenu/RewardButton");
+             host->videos.back()->params.closeCallback(true, 0);
+         }},
+        {"game-over reward", [this] { At("Canvas/GameOver").GetComponent<GameOverGUI>()->HandleShowResult(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewHostEngine();
+        engine->storage().SetInt("SPECIALPOINTS", 2147483600);
+        LoadGame();
+        Frames(1);
+        c.pay();
+        EXPECT_EQ(ScoreHandler::instance()->specialPoints, INT_MAX);
+        EXPECT_EQ(engine->storage().GetInt("SPECIALPOINTS", 0), INT_MAX);
+    }
 }
 
 }  // namespace

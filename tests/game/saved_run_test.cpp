@@ -196,6 +196,40 @@ TEST_F(SavedRunTest, EveryTurnBoundaryKeepsAValidRunAndANewGameOrAGameOverRemove
     EXPECT_FALSE(At("Canvas/MainMenu/ContinueButton").activeInHierarchy());
 }
 
+TEST_F(SavedRunTest, WhileBallsFlyTheKeptRunNeverChanges) {
+    StartGame();
+    Storage& store = engine->storage();
+    ASSERT_TRUE(RunUntil([&] { return !StoredRun(store).empty(); }, 10));
+    ShootHandler::instance()->ammos = 8;
+    // Frames until every ball is home, counting those in which the kept run changed.
+    auto fly = [&](const std::string& kept) {
+        int changed = 0;
+        for (int i = 0; i < kTurnFrames && (BallsInPlay() > 0 || ShootHandler::instance()->isShooting); ++i) {
+            if (StoredRun(store) != kept) ++changed;
+            Frame();
+        }
+        EXPECT_EQ(BallsInPlay(), 0) << "the volley never ended";
+        return changed;
+    };
+    // Aimed by the finger, the first one while the new row still slides down.
+    for (float dx : {60.0f, -90.0f}) {
+        const std::string kept = StoredRun(store);
+        Drag({270, 520}, {dx, -150});
+        ASSERT_GT(BallsInPlay(), 0);
+        EXPECT_EQ(fly(kept), 0) << "kept while balls flew";
+        ASSERT_TRUE(RunUntil([&] { return StoredRun(store) != kept; }, 10)) << "the next turn is kept";
+    }
+    // A volley already under way when the new row's keep comes due, two frames after the deal.
+    const std::string kept = StoredRun(store);
+    const int score = Score();
+    Drag({270, 520}, {30, -150});
+    EXPECT_EQ(fly(kept), 0) << "kept while balls flew";
+    ASSERT_TRUE(RunUntil([&] { return Score() == score + 1; }, 5)) << "the next row is dealt";
+    ShootHandler::instance()->StartRoutine(ShootHandler::instance()->ShootBalls());
+    ASSERT_GT(BallsInPlay(), 0);
+    EXPECT_EQ(fly(kept), 0) << "kept while balls flew";
+}
+
 struct BrokenRun {
     const char* name;
     std::string text;
@@ -268,6 +302,28 @@ TEST_F(SavedRunTest, AKeptRunThatCannotBeReadIsDroppedWithALogLineAndOnlyANewGam
     ASSERT_EQ(rows[0]["objects"].size(), 1u);
     EXPECT_EQ(rows[0]["objects"][0]["life"], 4);
     EXPECT_NEAR(rows[0]["objects"][0]["y"].get<double>(), 1.5, kTolerance);
+}
+
+TEST_F(SavedRunTest, EveryKindOfRowObjectComesBackAsThatKind) {
+    Json run = *ParseJson(ValidRunWith("", ""));
+    Json objects = Json::array();
+    const char* kinds[] = {"BRICK", "PLUS", "COIN", "HORIZONTALBONUS", "VERTICALBONUS", "BOUNCEBONUS"};
+    float x = -2.4f;
+    for (const char* kind : kinds) {
+        objects.push_back({{"type", kind}, {"life", 4}, {"x", x}, {"y", 0}, {"rotation", 0}, {"used", false}});
+        x += 0.8f;
+    }
+    run["rows"][0]["objects"] = objects;
+    engine->storage().SetInt("TUTORIALSHOWN", 1);
+    engine->storage().SetString(SavedRun::kDefaultStoreKey, ToCompactText(run));
+    LoadGame();
+    Frames(2);
+    Tap("Canvas/MainMenu/ContinueButton");
+    Frames(2);
+    Json rows = DumpGameState()["rows"];
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_EQ(rows[0]["objects"].size(), std::size(kinds));
+    for (size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(rows[0]["objects"][i]["type"], kinds[i]);
 }
 
 }  // namespace

@@ -54,6 +54,13 @@ public:
     static void Describe(TypeBuilder<Spoke>& t) { t.Requires<Hub>(); }
 };
 
+/// A singleton whose first instance keeps the slot.
+class Keeper : public Component, public Singleton<Keeper, SingletonRule::firstStays> {
+    BS_COMPONENT(Keeper, Component)
+public:
+    static void Describe(TypeBuilder<Keeper>&) {}
+};
+
 /// Derives from the Hub: holds a Hub's place in a scene.
 class BigHub : public Hub {
     BS_COMPONENT(BigHub, Hub)
@@ -67,6 +74,7 @@ BS_REGISTER_COMPONENT(Spoke)
 BS_REGISTER_COMPONENT(BigHub)
 BS_REGISTER_COMPONENT(Hub)
 BS_REGISTER_COMPONENT(HubReader)
+BS_REGISTER_COMPONENT(Keeper)
 
 class RegistryTest : public SceneTest {
 protected:
@@ -133,6 +141,20 @@ TEST_F(RegistryTest, SingletonIsPublishedBeforeAnyAwakeOfItsLoadAndClearedWhenDe
     EXPECT_EQ(Hub::instance(), nullptr);
 }
 
+TEST_F(RegistryTest, WithTheFirstStaysRuleALaterInstanceLosesItsObject) {
+    GameObject& firstObject = GameObject::Create("K1");
+    Keeper& first = firstObject.AddComponent<Keeper>();
+    GameObject& secondObject = GameObject::Create("K2");
+    secondObject.AddComponent<Keeper>();
+    EXPECT_EQ(Keeper::instance(), &first);
+    EXPECT_TRUE(secondObject.destroyRequested());
+    Frames(1);
+    EXPECT_EQ(GameObject::Find("K2"), nullptr);
+    EXPECT_EQ(Keeper::instance(), &first) << "the later one's end leaves the slot alone";
+    DestroyImmediate(&firstObject);
+    EXPECT_EQ(Keeper::instance(), nullptr);
+}
+
 TEST_F(RegistryTest, TemplatePrototypeNeverPublishesItsSingleton) {
     GameObject& holder = GameObject::Create("holder");
     holder.AddComponent<Hub>();
@@ -197,6 +219,31 @@ TEST_F(RegistryTest, SceneMissingARequiredSingletonStopsTheLoadNamingBoth) {
     keeper.AddComponent<Hub>();
     DontDestroyOnLoad(keeper);
     EXPECT_EQ(LoadError(R"([{"name": "S", "components": [{"type": "Spoke"}]}])"), "");
+}
+
+TEST_F(RegistryTest, NeedGivesTheRequiredSingletonAndFailsNamingBothTypes) {
+    LoadObjects(R"([{"name": "S", "components": [{"type": "Spoke"}]},
+                   {"name": "H", "components": [{"type": "BigHub"}]}])");
+    Spoke& spoke = *GameObject::Find("S")->GetComponent<Spoke>();
+    EXPECT_EQ(&spoke.Need<Hub>(), GameObject::Find("H")->GetComponent<Hub>());
+
+    // Not declared: a program fault, whether or not one is loaded.
+    GameObject::Create("K").AddComponent<Keeper>();
+    try {
+        spoke.Need<Keeper>();
+        FAIL() << "an undeclared singleton was handed out";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "Spoke on \"S\" uses Keeper without declaring Requires<Keeper>() in its Describe");
+    }
+
+    // Made outside a checked load with none there.
+    DestroyImmediate(GameObject::Find("H"));
+    try {
+        spoke.Need<Hub>();
+        FAIL() << "a missing singleton was handed out";
+    } catch (const DataError& e) {
+        EXPECT_STREQ(e.what(), "Spoke on \"S\" needs a Hub, which no loaded scene holds");
+    }
 }
 
 TEST_F(RegistryTest, SecondTypeUnderATakenNameIsRefusedNamingBothFiles) {

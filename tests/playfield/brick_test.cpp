@@ -119,7 +119,7 @@ TEST_F(BrickTest, OnlyBallsDamage) {
 
 TEST_F(BrickTest, LastLifeBurstsAfterTheFrameEndAndTheNextStep) {
     Brick& b = MakeBrick(1);
-    Row& row = *RowsManager::instance()->rows.back();
+    Row& row = *RowsManager::instance()->rows().back();
     Ref<GameObject> obj = &b.gameObject();
     Vector3 at = b.transform().position();
     Hit(b);
@@ -131,7 +131,7 @@ TEST_F(BrickTest, LastLifeBurstsAfterTheFrameEndAndTheNextStep) {
 
     Frames(2);  // the frame's end, then the next physics step
     ASSERT_FALSE(obj);
-    EXPECT_TRUE(RowsManager::instance()->rows.empty()) << "its emptied row went too";
+    EXPECT_TRUE(RowsManager::instance()->rows().empty()) << "its emptied row went too";
     Frames(1);  // the burst joins the effects container before its first frame
     std::vector<GameObject*> made = bursts();
     ASSERT_EQ(made.size(), 1u);

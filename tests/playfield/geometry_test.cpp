@@ -51,7 +51,7 @@ TEST_F(GeometryTest, CreationScaleMakesABrickExactlyOneCellWide) {
     EXPECT_NEAR(g.calculatedBrickScale.x, (5.0f / 7.0f) / 2.0f, kTol);
     EXPECT_NEAR(g.calculatedBrickScale.y, g.calculatedBrickScale.x, kTol);
 
-    ForceKind(RowsGenerator::RowObjectType::brick);
+    ForceKind(RowObject::ObjectType::BRICK);
     Row& row = NewRow();
     for (const Ref<RowObject>& obj : row.rowObjects) {
         EXPECT_NEAR(obj->GetComponent<SpriteRenderer>()->bounds().size.x, g.brickSideSize(), kTol);

@@ -161,7 +161,7 @@ protected:
 TEST_F(BouncePhysicsTest, BallIsStoppedAndPushedInTheDrawnDirection) {
     const Vector2 directions[] = {{0, 1}, Vector2{1, 1} / 1.5f, Vector2{-1, 1} / 1.5f, {-1, -0.1f}, {1, -0.1f}};
     RowsGenerator::instance()->SpawnBounceBonusAtCenterX(3.0f);
-    RowObject& pickup = *RowsManager::instance()->rows.back()->rowObjects[0];
+    RowObject& pickup = *RowsManager::instance()->rows().back()->rowObjects[0];
     GameObject& ballObj = SpawnBall({0, -2, 0});
     Ball& ball = *ballObj.GetComponent<Ball>();
     Frames(1);
@@ -180,7 +180,7 @@ TEST_F(BouncePhysicsTest, BallIsStoppedAndPushedInTheDrawnDirection) {
         ballObj.transform.setPosition({0, -2, 0});
     }
     EXPECT_TRUE(pickup.hasToBeDestroyedAtNextRowMoveDown);
-    EXPECT_EQ(RowsManager::instance()->rows.back()->rowObjects.size(), 1u);
+    EXPECT_EQ(RowsManager::instance()->rows().back()->rowObjects.size(), 1u);
 }
 
 // Two balls entering one pickup in the same physics step: each contact has its effect, also

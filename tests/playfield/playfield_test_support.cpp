@@ -18,18 +18,18 @@ PlayfieldTest::PlayfieldTest(bool withPhysics) : EngineTest("playfield") {
     engine->scenes().LoadIndex(0);
 }
 
-void PlayfieldTest::ForceKind(RowsGenerator::RowObjectType kind) {
+void PlayfieldTest::ForceKind(RowObject::ObjectType kind) {
     RowsGenerator& g = *RowsGenerator::instance();
     g.totalprob = 100;
     const int never = 1000, always = -1;
-    g.coinBonusSpawnProbability = kind == RowsGenerator::RowObjectType::coinBonus ? always : never;
-    g.plusBonusSpawnProbability = kind == RowsGenerator::RowObjectType::plusBonus ? always : never;
-    g.brickSpawnProbability = kind == RowsGenerator::RowObjectType::brick ? always : never;
+    g.coinBonusSpawnProbability = kind == RowObject::ObjectType::COIN ? always : never;
+    g.plusBonusSpawnProbability = kind == RowObject::ObjectType::PLUS ? always : never;
+    g.brickSpawnProbability = kind == RowObject::ObjectType::BRICK ? always : never;
 }
 
 void PlayfieldTest::HoldTurns() {
     RowsManager::instance()->setEnabled(false);  // its Start never runs, so no turn routine
-    ForceKind(RowsGenerator::RowObjectType::empty);
+    ForceKind(RowObject::ObjectType::NONE);
 }
 
 void PlayfieldTest::Play(int startScore) {
@@ -39,7 +39,7 @@ void PlayfieldTest::Play(int startScore) {
 
 Row& PlayfieldTest::NewRow() {
     RowsManager::instance()->CreateNewRow();
-    return *RowsManager::instance()->rows.back();
+    return *RowsManager::instance()->rows().back();
 }
 
 RowObject& PlayfieldTest::Place(Row& row, const char* templateName, int column) {

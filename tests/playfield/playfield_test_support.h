@@ -24,7 +24,7 @@ protected:
     explicit PlayfieldTest(bool withPhysics);
 
     /// Every cell the generator draws becomes `kind`.
-    void ForceKind(RowsGenerator::RowObjectType kind);
+    void ForceKind(RowObject::ObjectType kind);
     /// No turn routine and no drawn cells: rows are made by hand with NewRow and Place.
     void HoldTurns();
     /// Puts the game in `game` with the given score (no balls in play).

@@ -9,7 +9,7 @@
 namespace bs::test {
 namespace {
 
-using Kind = RowsGenerator::RowObjectType;
+using Kind = RowObject::ObjectType;
 constexpr float kTol = 1e-5f;
 
 class RowsGeneratorTest : public PlayfieldTest {};
@@ -22,13 +22,13 @@ struct DrawCase {
 
 TEST_F(RowsGeneratorTest, DrawBandsAreTestedCoinThenPlusThenBrick) {
     const DrawCase cases[] = {
-        {97, 79, 35, 0, Kind::empty},      {97, 79, 35, 35, Kind::empty},
-        {97, 79, 35, 36, Kind::brick},     {97, 79, 35, 79, Kind::brick},
-        {97, 79, 35, 80, Kind::plusBonus}, {97, 79, 35, 97, Kind::plusBonus},
-        {97, 79, 35, 98, Kind::coinBonus}, {97, 79, 35, 99, Kind::coinBonus},
+        {97, 79, 35, 0, Kind::NONE},      {97, 79, 35, 35, Kind::NONE},
+        {97, 79, 35, 36, Kind::BRICK},     {97, 79, 35, 79, Kind::BRICK},
+        {97, 79, 35, 80, Kind::PLUS}, {97, 79, 35, 97, Kind::PLUS},
+        {97, 79, 35, 98, Kind::COIN}, {97, 79, 35, 99, Kind::COIN},
         // Out of order: a low coin limit shadows the +1 band above it.
-        {50, 79, 35, 50, Kind::brick},     {50, 79, 35, 51, Kind::coinBonus},
-        {50, 79, 35, 85, Kind::coinBonus}, {50, 79, 35, 35, Kind::empty},
+        {50, 79, 35, 50, Kind::BRICK},     {50, 79, 35, 51, Kind::COIN},
+        {50, 79, 35, 85, Kind::COIN}, {50, 79, 35, 35, Kind::NONE},
     };
     RowsGenerator& g = *RowsGenerator::instance();
     for (const DrawCase& c : cases) {
@@ -43,13 +43,13 @@ TEST_F(RowsGeneratorTest, TotalProbCapsTheBands) {
     RowsGenerator& g = *RowsGenerator::instance();
     Random::Shared().Seed(3);
     g.totalprob = 36;
-    for (int i = 0; i < 500; ++i) ASSERT_EQ(g.GetObjectTypeToSpawn(), Kind::empty);
+    for (int i = 0; i < 500; ++i) ASSERT_EQ(g.GetObjectTypeToSpawn(), Kind::NONE);
     g.totalprob = 80;
     bool sawBrick = false;
     for (int i = 0; i < 500; ++i) {
         Kind k = g.GetObjectTypeToSpawn();
-        ASSERT_TRUE(k == Kind::empty || k == Kind::brick);
-        sawBrick = sawBrick || k == Kind::brick;
+        ASSERT_TRUE(k == Kind::NONE || k == Kind::BRICK);
+        sawBrick = sawBrick || k == Kind::BRICK;
     }
     EXPECT_TRUE(sawBrick);
 }
@@ -61,17 +61,8 @@ uint64_t MixedRowSeed(const RowsGenerator& g, std::vector<Kind>& kinds) {
         kinds.clear();
         for (int i = 0; i < g.numberOfBrickPerRow; ++i) kinds.push_back(g.ObjectTypeForDraw(twin.Range(0, g.totalprob)));
         int empty = 0, bricks = 0, others = 0;
-        for (Kind k : kinds) (k == Kind::empty ? empty : k == Kind::brick ? bricks : others)++;
+        for (Kind k : kinds) (k == Kind::NONE ? empty : k == Kind::BRICK ? bricks : others)++;
         if (empty >= 2 && bricks >= 1 && others >= 1) return seed;
-    }
-}
-
-RowObject::ObjectType ObjectTypeOf(Kind k) {
-    switch (k) {
-        case Kind::brick: return RowObject::ObjectType::BRICK;
-        case Kind::plusBonus: return RowObject::ObjectType::PLUS;
-        case Kind::coinBonus: return RowObject::ObjectType::COIN;
-        default: return RowObject::ObjectType::NONE;
     }
 }
 
@@ -83,14 +74,14 @@ TEST_F(RowsGeneratorTest, GenerateRowPlacesOneObjectPerFilledCellLeftToRight) {
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->transform().parent(), &g.transform());
     EXPECT_NEAR(row->transform().position().y, g.NewRowCenterY(), kTol);
-    EXPECT_TRUE(RowsManager::instance()->rows.empty()) << "registering is the caller's job";
+    EXPECT_TRUE(RowsManager::instance()->rows().empty()) << "registering is the caller's job";
 
     size_t next = 0;
     for (int column = 0; column < g.numberOfBrickPerRow; ++column) {
-        if (kinds[column] == Kind::empty) continue;
+        if (kinds[column] == Kind::NONE) continue;
         ASSERT_LT(next, row->rowObjects.size());
         RowObject& obj = *row->rowObjects[next++];
-        EXPECT_EQ(obj.objectType, ObjectTypeOf(kinds[column])) << "column " << column;
+        EXPECT_EQ(obj.objectType, kinds[column]) << "column " << column;
         EXPECT_EQ(obj.transform().parent(), &row->transform());
         EXPECT_NEAR(obj.transform().position().x, g.ColumnCenterX(column), kTol);
         EXPECT_NEAR(obj.transform().position().y, g.NewRowCenterY(), kTol);
@@ -101,7 +92,7 @@ TEST_F(RowsGeneratorTest, GenerateRowPlacesOneObjectPerFilledCellLeftToRight) {
 }
 
 TEST_F(RowsGeneratorTest, AllEmptyRowIsStillCreatedAndPlaced) {
-    ForceKind(Kind::empty);
+    ForceKind(Kind::NONE);
     Row* row = RowsGenerator::instance()->GenerateRow();
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->rowObjects.empty());
@@ -109,10 +100,10 @@ TEST_F(RowsGeneratorTest, AllEmptyRowIsStillCreatedAndPlaced) {
 }
 
 TEST_F(RowsGeneratorTest, BounceRowGoesToTheEndOfTheListAtCentreX) {
-    ForceKind(Kind::brick);
+    ForceKind(Kind::BRICK);
     NewRow();
     RowsGenerator::instance()->SpawnBounceBonusAtCenterX(2.5f);
-    auto& rows = RowsManager::instance()->rows;
+    const auto& rows = RowsManager::instance()->rows();
     ASSERT_EQ(rows.size(), 2u);
     Row& bounceRow = *rows.back();
     ASSERT_EQ(bounceRow.rowObjects.size(), 1u);

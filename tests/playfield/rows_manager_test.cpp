@@ -10,13 +10,13 @@
 namespace bs::test {
 namespace {
 
-using Kind = RowsGenerator::RowObjectType;
+using Kind = RowObject::ObjectType;
 constexpr float kTol = 1e-4f;
 
 class RowsManagerTest : public PlayfieldTest {
 protected:
-    RowsManagerTest() { ForceKind(Kind::brick); }
-    std::vector<Ref<Row>>& rows() { return RowsManager::instance()->rows; }
+    RowsManagerTest() { ForceKind(Kind::BRICK); }
+    const std::vector<Ref<Row>>& rows() { return RowsManager::instance()->rows(); }
     float topY() const { return RowsGenerator::instance()->NewRowCenterY(); }
     // One volley: a ball goes into play and comes back.
     void Volley() {
@@ -93,11 +93,11 @@ TEST_F(RowsManagerTest, NoTurnWhileBallsAreInPlay) {
 
 TEST_F(RowsManagerTest, EmptiedRowGoesAtTheFrameEndAndAnEmptyOneStays) {
     Play(0);
-    ForceKind(Kind::empty);
+    ForceKind(Kind::NONE);
     Frames(1);
     FinishDescent();
     Ref<Row> bare = rows()[0].get();
-    ForceKind(Kind::brick);
+    ForceKind(Kind::BRICK);
     Volley();
     FinishDescent();
     ASSERT_EQ(rows().size(), 2u);

@@ -2,9 +2,12 @@
 // and what of it survives a restart.
 #include "shop_scene_test.h"
 
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "flow/score_handler.h"
+#include "platform/store/storage.h"
 #include "platform/temp_folder.h"
 #include "shop/shop_gui.h"
 
@@ -140,6 +143,36 @@ TEST_F(ShopModelTest, APurchaseSurvivesARestartWithItsCoinsSpent) {
     EXPECT_EQ(ScoreHandler::instance()->specialPoints, 200);
     EXPECT_TRUE(Item("Moon").unlocked);
     EXPECT_EQ(shop().shopItemToUse.get(), &Item("Moon"));
+}
+
+TEST_F(ShopModelTest, APurchaseReachesTheStoreAsOneChangeSoNoCrashSplitsIt) {
+    LoadWithCoins(500);
+    const StoreChanges opening{{"SPECIALPOINTS", StoreValue(500LL)}};
+    std::vector<StoreChanges> changes;
+    store().Watch([&](const StoreChanges& c) { changes.push_back(c); });
+    PressBuy("Moon");  // 300 coins
+    Frames(2);
+    store().Watch({});
+    ASSERT_TRUE(Item("Moon").unlocked);
+
+    // The change that records the purchase also holds the balance it leaves.
+    int recording = 0;
+    for (const StoreChanges& c : changes)
+        if (c.contains("BOUGHTITEMS")) {
+            ++recording;
+            EXPECT_EQ(c.at("SPECIALPOINTS"), std::optional<StoreValue>(200LL));
+        }
+    EXPECT_EQ(recording, 1);
+    // A crash keeps the opening state and a run of the first changes: in none of them is the
+    // item recorded without its price taken, or the price taken without the item.
+    for (size_t kept = 0; kept <= changes.size(); ++kept) {
+        StoreChanges file = opening;
+        for (size_t i = 0; i < kept; ++i)
+            for (const auto& [key, value] : changes[i]) file[key] = value;
+        bool recorded = file.contains("BOUGHTITEMS") && file["BOUGHTITEMS"] == std::optional<StoreValue>("Moon,");
+        bool paid = file["SPECIALPOINTS"] == std::optional<StoreValue>(200LL);
+        EXPECT_EQ(recorded, paid) << "after " << kept << " of " << changes.size() << " changes";
+    }
 }
 
 TEST_F(ShopModelTest, TheItemInUseIsReadBackAndFallsBackToTheFirstItem) {

@@ -52,6 +52,11 @@ public:
     /// Number of routines of this component still running.
     int routineCount() const { return static_cast<int>(routines_.size()); }
 
+    /// The singleton T that this component's type declares with `Requires<T>()`; a scene
+    /// without one does not load. Throws naming both types when T is not declared (a program
+    /// fault) or, for a component made outside a checked load, when none is loaded.
+    template <class T> T& Need() const;
+
     template <class T> T* GetComponent() const;
     template <class T> T* GetComponentInParent() const;
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;

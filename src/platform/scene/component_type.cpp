@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/base/log.h"
+#include "platform/scene/engine.h"
 
 namespace bs {
 
@@ -68,6 +69,16 @@ void ComponentRegistry::CheckRequirements(const std::vector<GameObject*>& roots,
     };
     for (const GameObject* r : roots) check(*r);
     if (!missing.empty()) throw DataError(file + ": the scene is incomplete: " + missing);
+}
+
+void DestroyLaterInstance(Component& c) { Destroy(&c.gameObject()); }
+
+void NeedFailed(const Component& user, const ComponentType& wanted, bool declared) {
+    std::string who = user.type().name + " on \"" + user.gameObject().path() + "\"";
+    if (!declared)
+        throw std::logic_error(who + " uses " + wanted.name + " without declaring Requires<" + wanted.name +
+                               ">() in its Describe");
+    throw DataError(who + " needs a " + wanted.name + ", which no loaded scene holds");
 }
 
 const FieldInfo* ComponentType::FindField(std::string_view fieldName) const {

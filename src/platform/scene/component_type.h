@@ -145,9 +145,10 @@ public:
         return *this;
     }
     /// A singleton this type cannot work without: a scene holding this type but no R is broken.
+    /// The component reaches it as `Need<R>()`.
     template <class R>
     TypeBuilder& Requires() {
-        static_assert(std::is_base_of_v<Singleton<R>, R>, "only Singleton types can be required");
+        static_assert(OwnsSingletonSlot<R>, "only Singleton types can be required");
         type_.requirements.push_back(&R::StaticType);
         return *this;
     }
@@ -187,6 +188,26 @@ void DescribeOwn(ComponentType& t) {
     }
 }
 
+/// For a singleton whose first instance stays: destroys the object of a later one `c` at the
+/// end of the frame (it never holds the slot).
+void DestroyLaterInstance(Component& c);
+/// Throws for Component::Need: std::logic_error when `user`'s type does not declare
+/// Requires<wanted>, otherwise DataError (no `wanted` is loaded). Both name the two types.
+[[noreturn]] void NeedFailed(const Component& user, const ComponentType& wanted, bool declared);
+
+template <class T>
+T& Component::Need() const {
+    bool declared = false;
+    for (const auto& required : type().requirements)
+        if (required == &T::StaticType) {
+            declared = true;
+            break;
+        }
+    T* found = T::instance();
+    if (!declared || !found) NeedFailed(*this, T::StaticType(), declared);
+    return *found;
+}
+
 /// Throws when `name` is taken (the message names both registering files).
 void CheckNameFree(const ComponentRegistry& registry, const char* name, const char* file);
 /// Prints the message of a failed start-up registration and exits with status 2.
@@ -203,11 +224,17 @@ const ComponentType& ComponentRegistry::Register(const char* name, const char* f
         t->order = t->base->order;
         t->publish = t->base->publish;
     }
-    if constexpr (std::is_base_of_v<Singleton<T>, T>) {
+    if constexpr (OwnsSingletonSlot<T>) {
         t->publish = [](Component& c, bool live) {
+            using Slot = Singleton<T, T::singletonRule>;
             T* self = static_cast<T*>(&c);
-            if (live) Singleton<T>::current_ = self;
-            else if (Singleton<T>::current_ == self) Singleton<T>::current_ = nullptr;
+            if (!live) {
+                if (Slot::current_ == self) Slot::current_ = nullptr;
+            } else if (T::singletonRule == SingletonRule::latestWins || !Slot::current_) {
+                Slot::current_ = self;
+            } else if (Slot::current_ != self) {
+                DestroyLaterInstance(c);
+            }
         };
     }
     if constexpr (!std::is_abstract_v<T>) t->create = [] { return std::unique_ptr<Component>(new T()); };

@@ -209,6 +209,7 @@ void Storage::SetAll(const StoreEntries& entries) {
         changes.emplace(key, value);
         entries_.insert_or_assign(key, value);
     }
+    if (watcher_) watcher_(changes);
     if (writer_) writer_->PutAll(std::move(changes));
 }
 
@@ -216,10 +217,12 @@ void Storage::DeleteKey(std::string_view key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
     entries_.erase(it);
+    if (watcher_) watcher_({{std::string(key), std::nullopt}});
     if (writer_) writer_->Put(key, std::nullopt);
 }
 
 void Storage::Store(std::string_view key, StoreValue value) {
+    if (watcher_) watcher_({{std::string(key), value}});
     if (writer_) writer_->Put(key, value);
     auto it = entries_.find(key);
     if (it == entries_.end()) entries_.emplace(std::string(key), std::move(value));
@@ -238,5 +241,7 @@ Json Storage::AllAsJson() const {
 bool Storage::Flush(std::chrono::milliseconds wait) { return !writer_ || writer_->Flush(wait); }
 
 size_t Storage::PendingCount() const { return writer_ ? writer_->PendingCount() : 0; }
+
+void Storage::Watch(std::function<void(const StoreChanges&)> watcher) { watcher_ = std::move(watcher); }
 
 }  // namespace bs

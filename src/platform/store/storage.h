@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,10 @@ public:
     bool Flush(std::chrono::milliseconds wait);
     /// Changes not yet in the file (0 when changes are not kept at all).
     size_t PendingCount() const;
+    /// Calls `watcher` with every change as it is queued (one call per SetInt, SetString,
+    /// DeleteKey or SetAll); changes reach the file in that order and none of them in part, so
+    /// whatever a crash leaves is the opening state and a run of the first ones. Empty: none.
+    void Watch(std::function<void(const StoreChanges&)> watcher);
 
 private:
     Storage(std::filesystem::path file, StoreEntries entries, std::unique_ptr<StoreWriter> writer);
@@ -86,6 +91,7 @@ private:
     StoreEntries entries_;
     // Null when changes are not kept: in memory, or a file that can only be read.
     std::unique_ptr<StoreWriter> writer_;
+    std::function<void(const StoreChanges&)> watcher_;
 };
 
 }  // namespace bs

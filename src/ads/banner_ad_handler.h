@@ -7,14 +7,14 @@
 
 namespace bs {
 
-class AdmobHandler : public Component {
-    BS_COMPONENT(AdmobHandler, Component)
+class BannerAdHandler : public Component {
+    BS_COMPONENT(BannerAdHandler, Component)
 public:
     bool AlreadyInitialized = false;
     std::string Banner_AD_ID;
     std::string Interstitial_AD_ID;
 
-    static void Describe(TypeBuilder<AdmobHandler>& t);
+    static void Describe(TypeBuilder<BannerAdHandler>& t);
     /// Keeps both ids unless already initialised; initialised only with interstitials in use.
     void Initialize(const std::string& banner_id, const std::string& interstitial_id, bool useInterstitial);
     void ShowBanner(int /*position*/) {}
