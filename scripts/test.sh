@@ -7,7 +7,7 @@ cd "$root"
 jobs="${BRICKSHOT_JOBS:-$(nproc)}"  # BRICKSHOT_JOBS shares a busy machine
 source "$root/scripts/configure.sh"
 
-step() { echo; echo "==> $*"; }
+step() { echo; echo "==> $* (at ${SECONDS} s)"; }
 
 step "dependencies"
 ./scripts/install-deps.sh
