@@ -35,3 +35,7 @@ function(brickshot_sources out)
   endforeach()
   set(${out} ${sources} PARENT_SCOPE)
 endfunction()
+
+# The program's version, for --version; only the file that prints it is rebuilt when it changes.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/options.cpp PROPERTIES
+    COMPILE_DEFINITIONS "BRICKSHOT_VERSION=\"${PROJECT_VERSION}\"")

@@ -29,7 +29,7 @@ grep -q '"frameCount": 600' "$smoke/out.json"
 
 step "smoke: cmake --install lays out a tree that runs by itself"
 cmake --install build-ci --prefix "$smoke/prefix" > /dev/null
-[ -x "$smoke/prefix/bin/brickshot" ] && [ -s "$smoke/prefix/share/brickshot/assets/build.json" ]
+[ -x "$smoke/prefix/bin/brickshot" ] && [ -s "$smoke/prefix/share/brickshot/build.json" ]
 (cd / && "$smoke/prefix/bin/brickshot" --headless --frames 60 --data-dir "$smoke/data" --dump "$smoke/installed.json")
 grep -q '"frameCount": 60' "$smoke/installed.json"
 

@@ -16,6 +16,7 @@ std::string Options::Usage() {
     return "usage: brickshot [options]\n"
            "\n"
            "  --help               show this text and exit\n"
+           "  --version            show the program's version and exit\n"
            "  --headless           run without a window or sound card, 1/60 s per frame, as fast as possible\n"
            "  --frames N           stop after N frames (headless default: 600, or until the bot is done)\n"
            "  --seed N             seed the random generator so that a run can be repeated\n"
@@ -36,6 +37,8 @@ std::string Options::Usage() {
            "  --no-panel           the host offers no game panel\n"
            "  --assets DIR         read the game's data from DIR\n";
 }
+
+std::string Options::VersionText() { return std::string("brickshot ") + BRICKSHOT_VERSION + "\n"; }
 
 std::optional<Options> Options::Parse(int argc, char** argv, std::string& error) {
     Options o;
@@ -60,6 +63,7 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
             return true;
         };
         if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--version") o.version = true;
         else if (arg == "--headless") o.headless = true;
         else if (arg == "--autoplay") o.autoplay = true;
         else if (arg == "--frames") {

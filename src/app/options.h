@@ -10,6 +10,7 @@ namespace bs {
 
 struct Options {
     bool help = false;
+    bool version = false;
     bool headless = false;
     long long frames = -1;            // -1: until the program quits
     std::optional<unsigned long long> seed;
@@ -36,6 +37,8 @@ struct Options {
     void ApplyHostOverrides(Json& buildExtra) const;
     /// The --help text.
     static std::string Usage();
+    /// The --version text: "brickshot 1.2.3".
+    static std::string VersionText();
 };
 
 }  // namespace bs

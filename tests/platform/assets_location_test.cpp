@@ -41,7 +41,8 @@ TEST(AssetsLocationTest, ProgramReadsTheAssetsLaidOutWithIt) {
     };
     const Case cases[] = {
         {"beside the program", "moved/brickshot", "moved/assets"},
-        {"installed", "prefix/bin/brickshot", "prefix/share/brickshot/assets"},
+        {"installed", "prefix/bin/brickshot", "prefix/share/brickshot"},
+        {"installed as a game", "usr/games/brickshot", "usr/share/brickshot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout);

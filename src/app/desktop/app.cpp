@@ -109,6 +109,10 @@ int RunApp(int argc, char** argv) {
         std::fputs(Options::Usage().c_str(), stdout);
         return 0;
     }
+    if (options->version) {
+        std::fputs(Options::VersionText().c_str(), stdout);
+        return 0;
+    }
     try {
         return Run(*options);
     } catch (const DataError& e) {

@@ -6,11 +6,18 @@
 namespace bs {
 namespace {
 
+// Set by the build from its install folders; builds without an install layout (the page) use
+// the default one.
+#ifndef BRICKSHOT_DATA_FROM_PROGRAM
+#define BRICKSHOT_DATA_FROM_PROGRAM "../share/brickshot"
+#endif
+
 // The program's own folder first, so that an installed or moved build finds the assets laid
-// out with it: beside it, or in ../share/brickshot/ (cmake --install); else the source tree.
+// out with it: beside it, or where cmake --install puts them relative to the program
+// (bin/ or games/ to share/brickshot/); else the source tree.
 std::filesystem::path DefaultRoot(const std::filesystem::path& base) {
     if (!base.empty()) {
-        for (const std::filesystem::path& candidate : {base / "assets", base / ".." / "share" / "brickshot" / "assets"}) {
+        for (const std::filesystem::path& candidate : {base / "assets", base / BRICKSHOT_DATA_FROM_PROGRAM}) {
             std::error_code ignored;
             if (std::filesystem::is_regular_file(candidate / "build.json", ignored)) return candidate.lexically_normal();
         }

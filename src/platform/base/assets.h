@@ -5,8 +5,9 @@
 
 namespace bs {
 
-/// Where the game's data files live: unless set, an assets/ folder beside the program or in
-/// ../share/brickshot/ from it (an installed build), else assets/ of the source tree.
+/// Where the game's data files live: unless set, an assets/ folder beside the program or
+/// ../share/brickshot/ from it (an installed build, the program in bin/ or games/), else
+/// assets/ of the source tree.
 struct Assets {
     /// The assets folder.
     static const std::filesystem::path& Root();
