@@ -12,6 +12,8 @@ packages=(
   libfontconfig-dev fonts-wqy-microhei
   $(toolchain_packages)
   xvfb xauth ca-certificates
+  # the Debian package: icons, manual page, and its checks
+  librsvg2-bin help2man lintian desktop-file-utils appstream
 )
 
 missing=()

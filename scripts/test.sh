@@ -29,9 +29,12 @@ grep -q '"frameCount": 600' "$smoke/out.json"
 
 step "smoke: cmake --install lays out a tree that runs by itself"
 cmake --install build-ci --prefix "$smoke/prefix" > /dev/null
-[ -x "$smoke/prefix/bin/brickshot" ] && [ -s "$smoke/prefix/share/brickshot/build.json" ]
-(cd / && "$smoke/prefix/bin/brickshot" --headless --frames 60 --data-dir "$smoke/data" --dump "$smoke/installed.json")
+[ -x "$smoke/prefix/games/brickshot" ] && [ -s "$smoke/prefix/share/brickshot/build.json" ]
+(cd / && "$smoke/prefix/games/brickshot" --headless --frames 60 --data-dir "$smoke/data" --dump "$smoke/installed.json")
 grep -q '"frameCount": 60' "$smoke/installed.json"
+
+step "package: the Debian package built, checked and run unpacked from its installed layout"
+./scripts/package.sh --check
 
 step "smoke: broken scene data stops with status 2 and names the field"
 printf '{"objects": [{"name": "Wall", "components": [{"type": "BoxCollider2D", "sise": [1, 1]}]}]}\n' > "$smoke/broken.json"

@@ -13,8 +13,9 @@ bool ParseNumber(const std::string& text, long long& out) {
 }  // namespace
 
 std::string Options::Usage() {
-    return "usage: brickshot [options]\n"
+    return "Usage: brickshot [options]\n"
            "\n"
+           "Options:\n"
            "  --help               show this text and exit\n"
            "  --version            show the program's version and exit\n"
            "  --headless           run without a window or sound card, 1/60 s per frame, as fast as possible\n"

@@ -14,15 +14,21 @@ namespace {
 
 // The program's own folder first, so that an installed or moved build finds the assets laid
 // out with it: beside it, or where cmake --install puts them relative to the program
-// (bin/ or games/ to share/brickshot/); else the source tree.
+// (bin/ or games/ to share/brickshot/); else the source tree. A packaged build never looks
+// at the tree it was built from: without its installed data it names the installed place.
 std::filesystem::path DefaultRoot(const std::filesystem::path& base) {
+    const std::filesystem::path installed = base / BRICKSHOT_DATA_FROM_PROGRAM;
     if (!base.empty()) {
-        for (const std::filesystem::path& candidate : {base / "assets", base / BRICKSHOT_DATA_FROM_PROGRAM}) {
+        for (const std::filesystem::path& candidate : {base / "assets", installed}) {
             std::error_code ignored;
             if (std::filesystem::is_regular_file(candidate / "build.json", ignored)) return candidate.lexically_normal();
         }
     }
+#ifdef BRICKSHOT_NO_SOURCE_ASSETS
+    return installed.lexically_normal();
+#else
     return std::filesystem::path(BRICKSHOT_SOURCE_DIR) / "assets";
+#endif
 }
 
 struct Location {
