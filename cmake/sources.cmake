@@ -3,9 +3,11 @@
 # class (self-registering components among them) is picked up by the window and the page alike.
 file(GLOB_RECURSE BRICKSHOT_ALL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp)
 
-# Folders under src/ that only one build compiles.
-set(BRICKSHOT_DESKTOP_ONLY platform/sqlite platform/curl app/desktop)
-set(BRICKSHOT_WEB_ONLY platform/web app/web)
+# Folders under src/ that only one build compiles. The JNI bridge needs a Java VM: Android
+# builds compile it, and here only its test (tests/jni), against the JDK.
+set(BRICKSHOT_JNI_ONLY platform/android/jni_android_bridge.cpp)
+set(BRICKSHOT_DESKTOP_ONLY platform/sqlite platform/curl app/desktop ${BRICKSHOT_JNI_ONLY})
+set(BRICKSHOT_WEB_ONLY platform/web app/web ${BRICKSHOT_JNI_ONLY})
 
 # brickshot_sources(OUT [IN folder...] [WITHOUT folder...]): the sources under src/ that lie in
 # one of the IN folders (all when none is named) and in none of the WITHOUT folders. A folder is

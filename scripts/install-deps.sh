@@ -14,6 +14,8 @@ packages=(
   xvfb xauth ca-certificates
   # the Debian package: icons, manual page, and its checks
   librsvg2-bin help2man lintian desktop-file-utils appstream
+  # the Android bridge's test in a Java VM
+  default-jdk-headless
 )
 
 missing=()

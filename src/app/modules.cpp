@@ -2,7 +2,9 @@
 
 #include <cstdlib>
 
+#ifdef __ANDROID__
 #include "platform/android/jni_android_bridge.h"
+#endif
 #include "platform/android/recording_android_bridge.h"
 #include "platform/audio/audio_module.h"
 #include "platform/desktop_host/desktop_host.h"
@@ -45,7 +47,7 @@ void AddModules(Engine& engine, const Options& options) {
     engine.AddModule(std::make_unique<Physics2D>());
     engine.AddModule(std::make_unique<AudioModule>());
 #ifdef __ANDROID__
-    engine.AddModule(std::make_unique<JniAndroidBridge>());
+    engine.AddModule(JniAndroidBridge::FromSdl());
 #else
     // No Android runtime here: the share request is only recorded, and sharing takes its desktop form.
     engine.AddModule(std::make_unique<RecordingAndroidBridge>());

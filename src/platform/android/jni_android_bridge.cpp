@@ -1,7 +1,8 @@
-#ifdef __ANDROID__
 #include "platform/android/jni_android_bridge.h"
 
+#ifdef __ANDROID__
 #include <SDL_system.h>
+#endif
 
 #include <string>
 
@@ -10,13 +11,16 @@
 namespace bs {
 
 namespace {
+
 // Local references made during one bridge call are freed when it returns.
 class LocalFrame {
 public:
-    explicit LocalFrame(JNIEnv* env) : env_(env) { ok_ = env_ && env_->PushLocalFrame(64) == 0; }
+    explicit LocalFrame(JNIEnv* env, jint capacity = 64) : env_(env) { ok_ = env_ && env_->PushLocalFrame(capacity) == 0; }
     ~LocalFrame() {
         if (ok_) env_->PopLocalFrame(nullptr);
     }
+    LocalFrame(const LocalFrame&) = delete;
+    LocalFrame& operator=(const LocalFrame&) = delete;
     bool ok() const { return ok_; }
 
 private:
@@ -30,21 +34,205 @@ std::string SlashName(std::string_view dotted) {
         if (c == '.') c = '/';
     return s;
 }
-}  // namespace
 
-JniAndroidBridge::~JniAndroidBridge() {
-    JNIEnv* env = Env();
-    if (!env) return;
-    for (auto& [handle, ref] : objects_) env->DeleteGlobalRef(ref);
+// UTF-8 as Java's UTF-16 (JNI's own "modified UTF-8" differs for characters beyond the BMP and
+// for NUL); a byte that is not UTF-8 becomes U+FFFD.
+std::u16string Utf16(std::string_view s) {
+    std::u16string out;
+    for (size_t i = 0; i < s.size();) {
+        auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+        unsigned char b = byte(i);
+        size_t length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+        char32_t c = length == 1 ? b : length == 2 ? (b & 0x1F) : length == 3 ? (b & 0x0F) : (b & 0x07);
+        bool valid = length > 0 && i + length <= s.size();
+        for (size_t k = 1; valid && k < length; ++k) {
+            valid = (byte(i + k) & 0xC0) == 0x80;
+            c = (c << 6) | (byte(i + k) & 0x3F);
+        }
+        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!valid || c < kSmallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            out.push_back(static_cast<char16_t>(c));
+        }
+        i += length;
+    }
+    return out;
 }
 
-JNIEnv* JniAndroidBridge::Env() const { return static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv()); }
+std::string Utf8(const char16_t* s, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n; ++i) {
+        char32_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        }
+    }
+    return out;
+}
 
-bool JniAndroidBridge::Failed(JNIEnv* env, std::string_view what) {
-    if (!env->ExceptionCheck()) return false;
-    env->ExceptionDescribe();
-    env->ExceptionClear();
-    Log::Error("Android bridge: " + std::string(what) + " threw an exception");
+jstring JavaString(JNIEnv* env, std::string_view s) {
+    std::u16string text = Utf16(s);
+    return env->NewString(reinterpret_cast<const jchar*>(text.data()), static_cast<jsize>(text.size()));
+}
+
+// A primitive's place in Java's widening order; -1 for boolean, which widens to nothing.
+int WideningRank(char descriptor) {
+    switch (descriptor) {
+        case 'B': return 0;
+        case 'S': case 'C': return 1;
+        case 'I': return 2;
+        case 'J': return 3;
+        case 'F': return 4;
+        case 'D': return 5;
+        default: return -1;
+    }
+}
+
+bool IsPrimitive(const std::string& descriptor) { return descriptor.size() == 1; }
+
+}  // namespace
+
+JniAndroidBridge::JniAndroidBridge(JNIEnv* env, jobject activity) : env_(env) {
+    if (!env_) {
+        Log::Error("Android bridge: no Java environment; every call will fail");
+        return;
+    }
+    if (activity) activity_ = env_->NewGlobalRef(activity);
+    ready_ = LookUpReflection();
+    if (!ready_) Failed("looking up Java's reflection");
+}
+
+bool JniAndroidBridge::LookUpReflection() {
+    LocalFrame frame(env_);
+    if (!frame.ok()) return false;
+    auto cls = [&](const char* name) -> jclass {
+        jclass local = env_->FindClass(name);
+        if (Threw() || !local) return nullptr;
+        return static_cast<jclass>(env_->NewGlobalRef(local));
+    };
+    Reflection& j = java_;
+    for (auto [slot, name] : {std::pair{&j.classClass, "java/lang/Class"},
+                              {&j.executableClass, "java/lang/reflect/Executable"},
+                              {&j.methodClass, "java/lang/reflect/Method"},
+                              {&j.modifierClass, "java/lang/reflect/Modifier"},
+                              {&j.fieldClass, "java/lang/reflect/Field"},
+                              {&j.stringClass, "java/lang/String"},
+                              {&j.integerClass, "java/lang/Integer"},
+                              {&j.booleanClass, "java/lang/Boolean"},
+                              {&j.throwableClass, "java/lang/Throwable"},
+                              {&j.loaderClass, "java/lang/ClassLoader"}}) {
+        if (!(*slot = cls(name))) return false;
+    }
+    struct Member {
+        jmethodID* slot;
+        jclass owner;
+        const char* name;
+        const char* signature;
+        bool isStatic;
+    };
+    const Member members[] = {
+        {&j.className, j.classClass, "getName", "()Ljava/lang/String;", false},
+        {&j.isPrimitive, j.classClass, "isPrimitive", "()Z", false},
+        {&j.isInstance, j.classClass, "isInstance", "(Ljava/lang/Object;)Z", false},
+        {&j.isAssignableFrom, j.classClass, "isAssignableFrom", "(Ljava/lang/Class;)Z", false},
+        {&j.getConstructors, j.classClass, "getConstructors", "()[Ljava/lang/reflect/Constructor;", false},
+        {&j.getMethods, j.classClass, "getMethods", "()[Ljava/lang/reflect/Method;", false},
+        {&j.getField, j.classClass, "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;", false},
+        {&j.executableName, j.executableClass, "getName", "()Ljava/lang/String;", false},
+        {&j.parameterTypes, j.executableClass, "getParameterTypes", "()[Ljava/lang/Class;", false},
+        {&j.modifiers, j.executableClass, "getModifiers", "()I", false},
+        {&j.isStatic, j.modifierClass, "isStatic", "(I)Z", true},
+        {&j.isBridge, j.methodClass, "isBridge", "()Z", false},
+        {&j.returnType, j.methodClass, "getReturnType", "()Ljava/lang/Class;", false},
+        {&j.fieldGet, j.fieldClass, "get", "(Ljava/lang/Object;)Ljava/lang/Object;", false},
+        {&j.integerValueOf, j.integerClass, "valueOf", "(I)Ljava/lang/Integer;", true},
+        {&j.intValue, j.integerClass, "intValue", "()I", false},
+        {&j.booleanValueOf, j.booleanClass, "valueOf", "(Z)Ljava/lang/Boolean;", true},
+        {&j.booleanValue, j.booleanClass, "booleanValue", "()Z", false},
+        {&j.throwableText, j.throwableClass, "toString", "()Ljava/lang/String;", false},
+        {&j.loadClass, j.loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;", false},
+    };
+    for (const Member& m : members) {
+        *m.slot = m.isStatic ? env_->GetStaticMethodID(m.owner, m.name, m.signature)
+                             : env_->GetMethodID(m.owner, m.name, m.signature);
+        if (Threw() || !*m.slot) return false;
+    }
+    if (activity_) {
+        jclass activityClass = env_->GetObjectClass(activity_);
+        j.getClassLoader = env_->GetMethodID(activityClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+        if (Threw() || !j.getClassLoader) return false;
+    }
+    return true;
+}
+
+#ifdef __ANDROID__
+std::unique_ptr<JniAndroidBridge> JniAndroidBridge::FromSdl() {
+    auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+    // SDL hands out a local reference, which the bridge's global one outlives.
+    auto activity = static_cast<jobject>(SDL_AndroidGetActivity());
+    auto bridge = std::make_unique<JniAndroidBridge>(env, activity);
+    if (env && activity) env->DeleteLocalRef(activity);
+    return bridge;
+}
+#endif
+
+JniAndroidBridge::~JniAndroidBridge() {
+    if (!env_) return;
+    for (auto& [handle, ref] : objects_) env_->DeleteGlobalRef(ref);
+    if (activity_) env_->DeleteGlobalRef(activity_);
+    for (jclass c : {java_.classClass, java_.executableClass, java_.methodClass, java_.modifierClass, java_.fieldClass,
+                     java_.stringClass, java_.integerClass, java_.booleanClass, java_.throwableClass, java_.loaderClass})
+        if (c) env_->DeleteGlobalRef(c);
+}
+
+std::string JniAndroidBridge::StringOf(jstring s) {
+    // Also the check after the call that made `s`.
+    if (Threw() || !s) return {};
+    const jchar* chars = env_->GetStringChars(s, nullptr);
+    if (!chars) return {};
+    std::string text = Utf8(reinterpret_cast<const char16_t*>(chars), static_cast<size_t>(env_->GetStringLength(s)));
+    env_->ReleaseStringChars(s, chars);
+    return text;
+}
+
+bool JniAndroidBridge::Failed(const std::string& what) {
+    jthrowable thrown = env_->ExceptionOccurred();
+    if (!thrown) return false;
+    env_->ExceptionClear();
+    std::string message = "an exception whose text cannot be read";
+    if (java_.throwableText) {
+        auto text = static_cast<jstring>(env_->CallObjectMethod(thrown, java_.throwableText));
+        if (Threw()) env_->ExceptionClear();
+        else if (text) message = StringOf(text);
+    }
+    env_->DeleteLocalRef(thrown);
+    Log::Error("Android bridge: " + what + " failed: " + message);
     return true;
 }
 
@@ -53,206 +241,321 @@ jobject JniAndroidBridge::Lookup(const AndroidValue& v) const {
     return it == objects_.end() ? nullptr : it->second;
 }
 
-jclass JniAndroidBridge::ClassOf(JNIEnv* env, std::string_view className) {
-    // The activity's class loader knows the app's classes as well as the system's.
-    jobject activity = static_cast<jobject>(SDL_AndroidGetActivity());
+jclass JniAndroidBridge::ClassOf(std::string_view className) {
     jclass cls = nullptr;
-    if (activity) {
-        jclass activityClass = env->GetObjectClass(activity);
-        jmethodID getLoader = env->GetMethodID(activityClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
-        jobject loader = env->CallObjectMethod(activity, getLoader);
-        jclass loaderClass = env->FindClass("java/lang/ClassLoader");
-        jmethodID loadClass = env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
-        jstring name = env->NewStringUTF(std::string(className).c_str());
-        cls = static_cast<jclass>(env->CallObjectMethod(loader, loadClass, name));
-        env->DeleteLocalRef(activity);
+    if (activity_) {
+        // The activity's class loader knows the app's classes as well as the system's.
+        jobject loader = env_->CallObjectMethod(activity_, java_.getClassLoader);
+        if (!Threw()) {
+            jstring name = JavaString(env_, className);
+            if (!Threw()) cls = static_cast<jclass>(env_->CallObjectMethod(loader, java_.loadClass, name));
+        }
     } else {
-        cls = env->FindClass(SlashName(className).c_str());
+        cls = env_->FindClass(SlashName(className).c_str());
     }
-    if (Failed(env, "loading class " + std::string(className))) return nullptr;
+    if (Failed("loading class " + std::string(className))) return nullptr;
     return cls;
 }
 
-jobjectArray JniAndroidBridge::Box(JNIEnv* env, const AndroidArgs& args) {
-    jclass objectClass = env->FindClass("java/lang/Object");
-    jobjectArray boxed = env->NewObjectArray(static_cast<jsize>(args.size()), objectClass, nullptr);
-    for (size_t i = 0; i < args.size(); ++i) {
-        const AndroidValue& a = args[i];
-        jobject value = nullptr;
-        switch (a.kind) {
-            case AndroidValue::Kind::null: break;
-            case AndroidValue::Kind::boolean: {
-                jclass c = env->FindClass("java/lang/Boolean");
-                value = env->CallStaticObjectMethod(c, env->GetStaticMethodID(c, "valueOf", "(Z)Ljava/lang/Boolean;"),
-                                                    static_cast<jboolean>(a.flag));
-                break;
-            }
-            case AndroidValue::Kind::integer: {
-                jclass c = env->FindClass("java/lang/Integer");
-                value = env->CallStaticObjectMethod(c, env->GetStaticMethodID(c, "valueOf", "(I)Ljava/lang/Integer;"),
-                                                    static_cast<jint>(a.number));
-                break;
-            }
-            case AndroidValue::Kind::string: value = env->NewStringUTF(a.text.c_str()); break;
-            case AndroidValue::Kind::object: value = Lookup(a); break;
-        }
-        env->SetObjectArrayElement(boxed, static_cast<jsize>(i), value);
-    }
-    return boxed;
-}
-
-// The first public constructor or method of that name whose parameters accept the boxed
-// arguments (a boxed Integer or Boolean also fits int or boolean parameters).
-jobject JniAndroidBridge::FindExecutable(JNIEnv* env, jclass cls, std::string_view name, jobjectArray boxed,
-                                         bool constructor) {
-    jclass classClass = env->FindClass("java/lang/Class");
-    jmethodID list = constructor ? env->GetMethodID(classClass, "getConstructors", "()[Ljava/lang/reflect/Constructor;")
-                                 : env->GetMethodID(classClass, "getMethods", "()[Ljava/lang/reflect/Method;");
-    auto candidates = static_cast<jobjectArray>(env->CallObjectMethod(cls, list));
-    jclass executableClass = env->FindClass("java/lang/reflect/Executable");
-    jmethodID getName = env->GetMethodID(executableClass, "getName", "()Ljava/lang/String;");
-    jmethodID getParams = env->GetMethodID(executableClass, "getParameterTypes", "()[Ljava/lang/Class;");
-    jmethodID isInstance = env->GetMethodID(classClass, "isInstance", "(Ljava/lang/Object;)Z");
-    jmethodID isPrimitive = env->GetMethodID(classClass, "isPrimitive", "()Z");
-    jmethodID className = env->GetMethodID(classClass, "getName", "()Ljava/lang/String;");
-    const jsize argc = env->GetArrayLength(boxed);
-    const jsize n = env->GetArrayLength(candidates);
-    for (jsize i = 0; i < n; ++i) {
-        // Each candidate's references go with its own frame; a match is handed out of it.
-        if (env->PushLocalFrame(16) != 0) return nullptr;
-        jobject candidate = env->GetObjectArrayElement(candidates, i);
-        if (!constructor) {
-            auto jname = static_cast<jstring>(env->CallObjectMethod(candidate, getName));
-            const char* utf = env->GetStringUTFChars(jname, nullptr);
-            bool same = name == utf;
-            env->ReleaseStringUTFChars(jname, utf);
-            if (!same) {
-                env->PopLocalFrame(nullptr);
-                continue;
-            }
-        }
-        auto params = static_cast<jobjectArray>(env->CallObjectMethod(candidate, getParams));
-        bool fits = env->GetArrayLength(params) == argc;
-        for (jsize p = 0; p < argc && fits; ++p) {
-            jobject arg = env->GetObjectArrayElement(boxed, p);
-            jobject type = env->GetObjectArrayElement(params, p);
-            if (env->CallBooleanMethod(type, isPrimitive)) {
-                auto jtype = static_cast<jstring>(env->CallObjectMethod(type, className));
-                const char* utf = env->GetStringUTFChars(jtype, nullptr);
-                std::string primitive = utf;
-                env->ReleaseStringUTFChars(jtype, utf);
-                const char* box = primitive == "int" ? "java/lang/Integer" : primitive == "boolean" ? "java/lang/Boolean" : nullptr;
-                fits = arg && box && env->IsInstanceOf(arg, env->FindClass(box));
-            } else {
-                fits = !arg || env->CallBooleanMethod(type, isInstance, arg);
-            }
-        }
-        if (fits) return env->PopLocalFrame(candidate);
-        env->PopLocalFrame(nullptr);
+jobject JniAndroidBridge::BoxArg(const AndroidValue& a) {
+    switch (a.kind) {
+        case AndroidValue::Kind::null: return nullptr;
+        case AndroidValue::Kind::boolean:
+            return env_->CallStaticObjectMethod(java_.booleanClass, java_.booleanValueOf, static_cast<jboolean>(a.flag));
+        case AndroidValue::Kind::integer:
+            return env_->CallStaticObjectMethod(java_.integerClass, java_.integerValueOf, static_cast<jint>(a.number));
+        case AndroidValue::Kind::string: return JavaString(env_, a.text);
+        case AndroidValue::Kind::object: return Lookup(a);
     }
     return nullptr;
 }
 
-AndroidValue JniAndroidBridge::Unbox(JNIEnv* env, jobject value) {
-    if (!value) return AndroidValue::Null();
-    if (env->IsInstanceOf(value, env->FindClass("java/lang/String"))) {
-        const char* utf = env->GetStringUTFChars(static_cast<jstring>(value), nullptr);
-        AndroidValue v = AndroidValue::String(utf);
-        env->ReleaseStringUTFChars(static_cast<jstring>(value), utf);
-        return v;
+std::string JniAndroidBridge::Descriptor(jobject type) {
+    // Also the check after the call that gave `type`.
+    if (Threw() || !type) return {};
+    std::string n = StringOf(static_cast<jstring>(env_->CallObjectMethod(type, java_.className)));
+    if (Threw()) return {};
+    static const std::unordered_map<std::string, std::string> primitives = {
+        {"int", "I"}, {"long", "J"}, {"short", "S"}, {"byte", "B"}, {"char", "C"},
+        {"boolean", "Z"}, {"float", "F"}, {"double", "D"}, {"void", "V"}};
+    if (auto p = primitives.find(n); p != primitives.end()) return p->second;
+    return n.starts_with("[") ? SlashName(n) : "L" + SlashName(n) + ";";
+}
+
+bool JniAndroidBridge::Fits(jobject paramType, const std::string& descriptor, const AndroidValue& arg, jobject boxed) {
+    if (IsPrimitive(descriptor)) {
+        if (descriptor == "Z") return arg.kind == AndroidValue::Kind::boolean;
+        return arg.kind == AndroidValue::Kind::integer && descriptor != "V";
     }
-    if (jclass c = env->FindClass("java/lang/Integer"); env->IsInstanceOf(value, c))
-        return AndroidValue::Int(env->CallIntMethod(value, env->GetMethodID(c, "intValue", "()I")));
-    if (jclass c = env->FindClass("java/lang/Boolean"); env->IsInstanceOf(value, c))
-        return AndroidValue::Bool(env->CallBooleanMethod(value, env->GetMethodID(c, "booleanValue", "()Z")));
+    // null fits any object.
+    if (!boxed) return true;
+    bool fits = env_->CallBooleanMethod(paramType, java_.isInstance, boxed);
+    return !Threw() && fits;
+}
+
+// The constructor or method that Java's overload resolution would take for these arguments:
+// among the public ones of that name and kind whose parameters accept them (an integer fits
+// int and wider, a flag fits boolean, both also their boxes; null fits any object), the one
+// more specific than all the others. Without one, `out` spells the arguments' own types and
+// `why` says what was missing. False also when a call into Java threw (left pending).
+bool JniAndroidBridge::Choose(jclass cls, std::string_view name, const AndroidArgs& args, Kind kind,
+                              Executable& out, std::string& why) {
+    auto candidates = static_cast<jobjectArray>(
+        env_->CallObjectMethod(cls, kind == Kind::constructor ? java_.getConstructors : java_.getMethods));
+    if (Threw()) return false;
+
+    std::vector<jobject> boxed;
+    for (const AndroidValue& a : args) {
+        boxed.push_back(BoxArg(a));
+        if (Threw()) return false;
+    }
+
+    struct Fit {
+        jobjectArray types;
+        Executable exe;
+    };
+    std::vector<Fit> fits;
+    const jsize n = env_->GetArrayLength(candidates);
+    for (jsize i = 0; i < n; ++i) {
+        // Each candidate's references go with its own frame; a match's parameters are handed out.
+        if (env_->PushLocalFrame(32) != 0) return false;
+        jobject candidate = env_->GetObjectArrayElement(candidates, i);
+        bool wanted = !Threw();
+        if (wanted && kind != Kind::constructor) {
+            wanted = StringOf(static_cast<jstring>(env_->CallObjectMethod(candidate, java_.executableName))) == name;
+            if (wanted) {
+                jboolean generated = env_->CallBooleanMethod(candidate, java_.isBridge);
+                wanted = !Threw() && !generated;
+            }
+            if (wanted) {
+                jint modifiers = env_->CallIntMethod(candidate, java_.modifiers);
+                wanted = !Threw();
+                if (wanted) {
+                    jboolean isStatic = env_->CallStaticBooleanMethod(java_.modifierClass, java_.isStatic, modifiers);
+                    wanted = !Threw() && static_cast<bool>(isStatic) == (kind == Kind::statics);
+                }
+            }
+        }
+        auto types = wanted ? static_cast<jobjectArray>(env_->CallObjectMethod(candidate, java_.parameterTypes)) : nullptr;
+        Executable exe;
+        bool accepts = types && !Threw() && env_->GetArrayLength(types) == static_cast<jsize>(args.size());
+        for (jsize p = 0; accepts && p < static_cast<jsize>(args.size()); ++p) {
+            jobject type = env_->GetObjectArrayElement(types, p);
+            exe.params.push_back(Descriptor(type));
+            accepts = !Threw() && Fits(type, exe.params.back(), args[static_cast<size_t>(p)], boxed[static_cast<size_t>(p)]);
+        }
+        if (accepts) {
+            if (kind == Kind::constructor) exe.returns = "V";
+            else exe.returns = Descriptor(env_->CallObjectMethod(candidate, java_.returnType));
+        }
+        if (accepts && !Threw()) {
+            fits.push_back({static_cast<jobjectArray>(env_->PopLocalFrame(types)), std::move(exe)});
+        } else {
+            env_->PopLocalFrame(nullptr);
+        }
+        if (Threw()) return false;
+    }
+
+    // `a` is at least as specific as `b` when each of its parameters fits where b's does.
+    auto asSpecific = [&](const Fit& a, const Fit& b) {
+        for (size_t p = 0; p < args.size(); ++p) {
+            const std::string &x = a.exe.params[p], &y = b.exe.params[p];
+            if (x == y) continue;
+            if (IsPrimitive(x) && IsPrimitive(y)) {
+                if (WideningRank(x[0]) < 0 || WideningRank(x[0]) > WideningRank(y[0])) return false;
+            } else if (IsPrimitive(x) != IsPrimitive(y)) {
+                if (!IsPrimitive(x)) return false;  // a primitive fits before a box does
+            } else {
+                jobject tx = env_->GetObjectArrayElement(a.types, static_cast<jsize>(p));
+                jobject ty = Threw() ? nullptr : env_->GetObjectArrayElement(b.types, static_cast<jsize>(p));
+                bool sub = !Threw() && env_->CallBooleanMethod(ty, java_.isAssignableFrom, tx);
+                sub = !Threw() && sub;
+                env_->DeleteLocalRef(tx);
+                env_->DeleteLocalRef(ty);
+                if (!sub) return false;
+            }
+        }
+        return true;
+    };
+    const Fit* best = nullptr;
+    for (const Fit& f : fits) {
+        bool beatsAll = true;
+        for (const Fit& g : fits)
+            if (&f != &g && !asSpecific(f, g)) beatsAll = false;
+        if (Threw()) return false;
+        if (beatsAll) best = &f;
+    }
+
+    auto spell = [](const Executable& e) {
+        std::string s = "(";
+        for (const std::string& p : e.params) s += p;
+        return s + ")" + e.returns;
+    };
+    if (best) {
+        out = best->exe;
+        out.signature = spell(out);
+        return true;
+    }
+    std::string argsText;
+    for (const AndroidValue& a : args) argsText += (argsText.empty() ? "" : ", ") + a.describe();
+    why = fits.size() > 1 ? "more than one public " + std::string(name) + " accepts (" + argsText +
+                                ") and none is more specific"
+                          : "no public " + std::string(name) + " accepts (" + argsText + ")";
+    // The arguments' own types, for the JVM to look up and refuse in its own words.
+    out = {};
+    for (size_t p = 0; p < args.size(); ++p) {
+        switch (args[p].kind) {
+            case AndroidValue::Kind::null: out.params.push_back("Ljava/lang/Object;"); break;
+            case AndroidValue::Kind::boolean: out.params.push_back("Z"); break;
+            case AndroidValue::Kind::integer: out.params.push_back("I"); break;
+            case AndroidValue::Kind::string: out.params.push_back("Ljava/lang/String;"); break;
+            case AndroidValue::Kind::object:
+                out.params.push_back(boxed[p] ? Descriptor(env_->GetObjectClass(boxed[p])) : "Ljava/lang/Object;");
+                if (Threw()) return false;
+                break;
+        }
+    }
+    out.returns = kind == Kind::constructor ? "V" : "Ljava/lang/Object;";
+    out.signature = spell(out);
+    return false;
+}
+
+bool JniAndroidBridge::ToJava(const AndroidArgs& args, const std::vector<std::string>& params, std::vector<jvalue>& out) {
+    out.assign(args.size(), jvalue{});
+    for (size_t i = 0; i < args.size(); ++i) {
+        const AndroidValue& a = args[i];
+        jvalue& v = out[i];
+        switch (params[i][0]) {
+            case 'Z': v.z = static_cast<jboolean>(a.flag); break;
+            case 'B': v.b = static_cast<jbyte>(a.number); break;
+            case 'S': v.s = static_cast<jshort>(a.number); break;
+            case 'C': v.c = static_cast<jchar>(a.number); break;
+            case 'I': v.i = static_cast<jint>(a.number); break;
+            case 'J': v.j = static_cast<jlong>(a.number); break;
+            case 'F': v.f = static_cast<jfloat>(a.number); break;
+            case 'D': v.d = static_cast<jdouble>(a.number); break;
+            default:
+                v.l = BoxArg(a);
+                if (Threw()) return false;
+                break;
+        }
+    }
+    return true;
+}
+
+AndroidValue JniAndroidBridge::Invoke(jclass cls, jobject self, std::string_view name, const AndroidArgs& args,
+                                      Kind kind, const std::string& what) {
+    Executable exe;
+    std::string why;
+    Choose(cls, name, args, kind, exe, why);
+    if (Failed("choosing " + what)) return AndroidValue::Null();
+    const std::string jniName = kind == Kind::constructor ? "<init>" : std::string(name);
+    const std::string called = what + exe.signature + (why.empty() ? "" : " (" + why + ")");
+    jmethodID id = kind == Kind::statics ? env_->GetStaticMethodID(cls, jniName.c_str(), exe.signature.c_str())
+                                         : env_->GetMethodID(cls, jniName.c_str(), exe.signature.c_str());
+    if (Failed(called) || !id) return AndroidValue::Null();
+    std::vector<jvalue> values;
+    if (!ToJava(args, exe.params, values)) {
+        Failed(called);
+        return AndroidValue::Null();
+    }
+    const jvalue* v = values.data();
+    if (kind == Kind::constructor) {
+        jobject made = env_->NewObjectA(cls, id, v);
+        return Failed(called) ? AndroidValue::Null() : Unbox(made);
+    }
+    const bool statics = kind == Kind::statics;
+    AndroidValue result;
+    jobject object = nullptr;
+    switch (exe.returns[0]) {
+        case 'V':
+            statics ? env_->CallStaticVoidMethodA(cls, id, v) : env_->CallVoidMethodA(self, id, v);
+            break;
+        case 'Z':
+            result = AndroidValue::Bool(statics ? env_->CallStaticBooleanMethodA(cls, id, v) : env_->CallBooleanMethodA(self, id, v));
+            break;
+        case 'B': case 'S': case 'C': case 'I':
+            result = AndroidValue::Int(statics ? env_->CallStaticIntMethodA(cls, id, v) : env_->CallIntMethodA(self, id, v));
+            break;
+        case 'J':
+            result = AndroidValue::Int(statics ? env_->CallStaticLongMethodA(cls, id, v) : env_->CallLongMethodA(self, id, v));
+            break;
+        case 'F':
+        case 'D':
+            // The bridge carries no fractions: the call is made, its result dropped.
+            if (exe.returns[0] == 'F') statics ? env_->CallStaticFloatMethodA(cls, id, v) : env_->CallFloatMethodA(self, id, v);
+            else statics ? env_->CallStaticDoubleMethodA(cls, id, v) : env_->CallDoubleMethodA(self, id, v);
+            if (!Threw()) Log::Warning("Android bridge: " + called + " returns a fraction, which the bridge does not carry");
+            break;
+        default:
+            object = statics ? env_->CallStaticObjectMethodA(cls, id, v) : env_->CallObjectMethodA(self, id, v);
+            break;
+    }
+    if (Failed(called)) return AndroidValue::Null();
+    return object ? Unbox(object) : result;
+}
+
+AndroidValue JniAndroidBridge::Unbox(jobject value) {
+    if (!value) return AndroidValue::Null();
+    if (env_->IsInstanceOf(value, java_.stringClass)) return AndroidValue::String(StringOf(static_cast<jstring>(value)));
+    if (env_->IsInstanceOf(value, java_.integerClass)) {
+        jint i = env_->CallIntMethod(value, java_.intValue);
+        return Failed("reading an Integer") ? AndroidValue::Null() : AndroidValue::Int(i);
+    }
+    if (env_->IsInstanceOf(value, java_.booleanClass)) {
+        jboolean b = env_->CallBooleanMethod(value, java_.booleanValue);
+        return Failed("reading a Boolean") ? AndroidValue::Null() : AndroidValue::Bool(b);
+    }
     uint64_t handle = nextHandle_++;
-    objects_[handle] = env->NewGlobalRef(value);
+    objects_[handle] = env_->NewGlobalRef(value);
     return AndroidValue::Object(handle);
 }
 
 AndroidValue JniAndroidBridge::NewObject(std::string_view className, const AndroidArgs& args) {
-    JNIEnv* env = Env();
-    LocalFrame frame(env);
-    if (!frame.ok()) return AndroidValue::Null();
-    jclass cls = ClassOf(env, className);
+    LocalFrame frame(env_);
+    if (!frame.ok() || !ready_) return AndroidValue::Null();
+    jclass cls = ClassOf(className);
     if (!cls) return AndroidValue::Null();
-    jobjectArray boxed = Box(env, args);
-    jobject ctor = FindExecutable(env, cls, {}, boxed, true);
-    if (!ctor) {
-        Log::Error("Android bridge: no constructor of " + std::string(className) + " takes these arguments");
-        return AndroidValue::Null();
-    }
-    jclass ctorClass = env->FindClass("java/lang/reflect/Constructor");
-    jobject made = env->CallObjectMethod(
-        ctor, env->GetMethodID(ctorClass, "newInstance", "([Ljava/lang/Object;)Ljava/lang/Object;"), boxed);
-    if (Failed(env, "new " + std::string(className))) return AndroidValue::Null();
-    return Unbox(env, made);
+    return Invoke(cls, nullptr, {}, args, Kind::constructor, "new " + std::string(className));
 }
 
 AndroidValue JniAndroidBridge::CallMethod(const AndroidValue& target, std::string_view method, const AndroidArgs& args) {
-    JNIEnv* env = Env();
-    LocalFrame frame(env);
-    if (!frame.ok()) return AndroidValue::Null();
+    LocalFrame frame(env_);
+    if (!frame.ok() || !ready_) return AndroidValue::Null();
     jobject self = Lookup(target);
     if (!self) {
         Log::Error("Android bridge: " + std::string(method) + " called on " + target.describe() + ", which is no object");
         return AndroidValue::Null();
     }
-    jobjectArray boxed = Box(env, args);
-    jobject m = FindExecutable(env, env->GetObjectClass(self), method, boxed, false);
-    if (!m) {
-        Log::Error("Android bridge: no method " + std::string(method) + " takes these arguments");
-        return AndroidValue::Null();
-    }
-    jclass methodClass = env->FindClass("java/lang/reflect/Method");
-    jobject result = env->CallObjectMethod(
-        m, env->GetMethodID(methodClass, "invoke", "(Ljava/lang/Object;[Ljava/lang/Object;)Ljava/lang/Object;"), self,
-        boxed);
-    if (Failed(env, std::string(method))) return AndroidValue::Null();
-    return Unbox(env, result);
+    jclass cls = env_->GetObjectClass(self);
+    std::string owner = StringOf(static_cast<jstring>(env_->CallObjectMethod(cls, java_.className)));
+    if (Failed("naming the class of " + target.describe())) return AndroidValue::Null();
+    return Invoke(cls, self, method, args, Kind::instance, owner + "." + std::string(method));
 }
 
 AndroidValue JniAndroidBridge::CallStatic(std::string_view className, std::string_view method, const AndroidArgs& args) {
-    JNIEnv* env = Env();
-    LocalFrame frame(env);
-    if (!frame.ok()) return AndroidValue::Null();
-    jclass cls = ClassOf(env, className);
+    LocalFrame frame(env_);
+    if (!frame.ok() || !ready_) return AndroidValue::Null();
+    jclass cls = ClassOf(className);
     if (!cls) return AndroidValue::Null();
-    jobjectArray boxed = Box(env, args);
-    jobject m = FindExecutable(env, cls, method, boxed, false);
-    if (!m) {
-        Log::Error("Android bridge: no static " + std::string(className) + "." + std::string(method) +
-                   " takes these arguments");
-        return AndroidValue::Null();
-    }
-    jclass methodClass = env->FindClass("java/lang/reflect/Method");
-    jobject result = env->CallObjectMethod(
-        m, env->GetMethodID(methodClass, "invoke", "(Ljava/lang/Object;[Ljava/lang/Object;)Ljava/lang/Object;"),
-        nullptr, boxed);
-    if (Failed(env, std::string(className) + "." + std::string(method))) return AndroidValue::Null();
-    return Unbox(env, result);
+    return Invoke(cls, nullptr, method, args, Kind::statics, std::string(className) + "." + std::string(method));
 }
 
 AndroidValue JniAndroidBridge::GetStatic(std::string_view className, std::string_view field) {
-    JNIEnv* env = Env();
-    LocalFrame frame(env);
-    if (!frame.ok()) return AndroidValue::Null();
-    // SDL keeps the foreground activity; the player class's field reads it from there.
-    if (className == kPlayerClass && field == "currentActivity")
-        return Unbox(env, static_cast<jobject>(SDL_AndroidGetActivity()));
-    jclass cls = ClassOf(env, className);
+    LocalFrame frame(env_);
+    if (!frame.ok() || !ready_) return AndroidValue::Null();
+    // The foreground activity is the one the bridge was handed (SDL's on Android, whose
+    // activity class keeps it under a name of its own).
+    if (className == kPlayerClass && field == "currentActivity" && activity_) return Unbox(activity_);
+    jclass cls = ClassOf(className);
     if (!cls) return AndroidValue::Null();
-    jclass classClass = env->FindClass("java/lang/Class");
-    jobject f = env->CallObjectMethod(
-        cls, env->GetMethodID(classClass, "getField", "(Ljava/lang/String;)Ljava/lang/reflect/Field;"),
-        env->NewStringUTF(std::string(field).c_str()));
-    if (Failed(env, "field " + std::string(className) + "." + std::string(field)) || !f) return AndroidValue::Null();
-    jclass fieldClass = env->FindClass("java/lang/reflect/Field");
-    jobject value = env->CallObjectMethod(
-        f, env->GetMethodID(fieldClass, "get", "(Ljava/lang/Object;)Ljava/lang/Object;"), nullptr);
-    if (Failed(env, "reading " + std::string(className) + "." + std::string(field))) return AndroidValue::Null();
-    return Unbox(env, value);
+    const std::string what = "reading " + std::string(className) + "." + std::string(field);
+    jstring name = JavaString(env_, field);
+    jobject f = Threw() ? nullptr : env_->CallObjectMethod(cls, java_.getField, name);
+    if (Failed(what) || !f) return AndroidValue::Null();
+    jobject value = env_->CallObjectMethod(f, java_.fieldGet, nullptr);
+    if (Failed(what)) return AndroidValue::Null();
+    return Unbox(value);
 }
 
 }  // namespace bs
-#endif

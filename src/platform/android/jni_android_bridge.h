@@ -1,11 +1,17 @@
 #pragma once
-// The bridge over JNI, for Android builds only. It reaches the Java environment and the
-// activity through SDL's Android functions and picks constructors and methods by reflection,
-// by name and by the runtime types of the arguments.
-#ifdef __ANDROID__
+// The bridge over JNI. It is handed the Java environment of the thread that makes every call,
+// and the foreground activity (on Android, SDL's: FromSdl). Constructors and methods are chosen
+// as the Java compiler would choose them for the arguments' runtime types (the most specific
+// public one that accepts them), then called through JNI by their signatures; when none
+// accepts the arguments, the JVM is asked for the one the arguments spell, so a wrong call
+// fails with the JVM's own error. Every failure is logged with the JVM's message and gives a
+// null value; the exception is cleared, so the next call works.
 #include <jni.h>
 
+#include <memory>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/device/android_bridge.h"
 
@@ -13,9 +19,18 @@ namespace bs {
 
 class JniAndroidBridge : public AndroidBridge {
 public:
-    JniAndroidBridge() = default;
-    /// Releases every object handle it gave out.
+    /// `env` belongs to the thread that makes every call. `activity` may be null; else the
+    /// bridge keeps a global reference to it: its class loader finds the app's classes, and it
+    /// is what the player class's "currentActivity" reads.
+    JniAndroidBridge(JNIEnv* env, jobject activity);
+#ifdef __ANDROID__
+    /// The environment and the activity of SDL's Android start-up.
+    static std::unique_ptr<JniAndroidBridge> FromSdl();
+#endif
+    /// Releases every object handle it gave out, and the activity.
     ~JniAndroidBridge() override;
+    JniAndroidBridge(const JniAndroidBridge&) = delete;
+    JniAndroidBridge& operator=(const JniAndroidBridge&) = delete;
 
     AndroidValue NewObject(std::string_view className, const AndroidArgs& args) override;
     AndroidValue CallMethod(const AndroidValue& target, std::string_view method, const AndroidArgs& args) override;
@@ -24,17 +39,48 @@ public:
     bool hasRuntime() const override { return true; }
 
 private:
-    JNIEnv* Env() const;
-    jclass ClassOf(JNIEnv* env, std::string_view className);
-    jobjectArray Box(JNIEnv* env, const AndroidArgs& args);
-    jobject FindExecutable(JNIEnv* env, jclass cls, std::string_view name, jobjectArray boxed, bool constructor);
-    AndroidValue Unbox(JNIEnv* env, jobject value);
-    jobject Lookup(const AndroidValue& v) const;
-    bool Failed(JNIEnv* env, std::string_view what);
+    enum class Kind { instance, statics, constructor };
+    /// The chosen constructor or method: its JNI signature and its parameters' descriptors.
+    struct Executable {
+        std::string signature;
+        std::vector<std::string> params;
+        std::string returns;  // descriptor; "V" for constructors
+    };
 
+    /// The classes and members of Java's reflection the bridge calls, looked up once; the
+    /// classes are global references, which keep the member ids valid.
+    struct Reflection {
+        jclass classClass, executableClass, methodClass, modifierClass, fieldClass, stringClass, integerClass,
+            booleanClass, throwableClass, loaderClass;
+        jmethodID className, isPrimitive, isInstance, isAssignableFrom, getConstructors, getMethods, getField,
+            executableName, parameterTypes, modifiers, isStatic, isBridge, returnType, fieldGet, integerValueOf,
+            intValue, booleanValueOf, booleanValue, throwableText, getClassLoader, loadClass;
+    };
+    bool LookUpReflection();
+
+    jclass ClassOf(std::string_view className);
+    bool Choose(jclass cls, std::string_view name, const AndroidArgs& args, Kind kind, Executable& out,
+                std::string& why);
+    bool Fits(jobject paramType, const std::string& descriptor, const AndroidValue& arg, jobject boxed);
+    std::string Descriptor(jobject type);
+    bool ToJava(const AndroidArgs& args, const std::vector<std::string>& params, std::vector<jvalue>& out);
+    AndroidValue Invoke(jclass cls, jobject self, std::string_view name, const AndroidArgs& args, Kind kind,
+                        const std::string& what);
+    jobject BoxArg(const AndroidValue& arg);
+    AndroidValue Unbox(jobject value);
+    jobject Lookup(const AndroidValue& v) const;
+    std::string StringOf(jstring s);
+    /// Logs and clears a pending Java exception (with its message); true when there was one.
+    bool Failed(const std::string& what);
+    /// True when the last call into Java threw; the exception stays pending for Failed().
+    bool Threw() const { return env_->ExceptionCheck(); }
+
+    JNIEnv* env_;
+    Reflection java_{};
+    bool ready_ = false;          // the reflection was found
+    jobject activity_ = nullptr;  // global reference, or null
     std::unordered_map<uint64_t, jobject> objects_;  // global references by handle
     uint64_t nextHandle_ = 1;
 };
 
 }  // namespace bs
-#endif
