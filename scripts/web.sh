@@ -3,6 +3,8 @@
 #   scripts/web.sh               build, then serve and print the URL (Ctrl-C stops)
 #   scripts/web.sh --build-only  build and stop
 #   scripts/web.sh --port N      serve on port N (default 8765)
+#   scripts/web.sh --opt LEVEL   build with another optimisation (-O2, -O3, -Os, -Oz) into
+#                                build-web/opt<LEVEL>/ instead (bench/web_opt_compare.sh)
 # On a fresh Debian machine it installs what it needs (emscripten, cmake, make, the font the page
 # packs) and compiles SDL2, its image, font and mixer libraries, freetype and Box2D from Debian's
 # source packages once into a cache outside the clone ($BRICKSHOT_CACHE, else
@@ -15,11 +17,16 @@ out="$root/build-web"
 jobs="${BRICKSHOT_JOBS:-$(nproc)}"
 build_only=0
 port=8765
+# Without --opt, the level cmake/web.cmake chooses (also in a folder configured with another).
+opt=(-UBRICKSHOT_WEB_OPT)
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-only) build_only=1 ;;
     --port) port="$2"; shift ;;
-    *) echo "web.sh: unknown option $1 (use --build-only or --port N)" >&2; exit 2 ;;
+    --opt)
+      [[ "${2:-}" =~ ^-O[0-3sz]$ ]] || { echo "web.sh: --opt needs -O0 to -O3, -Os or -Oz" >&2; exit 2; }
+      opt=(-DBRICKSHOT_WEB_OPT="$2"); out="$out/opt$2"; shift ;;
+    *) echo "web.sh: unknown option $1 (use --build-only, --port N or --opt LEVEL)" >&2; exit 2 ;;
   esac
   shift
 done
@@ -33,7 +40,7 @@ export NODE_PATH=/usr/share/nodejs
 
 step "web dependencies"
 missing=()
-for package in emscripten nodejs dpkg-dev nlohmann-json3-dev cmake make xz-utils fonts-wqy-microhei; do
+for package in emscripten nodejs dpkg-dev nlohmann-json3-dev cmake make xz-utils fonts-wqy-microhei fonttools librsvg2-bin; do
   if ! dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed$'; then missing+=("$package"); fi
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -130,10 +137,11 @@ exec 9>&-
 step "building the game for the browser"
 emcmake cmake -S "$root" -B "$out/game" -DCMAKE_BUILD_TYPE=Release \
   -DBRICKSHOT_TESTS=OFF -DBRICKSHOT_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" \
-  -DCMAKE_FIND_ROOT_PATH="$prefix" -DBRICKSHOT_WEB_OUT="$out"
+  -DCMAKE_FIND_ROOT_PATH="$prefix" -DBRICKSHOT_WEB_OUT="$out/page" "${opt[@]}"
 cmake --build "$out/game" --parallel "$jobs"
-ls -l "$out"/index.html "$out"/brickshot.js "$out"/brickshot.wasm "$out"/brickshot.data
+# The page's folder holds its own files and nothing else, ready to copy to any static host.
+ls -l "$out/page"
 
 if [ "$build_only" -eq 1 ]; then exit 0; fi
-step "serving $out"
-exec node "$root/scripts/web_serve.mjs" "$out" "$port"
+step "serving $out/page"
+exec node "$root/scripts/web_serve.mjs" "$out/page" "$port"

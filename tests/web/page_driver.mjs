@@ -1,4 +1,4 @@
-// Drives the browser build in headless Chromium as a player would: serves build-web/ on the
+// Drives the browser build in headless Chromium as a player would: serves build-web/page/ on the
 // loopback address, opens the page, reads the game state through the page's hook and taps or
 // drags on the canvas. Shared by the browser test and the page benchmark.
 import fs from "node:fs";
@@ -10,7 +10,9 @@ import { serve } from "../../scripts/web_serve.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "../..");
-export const site = path.resolve(process.env.BRICKSHOT_WEB_SITE ?? path.join(root, "build-web"));
+export const site = path.resolve(process.env.BRICKSHOT_WEB_SITE ?? path.join(root, "build-web", "page"));
+// Where the tests leave their pictures: beside the page's folder, never in it.
+export const shots = path.resolve(process.env.BRICKSHOT_WEB_SHOTS ?? path.join(root, "build-web", "web-test"));
 
 // The logical screen the game lays out; taps are given in its pixels.
 export const logical = { width: 540, height: 960 };
@@ -26,8 +28,9 @@ export function findChromium() {
   throw new Error("no Chromium found on PATH; install Debian's chromium or set BRICKSHOT_CHROMIUM");
 }
 
-export function startServer() {
-  return new Promise((resolve) => serve(site, 0, (server, url) => resolve({ server, url })));
+// Serves `dir` (the page's folder unless told) on a free loopback port.
+export function startServer(dir = site) {
+  return new Promise((resolve) => serve(dir, 0, (server, url) => resolve({ server, url })));
 }
 
 // A browser with its own empty profile; nothing of it reaches beyond the loopback address.

@@ -5,10 +5,9 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import {
-  centreOf, drag, launch, openMenu, site, startServer, state, tap, tapElementUntil, waitFor, watch,
+  centreOf, drag, launch, openMenu, shots, startServer, state, tap, tapElementUntil, waitFor, watch,
 } from "./page_driver.mjs";
 
-const shots = process.env.BRICKSHOT_WEB_SHOTS ?? path.join(site, "web-test");
 fs.mkdirSync(shots, { recursive: true });
 
 // The buttons a player taps, by their place in the game scene.

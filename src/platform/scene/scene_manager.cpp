@@ -135,10 +135,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
         }
     };
 #ifdef __EMSCRIPTEN__
-    // A page has no threads: the file is read at once, and activation keeps its rules.
-    std::promise<std::shared_ptr<Json>> done;
-    done.set_value(read());
-    p.parsed = done.get_future();
+    // A page has no threads: the file is read at the next step, after the frame that asked
+    // for it has been drawn; activation keeps its rules.
+    p.parsed = std::async(std::launch::deferred, read);
 #else
     p.parsed = std::async(std::launch::async, read);
 #endif
@@ -156,6 +155,8 @@ void SceneManager::ProcessPending() {
             Replace(index, nullptr);
             continue;
         }
+        if (p.parsed.valid() && p.parsed.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
+            p.parsed.wait();  // the page's read, made here
         bool held = Engine::instance().unscaledTime() - p.requestedAt + 1e-9 < minimumLoadSeconds_;
         if (held || (p.parsed.valid() &&
                      p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) {

@@ -23,8 +23,8 @@ constexpr const char* kHowToFix =
     "set the renderer's font file or the build setting \"font\", or install fonts-wqy-microhei";
 
 #ifdef __EMSCRIPTEN__
-// The page packs its one font at a fixed place.
-std::string MatchCjkFont() { return "/fonts/wqy-microhei.ttc"; }
+// The page packs its one font, cut to the game's texts, at a fixed place.
+std::string MatchCjkFont() { return "/fonts/brickshot.ttf"; }
 #else
 // fontconfig's best match for Chinese text; empty when it knows no font at all.
 std::string MatchCjkFont() {

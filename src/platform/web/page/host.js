@@ -169,13 +169,22 @@
     },
   };
 
+  // Once the game runs, every file of the page has been loaded: the service worker then keeps
+  // them for starts without the network, at the price of a revalidation each.
+  function keepForOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.register("sw.js").catch((e) => {
+      console.warn("brickshot: the page cannot be kept for offline play (" + e + ")");
+    });
+  }
+
   window.Module = {
     canvas: canvas,
     arguments: commandLine(queryPairs(window.location.search)),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     setStatus: (text) => { if (text) status.textContent = text; },
-    onRuntimeInitialized: () => { ready = true; status.style.display = "none"; canvas.focus(); },
+    onRuntimeInitialized: () => { ready = true; status.style.display = "none"; canvas.focus(); keepForOffline(); },
     onAbort: (what) => window.brickshotHost.fatal(String(what)),
   };
 })();
