@@ -35,20 +35,20 @@ bool NativeShare::TakeScreenshot() {
 }
 
 bool NativeShare::SaveScreenshotAsFile() {
-    std::string error;
-    std::optional<std::string> png = EncodePng(screenshotTex, &error);
+    Result<std::string> png = EncodePng(screenshotTex);
     if (!png) {
-        Log::Error("NativeShare: cannot encode the screenshot: " + error);
+        Log::Error("NativeShare: cannot encode the screenshot: " + png.error().message);
         return false;
     }
-    if (Files::WriteAll(getPath(), *png)) return true;
-    Log::Error("NativeShare: cannot write the screenshot " + getPath());
+    Result<void> written = Files::WriteAll(getPath(), *png);
+    if (written) return true;
+    Log::Error("NativeShare: cannot write the screenshot " + getPath() + ": " + written.error().message);
     return false;
 }
 
 bool NativeShare::screenshotSaved() {
-    std::optional<std::string> bytes = Files::ReadAll(getPath());
-    return bytes && DecodePng(*bytes).has_value();
+    Result<std::string> bytes = Files::ReadAll(getPath());
+    return bytes && DecodePng(*bytes).ok();
 }
 
 Routine NativeShare::ShareScreenshotWithText(std::string text, int readBackFrames) {

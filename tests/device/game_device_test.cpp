@@ -37,7 +37,7 @@ TEST_F(GameDeviceTest, TheGameOverShareButtonSavesThatScreenAndSaysWhereItIs) {
     Tap("Canvas/GameOver/Panel/ShareButton");
     const Bitmap drawn = Renderer::instance()->ReadPixels();
     Frames(2);
-    std::optional<Bitmap> saved = LoadPng(NativeShare::getPath());
+    Result<Bitmap> saved = LoadPng(NativeShare::getPath());
     ASSERT_TRUE(saved) << NativeShare::getPath();
     ASSERT_EQ(saved->width, drawn.width);
     ASSERT_EQ(saved->height, drawn.height);
@@ -72,7 +72,7 @@ TEST_F(GameDeviceTest, KeyKInTheGameWritesTheSixPicturesAndPlayGoesOn) {
     ASSERT_TRUE(RunUntil([&] { return !tool->takingSet(); }, 30));
     EXPECT_EQ(engine->timeScale, before);
     for (const auto& s : TakeScreenshot::kSizes) {
-        std::optional<Bitmap> picture = LoadPng(temp / (std::string(s.folder) + "0.png"));
+        Result<Bitmap> picture = LoadPng(temp / (std::string(s.folder) + "0.png"));
         ASSERT_TRUE(picture) << s.folder;
         EXPECT_EQ(picture->width, s.width);
         EXPECT_EQ(picture->height, s.height);

@@ -74,9 +74,8 @@ TEST_F(NativeShareTest, ThePictureIsTheFrameDrawnWhenShareWasCalledAtFullSize) {
 
     square->transform.setPosition({0, -3, 0});
     Frames(2);
-    std::string error;
-    std::optional<Bitmap> saved = LoadPng(NativeShare::getPath(), &error);
-    ASSERT_TRUE(saved) << error;
+    Result<Bitmap> saved = LoadPng(NativeShare::getPath());
+    ASSERT_TRUE(saved) << saved.error().message;
     EXPECT_TRUE(SameRgb(*saved, drawn)) << "the file holds another picture than the drawn frame";
     EXPECT_EQ(NativeShare::getPath(), (temp / "data" / "stackScreenshot.png").string());
     EXPECT_EQ(manager->routineCount(), 0);

@@ -72,8 +72,8 @@ public:
 
     /// The last rendered frame at the logical size (black before the first frame).
     Bitmap ReadPixels();
-    /// Writes the last rendered frame as PNG; false with the error text on failure.
-    bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
+    /// Writes the last rendered frame as PNG; fails with the error text.
+    Result<void> SaveScreenshot(const std::filesystem::path& file);
     /// Renders one camera (no other camera, no screen drawers) into a new image of that size;
     /// its viewport is taken relative to the image. Sizes below 1 give an empty image.
     Bitmap RenderCameraToImage(Camera& camera, int width, int height);

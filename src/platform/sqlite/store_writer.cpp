@@ -90,8 +90,7 @@ void StoreWriter::Run() {
             }
             failing = true;
             if (stopping_ && Clock::now() >= giveUpAt_) {
-                std::string error;
-                if (StoreSpill::Write(spill_, pending_, error)) {
+                if (Result<void> kept = StoreSpill::Write(spill_, pending_)) {
                     Log::Warning("store " + name_ + ": still cannot save (" + status.message + ") at exit; " +
                                  std::to_string(pending_.size()) + " changes are kept in " + spill_.string() +
                                  " and saved at the next start");
@@ -99,7 +98,7 @@ void StoreWriter::Run() {
                     std::string keys;
                     for (const auto& entry : pending_) keys += (keys.empty() ? "\"" : ", \"") + entry.first + '"';
                     Log::Error("store " + name_ + ": still cannot save (" + status.message + ") at exit, nor keep the changes aside (" +
-                               error + "); not saved: " + keys);
+                               kept.error().message + "); not saved: " + keys);
                 }
                 pending_.clear();
             }

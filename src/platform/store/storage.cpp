@@ -151,10 +151,10 @@ std::unique_ptr<Storage> Storage::Open(const fs::path& file, const StorageOption
 std::unique_ptr<Storage> Storage::WithSpill(std::unique_ptr<Storage> store, const StorageOptions& options) {
     const fs::path spill = StoreSpill::PathFor(store->file_);
     if (!Files::Exists(spill)) return store;
-    std::string error;
-    std::optional<StoreChanges> changes = StoreSpill::Read(spill, error);
+    Result<StoreChanges> changes = StoreSpill::Read(spill);
     if (!changes) {
-        Log::Error("cannot take the changes a previous run could not save: " + error + "; the file is left as it is");
+        Log::Error("cannot take the changes a previous run could not save: " + changes.error().message +
+                   "; the file is left as it is");
         return store;
     }
     // Made after the file's values were, so they win.
