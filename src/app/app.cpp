@@ -19,6 +19,7 @@
 #include "platform/scene/object_builder.h"
 #include "platform/scene/scene.h"
 #include "platform/sdl/program_folder.h"
+#include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/instance_lock.h"
 #include "platform/store/storage.h"
 
@@ -72,7 +73,7 @@ int Run(const Options& options) {
     // A window stays responsive however many game steps a drawn frame asks for; headless
     // runs take them all, so a run never depends on the machine's speed.
     if (!options.headless) engine.stepBudgetSeconds = 0.75 / std::max(engine.targetFrameRate, 1);
-    engine.SetStorage(Storage::Open(Files::DataFolder() / "store.sqlite3"));
+    engine.SetStorage(Storage::Open(Files::DataFolder() / "store.sqlite3", SqliteStoreBackend()));
     AddModules(engine, options);
     if (options.autoplay) {
         uint64_t seed = options.seed ? *options.seed : Random::Shared().CurrentSeed();

@@ -9,6 +9,7 @@
 #include "platform/input/input_module.h"
 #include "platform/physics/physics2d.h"
 #include "platform/scene/build_settings.h"
+#include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/storage.h"
 #include "platform/ui/ui.h"
 #include "playfield/rows_manager.h"
@@ -27,7 +28,7 @@ void GameSceneTest::NewEngine(const std::filesystem::path& storeFile, bool draw,
     BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
     for (auto it = hostSettings.begin(); it != hostSettings.end(); ++it) build.extra["host"][it.key()] = it.value();
     EngineTest::NewEngine(std::move(build));
-    if (!storeFile.empty()) engine->SetStorage(Storage::Open(storeFile));
+    if (!storeFile.empty()) engine->SetStorage(Storage::Open(storeFile, SqliteStoreBackend()));
     if (host) engine->AddModule(std::move(host));
     if (draw) {
         Options options;

@@ -22,6 +22,7 @@
 #include "platform/scene/scene.h"
 #include "platform/store/storage.h"
 #include "platform/ui/ui.h"
+#include "platform/web/local_storage_backend.h"
 
 namespace bs {
 namespace {
@@ -81,7 +82,7 @@ int Start(int argc, char** argv) {
         BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
         options->ApplyHostOverrides(build.extra);
         game->engine = std::make_unique<Engine>(std::move(build));
-        game->engine->SetStorage(Storage::Open("store"));
+        game->engine->SetStorage(Storage::Open("store", LocalStorageBackend()));
         AddModules(*game->engine, *options);
         if (!options->sceneFile.empty()) game->engine->scenes().LoadFile(options->sceneFile);
         else game->engine->scenes().LoadIndex(0);

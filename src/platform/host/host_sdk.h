@@ -13,7 +13,7 @@
 
 #include "platform/data/json.h"
 #include "platform/scene/engine.h"
-#include "platform/store/store_file.h"
+#include "platform/store/store_entries.h"
 
 namespace bs {
 

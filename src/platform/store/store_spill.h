@@ -2,7 +2,7 @@
 // Changes the store could not take before the program ended, kept in a file beside it and
 // applied the next time the store opens, so that a store held by another program for long
 // loses nothing. Keys and strings are hex-encoded: they may hold any bytes.
-#include "platform/store/store_file.h"
+#include "platform/store/store_entries.h"
 
 #include <filesystem>
 
