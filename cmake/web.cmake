@@ -16,7 +16,7 @@ find_package(box2d CONFIG REQUIRED)
 find_path(NLOHMANN_JSON_INCLUDE nlohmann/json.hpp REQUIRED)
 
 file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-# Desktop-only backends; web_host/ holds their stand-ins.
+# Desktop-only backends; web/ holds the page's own.
 list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX ".*/platform/(sqlite|curl)/.*")
 file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
      src/flow/*.cpp src/playfield/*.cpp src/shooting/*.cpp src/screens/*.cpp

@@ -5,7 +5,7 @@
 #include "gui_effects/gui_canvas.h"
 #include "platform/audio/audio.h"
 #include "platform/base/random.h"
-#include "platform/desktop_host/desktop_host.h"
+#include "platform/host/simulated_host.h"
 #include "platform/input/input_module.h"
 #include "platform/physics/physics2d.h"
 #include "platform/scene/build_settings.h"
@@ -85,7 +85,7 @@ void GameSceneTest::Drag(Vector2 from, Vector2 by) {
 }
 
 bool GameSceneTest::CloseHostOverlay(int maxFrames) {
-    DesktopHost* host = DesktopHost::instance();
+    SimulatedHost* host = SimulatedHost::instance();
     if (!host) return false;
     auto ready = [&] {
         auto o = host->overlay();

@@ -144,7 +144,7 @@ public:
 };
 
 /// The key-value store the game keeps its records in. It is the host's storage when the host
-/// offers one, else the engine's persistent store (the desktop host offers none). Main thread.
+/// offers one, else the engine's persistent store (the simulated host offers none). Main thread.
 struct HostStorage {
     /// The integer under `key`, or `defaultValue`.
     static int GetInt(std::string_view key, int defaultValue);
