@@ -17,7 +17,6 @@
 #include "platform/desktop_host/drawn_host_presenter.h"
 #endif
 #include "platform/device/native_dialogs.h"
-#include "platform/device/toasts.h"
 #include "platform/input/input_module.h"
 #include "platform/input/input_script.h"
 #include "platform/physics/physics2d.h"
@@ -60,7 +59,6 @@ void AddModules(Engine& engine, const Options& options) {
 #endif
     engine.AddModule(options.headless ? NativeDialogs::CreateHeadless() : NativeDialogs::CreateWindowed());
     engine.AddModule(options.headless ? Clipboard::CreateHeadless() : Clipboard::CreateWindowed());
-    engine.AddModule(std::make_unique<Toasts>());
 
     std::unique_ptr<Renderer> renderer =
         options.headless ? Renderer::CreateHeadless(RendererOptions{}) : Renderer::CreateWindowed(RendererOptions{});

@@ -7,8 +7,8 @@
 #include "platform/base/log.h"
 #include "platform/device/android_bridge.h"
 #include "platform/device/clipboard.h"
-#include "platform/device/toasts.h"
 #include "platform/drawing/drawing.h"
+#include "platform/host/host_sdk.h"
 
 namespace bs {
 
@@ -74,7 +74,9 @@ void NativeShare::Share(const std::string& shareText, const std::string& imagePa
     if (bridge && bridge->hasRuntime()) return;
     // The desktop has no share chooser: the player pastes the text and attaches the picture.
     if (Clipboard* clipboard = Clipboard::instance()) clipboard->SetText(shareText + "\n" + imagePath);
-    Toasts::Show("截图已保存到 " + imagePath + "，分享文字已复制到剪贴板");
+    const std::string where = "截图已保存到 " + imagePath + "，分享文字已复制到剪贴板";
+    if (HostSdk* host = HostSdk::instance()) host->ShowToast(where);
+    else Log::Info("NativeShare: no host to show \"" + where + "\"");
 }
 
 }  // namespace bs

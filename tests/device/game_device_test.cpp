@@ -9,9 +9,9 @@
 #include "platform/android/recording_android_bridge.h"
 #include "platform/base/files.h"
 #include "platform/device/clipboard.h"
-#include "platform/device/toasts.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/drawing.h"
+#include "platform/host/simulated_host.h"
 #include "platform/input/input_module.h"
 #include "platform/temp_folder.h"
 #include "screens/gui_manager.h"
@@ -53,8 +53,10 @@ TEST_F(GameDeviceTest, TheGameOverShareButtonSavesThatScreenAndSaysWhereItIs) {
     ASSERT_EQ(bridge->calls().size(), 12u);
     EXPECT_EQ(bridge->calls()[8].args.at(1), AndroidValue::String(ShareManager::instance()->shareMessage));
     EXPECT_EQ(Clipboard::instance()->GetText(), ShareManager::instance()->shareMessage + "\n" + NativeShare::getPath());
-    ASSERT_EQ(Toasts::instance()->shown.size(), 1u);
-    EXPECT_NE(Toasts::instance()->current().find(NativeShare::getPath()), std::string::npos);
+    // The host's toast, as the screens' own toasts are shown.
+    const std::vector<HostToastView> toasts = SimulatedHost::instance()->toasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_NE(toasts[0].text.find(NativeShare::getPath()), std::string::npos);
     EXPECT_TRUE(Shown("GameOver")) << "sharing leaves the screen as it was";
 }
 
