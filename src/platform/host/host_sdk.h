@@ -2,7 +2,7 @@
 // The mini-game host's SDK as the game sees it: initialisation, the game panel, launch options,
 // rewarded videos and interstitials, HTTP requests, navigation to host scenes, toasts and the
 // key-value store. Every callback runs on the main thread during the host module's frame step
-// (frame step 1, right after input), never from inside the call that asked for it.
+// (frame step 2, right after input), never from inside the call that asked for it.
 #include <functional>
 #include <memory>
 #include <optional>
