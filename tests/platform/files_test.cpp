@@ -43,6 +43,13 @@ TEST_F(FilesTest, WriteReplacesLongerContent) {
 TEST_F(FilesTest, ReadingWhatIsNotAFileGivesNothing) {
     EXPECT_FALSE(Files::ReadAll(folder_ / "missing.txt"));
     EXPECT_FALSE(Files::ReadAll(folder_.path()));
+    // A caller that reads the bytes without checking fails loudly, with the reason.
+    try {
+        (void)Files::ReadAll(folder_.path()).value();
+        ADD_FAILURE() << "read a failed result";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(FilesTest, FailedWriteReportsAndKeepsTheOldFile) {
