@@ -19,6 +19,7 @@
 #include "platform/scene/scene.h"
 #include "platform/store/storage.h"
 #include "platform/ui/ui.h"
+#include "platform/web/local_storage_backend.h"
 
 namespace bs {
 namespace {
@@ -74,7 +75,7 @@ int Start(int argc, char** argv) {
     game = new WebGame();
     try {
         ApplyRunOptions(*options);
-        game->engine = StartRun(*options, [] { return Storage::Open("store"); });
+        game->engine = StartRun(*options, [] { return Storage::Open("store", LocalStorageBackend()); });
     } catch (const std::exception& e) {
         Log::Error(e.what());
         EM_ASM({ if (window.brickshotHost) window.brickshotHost.fatal(UTF8ToString($0)); }, e.what());

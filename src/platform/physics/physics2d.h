@@ -74,7 +74,7 @@ public:
     /// Removes the Box2D body if it still exists.
     ~Rigidbody2D() override;
 
-    /// Dynamic, kinematic or static (data: 0, 1, 2).
+    /// Dynamic, kinematic or static (data: "Dynamic", "Kinematic", "Static").
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
     /// Total mass in kg, whatever the colliders' area; must be positive. Dynamic bodies only.
     float mass = 1;
@@ -203,7 +203,7 @@ public:
     static void Describe(TypeBuilder<CircleCollider2D>& t);
 };
 
-/// The physics module: owns the Box2D world, steps it in frame step 3 and delivers contacts.
+/// The physics module: owns the Box2D world, steps it in frame step 4 and delivers contacts.
 /// Add it before any scene is loaded; components enabled while it is absent do nothing.
 /// Gravity comes from the build settings' "physics": {"gravity": [x, y]} (default 0, 0).
 class Physics2D : public EngineModule {

@@ -1,8 +1,4 @@
-// HTTP for the browser build: the page's fetch() in place of libcurl. A request leaves at once
-// and its answer comes back through brickshot_http_done from the browser's event loop, between
-// frames; the main thread takes it with TakeFinished as on the desktop. The browser checks
-// certificates itself; the whole exchange is bounded by the total time-out.
-#include "platform/curl/http_client.h"
+#include "platform/web/fetch_transport.h"
 
 #include <emscripten.h>
 
@@ -12,8 +8,8 @@ namespace bs {
 
 namespace {
 
-// The one client of the page (the host owns it); answers for a destroyed one are dropped.
-HttpClient* gClient = nullptr;
+// The page's one transport (the host owns it); answers for a destroyed one are dropped.
+FetchTransport* gTransport = nullptr;
 
 EM_JS(void, bs_web_fetch, (double id, const char* url, const char* method, const char* headersJson,
                            const char* body, int timeoutMs), {
@@ -49,13 +45,13 @@ EM_JS(void, bs_web_fetch, (double id, const char* url, const char* method, const
 
 }  // namespace
 
-HttpClient::HttpClient() { gClient = this; }
+FetchTransport::FetchTransport() { gTransport = this; }
 
-HttpClient::~HttpClient() {
-    if (gClient == this) gClient = nullptr;
+FetchTransport::~FetchTransport() {
+    if (gTransport == this) gTransport = nullptr;
 }
 
-uint64_t HttpClient::Send(HttpJob job) {
+uint64_t FetchTransport::Send(HttpJob job) {
     uint64_t id = nextId_++;
     ++pending_;
     Json headers = Json::object();
@@ -70,29 +66,25 @@ uint64_t HttpClient::Send(HttpJob job) {
     return id;
 }
 
-std::vector<std::pair<uint64_t, HttpResult>> HttpClient::TakeFinished() {
+std::vector<std::pair<uint64_t, HttpResult>> FetchTransport::TakeFinished() {
     std::vector<std::pair<uint64_t, HttpResult>> out;
     out.swap(finished_);
     pending_ -= out.size();
     return out;
 }
 
-size_t HttpClient::pending() const { return pending_; }
-
-void HttpClient::Deliver(uint64_t id, HttpResult result) { finished_.emplace_back(id, std::move(result)); }
-
 }  // namespace bs
 
 extern "C" EMSCRIPTEN_KEEPALIVE void brickshot_http_done(double id, int answered, int status, char* body,
                                                          char* error) {
-    if (bs::gClient) {
+    if (bs::gTransport) {
         bs::HttpResult r;
         r.answered = answered != 0;
         r.status = status;
         r.body = body;
-        if (r.body.size() > bs::HttpClient::kMaxBodyBytes) r.body.resize(bs::HttpClient::kMaxBodyBytes);
+        if (r.body.size() > bs::HttpTransport::kMaxBodyBytes) r.body.resize(bs::HttpTransport::kMaxBodyBytes);
         r.error = error;
-        bs::gClient->Deliver(static_cast<uint64_t>(id), std::move(r));
+        bs::gTransport->Deliver(static_cast<uint64_t>(id), std::move(r));
     }
     std::free(body);
     std::free(error);

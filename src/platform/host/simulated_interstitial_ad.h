@@ -1,5 +1,5 @@
 #pragma once
-// An interstitial of the desktop host: an overlay that can be closed after a short wait.
+// An interstitial of the simulated host: an overlay that can be closed after a short wait.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -8,7 +8,7 @@
 
 namespace bs {
 
-class DesktopInterstitialAd : public InterstitialAd, public std::enable_shared_from_this<DesktopInterstitialAd> {
+class SimulatedInterstitialAd : public InterstitialAd, public std::enable_shared_from_this<SimulatedInterstitialAd> {
 public:
     /// The loaded event (or, in the "fail" mode, the failed event) follows at the next host step.
     void Load() override;

@@ -1,4 +1,4 @@
-#include "platform/store/store_file.h"
+#include "platform/sqlite/sqlite_store_file.h"
 
 #include "platform/base/log.h"
 
@@ -30,13 +30,11 @@ struct FinalizeStatement {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
 
-using Kind = StoreFile::Status::Kind;
+using Kind = StoreError::Kind;
+using Status = Result<void, StoreError>;
 
 Kind KindOf(int rc) {
     switch (rc & 0xff) {
-        case SQLITE_OK:
-        case SQLITE_ROW:
-        case SQLITE_DONE: return Kind::ok;
         case SQLITE_BUSY:
         case SQLITE_LOCKED: return Kind::busy;
         case SQLITE_CORRUPT:
@@ -95,13 +93,12 @@ std::string UriPath(const fs::path& file) {
 }
 }  // namespace
 
-struct StoreFile::Connection {
+struct SqliteStoreFile::Connection {
     // Declared first so it is closed last, after every statement is finalised.
     std::unique_ptr<sqlite3, CloseDatabase> db;
     Statement set, remove;
 
-    Status Fail(int rc) const { return {KindOf(rc), sqlite3_errmsg(db.get())}; }
-    Status Fail(int rc, std::string message) const { return {KindOf(rc), std::move(message)}; }
+    StoreError Fail(int rc) const { return {KindOf(rc), sqlite3_errmsg(db.get())}; }
 
     // Runs `sql` to its end; the first column of the first row goes to `firstText`.
     Status Run(const char* sql, std::string* firstText = nullptr) {
@@ -111,21 +108,23 @@ struct StoreFile::Connection {
         while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
             if (firstText && firstText->empty()) *firstText = ColumnText(statement.get(), 0);
         }
-        return rc == SQLITE_DONE ? Status{} : Fail(rc);
+        if (rc != SQLITE_DONE) return Fail(rc);
+        return {};
     }
 
     Status Compile(Statement& statement, const char* sql) {
         sqlite3_stmt* raw = nullptr;
         int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
         statement.reset(raw);
-        return rc == SQLITE_OK ? Status{} : Fail(rc);
+        if (rc != SQLITE_OK) return Fail(rc);
+        return {};
     }
 
     // Reads every entry; a store never written to has no table yet, which `tableMissing` tells.
     Status Load(StoreEntries& entries, bool* tableMissing) {
         Statement all;
         if (Status s = Compile(all, "SELECT key, int_value, str_value FROM kv ORDER BY key"); !s.ok()) {
-            if (s.message.starts_with("no such table")) {
+            if (s.error().message.starts_with("no such table")) {
                 *tableMissing = true;
                 return {};
             }
@@ -140,17 +139,16 @@ struct StoreFile::Connection {
                 entries[std::move(key)] = ColumnText(all.get(), 2);
             }
         }
-        return rc == SQLITE_DONE ? Status{} : Fail(rc);
+        if (rc != SQLITE_DONE) return Fail(rc);
+        return {};
     }
 };
 
-std::unique_ptr<StoreFile> StoreFile::Open(const fs::path& file, Access access, StoreEntries& entries,
-                                           Status& status) {
-    entries.clear();
+Result<OpenedStore, StoreError> SqliteStoreFile::Open(const fs::path& file, StoreAccess access) {
     auto connection = std::make_unique<Connection>();
     sqlite3* raw = nullptr;
     int rc;
-    if (access == Access::readWrite) {
+    if (access == StoreAccess::readWrite) {
         rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     } else {
         // Reading a WAL store normally means creating its index beside it. With no log to read,
@@ -162,15 +160,10 @@ std::unique_ptr<StoreFile> StoreFile::Open(const fs::path& file, Access access, 
         rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     }
     connection->db.reset(raw);  // a failed open still hands out a handle to close
-    if (rc != SQLITE_OK) {
-        status = raw ? connection->Fail(rc) : Status{KindOf(rc), sqlite3_errstr(rc)};
-        return nullptr;
-    }
+    if (rc != SQLITE_OK) return raw ? connection->Fail(rc) : StoreError{KindOf(rc), sqlite3_errstr(rc)};
     sqlite3_extended_result_codes(raw, 1);
-    if (access == Access::readWrite && sqlite3_db_readonly(raw, "main") == 1) {
-        status = {Kind::denied, "the file can only be read"};
-        return nullptr;
-    }
+    if (access == StoreAccess::readWrite && sqlite3_db_readonly(raw, "main") == 1)
+        return StoreError{Kind::denied, "the file can only be read"};
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     // Closing a connection deletes a log it could not use; a damaged store keeps its log, so
     // both are moved aside together. Healthy stores go back to tidying up after themselves.
@@ -181,51 +174,49 @@ std::unique_ptr<StoreFile> StoreFile::Open(const fs::path& file, Access access, 
     // integrity check is the first access to the file: one that is not a database fails here
     // with SQLite's own words, and one locked by another program reports that.
     std::string check;
-    if (status = connection->Run("PRAGMA integrity_check(1)", &check); !status.ok()) return nullptr;
+    if (Status s = connection->Run("PRAGMA integrity_check(1)", &check); !s) return s.error();
     if (check != "ok") {
         // SQLite's report spans lines; the log keeps one line per message.
         for (char& c : check) if (c == '\n') c = ' ';
-        status = {Kind::damaged, "integrity check: " + check};
-        return nullptr;
+        return StoreError{Kind::damaged, "integrity check: " + check};
     }
     // Read before anything is written: a foreign kv table fails here, when the statement names
     // its columns, and is left exactly as it was found.
+    OpenedStore opened;
     bool tableMissing = false;
-    if (status = connection->Load(entries, &tableMissing); !status.ok()) return nullptr;
-    if (access == Access::readWrite) {
+    if (Status s = connection->Load(opened.entries, &tableMissing); !s) return s.error();
+    if (access == StoreAccess::readWrite) {
         std::string mode;
         if (tableMissing) {
-            if (status = connection->Run(kSchema); !status.ok()) return nullptr;
+            if (Status s = connection->Run(kSchema); !s) return s.error();
         }
-        if (status = connection->Run("PRAGMA journal_mode=WAL", &mode); !status.ok()) return nullptr;
+        if (Status s = connection->Run("PRAGMA journal_mode=WAL", &mode); !s) return s.error();
         if (mode != "wal") Log::Warning("store " + file.string() + " keeps journal mode " + mode + " (WAL refused)");
-        if (status = connection->Compile(connection->set,
-                                         "REPLACE INTO kv(key, int_value, str_value) VALUES (?1, ?2, ?3)");
-            !status.ok()) {
-            return nullptr;
+        if (Status s = connection->Compile(connection->set,
+                                           "REPLACE INTO kv(key, int_value, str_value) VALUES (?1, ?2, ?3)");
+            !s) {
+            return s.error();
         }
-        if (status = connection->Compile(connection->remove, "DELETE FROM kv WHERE key = ?1"); !status.ok()) {
-            return nullptr;
-        }
+        if (Status s = connection->Compile(connection->remove, "DELETE FROM kv WHERE key = ?1"); !s) return s.error();
     }
     persistLog = 0;
     sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
-    status = {};
-    return std::unique_ptr<StoreFile>(new StoreFile(std::move(connection)));
+    opened.file.reset(new SqliteStoreFile(std::move(connection)));
+    return opened;
 }
 
-StoreFile::StoreFile(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
+SqliteStoreFile::SqliteStoreFile(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
 
-StoreFile::~StoreFile() = default;
+SqliteStoreFile::~SqliteStoreFile() = default;
 
-StoreFile::Status StoreFile::Write(const StoreChanges& changes) {
+Result<void, StoreError> SqliteStoreFile::Write(const StoreChanges& changes) {
     Connection& c = *connection_;
-    if (!c.set || !c.remove) return {Kind::denied, "the store was opened for reading only"};
-    if (Status s = c.Run("BEGIN IMMEDIATE"); !s.ok()) return s;
-    auto fail = [&c](int rc) {
-        Status s = c.Fail(rc);
-        c.Run("ROLLBACK");
-        return s;
+    if (!c.set || !c.remove) return StoreError{Kind::denied, "the store was opened for reading only"};
+    if (Status s = c.Run("BEGIN IMMEDIATE"); !s) return s;
+    auto fail = [&c](int rc) -> Status {
+        StoreError error = c.Fail(rc);
+        (void)c.Run("ROLLBACK");
+        return error;
     };
     for (const auto& [key, value] : changes) {
         sqlite3_stmt* statement = value ? c.set.get() : c.remove.get();
@@ -242,7 +233,7 @@ StoreFile::Status StoreFile::Write(const StoreChanges& changes) {
         if (int rc = sqlite3_step(statement); rc != SQLITE_DONE) return fail(rc);
     }
     Status committed = c.Run("COMMIT");
-    if (!committed.ok()) c.Run("ROLLBACK");
+    if (!committed) (void)c.Run("ROLLBACK");
     return committed;
 }
 

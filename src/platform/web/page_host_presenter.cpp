@@ -1,10 +1,10 @@
-#include "platform/web/web_host.h"
+#include "platform/web/page_host_presenter.h"
 
 #include <emscripten.h>
 
 #include <cmath>
 
-#include "platform/base/log.h"
+#include "platform/host/simulated_host.h"
 
 namespace bs {
 
@@ -12,9 +12,9 @@ namespace {
 
 // Every call into the page is guarded: a page script that throws costs a console line, never
 // the game.
-EM_JS(void, bs_page_toast, (const char* text), {
+EM_JS(void, bs_page_toast, (const char* text, float seconds), {
     try {
-        window.brickshotHost.toast(UTF8ToString(text));
+        window.brickshotHost.toast(UTF8ToString(text), seconds);
     } catch (e) {
         console.warn("brickshot: the page's toast failed (" + e + ")");
     }
@@ -36,44 +36,40 @@ EM_JS(void, bs_page_panel, (int shown, float left, float top, float width, float
     }
 });
 
+// The page's presenter, when the running host has one.
+PageHostPresenter* RunningPresenter() {
+    SimulatedHost* host = SimulatedHost::instance();
+    return host ? dynamic_cast<PageHostPresenter*>(&host->presenter()) : nullptr;
+}
+
 }  // namespace
 
-WebHost* WebHost::instance() {
-    Engine* e = Engine::current();
-    return e ? e->module<WebHost>() : nullptr;
-}
+void PageHostPresenter::ToastShown(const std::string& text, float seconds) { bs_page_toast(text.c_str(), seconds); }
 
-void WebHost::ShowToast(const std::string& message) {
-    DesktopHost::ShowToast(message);
-    bs_page_toast(message.c_str());
-}
-
-void WebHost::BeginFrame() {
+void PageHostPresenter::BeginStep(SimulatedHost& host) {
     if (closeRequested_) {
         closeRequested_ = false;
-        CloseOverlayByPlayer();
+        host.CloseOverlayByPlayer();
     }
     if (panelCloseRequested_) {
         panelCloseRequested_ = false;
-        ClosePanel();
+        host.ClosePanel();
     }
-    DesktopHost::BeginFrame();
 }
 
-void WebHost::Render() {
-    DesktopHost::Render();
+void PageHostPresenter::Present(const SimulatedHost& host) {
     Shown now;
-    if (std::optional<HostOverlayView> view = overlay()) {
+    if (std::optional<HostOverlayView> view = host.overlay()) {
         now.kind = static_cast<int>(view->kind);
         now.seconds = static_cast<int>(std::ceil(view->secondsLeft));
         now.closable = view->closable;
     }
-    if (std::optional<Rect> card = panelCard()) {
+    if (std::optional<HostPanelView> panel = host.panel()) {
         now.panel = true;
-        now.panelLeft = card->x;
-        now.panelTop = card->y;
-        now.panelWidth = card->width;
-        now.panelHeight = card->height;
+        now.panelLeft = panel->card.x;
+        now.panelTop = panel->card.y;
+        now.panelWidth = panel->card.width;
+        now.panelHeight = panel->card.height;
     }
     if (now == shown_) return;
     if (now.kind != shown_.kind || now.seconds != shown_.seconds || now.closable != shown_.closable)
@@ -89,12 +85,12 @@ extern "C" {
 
 /// The page's close button of the host overlay in front.
 EMSCRIPTEN_KEEPALIVE void brickshot_host_close() {
-    if (bs::WebHost* host = bs::WebHost::instance()) host->RequestClose();
+    if (bs::PageHostPresenter* page = bs::RunningPresenter()) page->RequestClose();
 }
 
 /// The page's close mark of the game panel card.
 EMSCRIPTEN_KEEPALIVE void brickshot_host_close_panel() {
-    if (bs::WebHost* host = bs::WebHost::instance()) host->RequestPanelClose();
+    if (bs::PageHostPresenter* page = bs::RunningPresenter()) page->RequestPanelClose();
 }
 
 }  // extern "C"

@@ -1,3 +1,4 @@
+// The windowed clipboard: SDL's, shared with other programs.
 #include "platform/device/clipboard.h"
 
 #include <SDL.h>
@@ -22,26 +23,8 @@ public:
     }
 };
 
-class MemoryClipboard : public Clipboard {
-public:
-    bool SetText(const std::string& utf8) override {
-        text_ = utf8;
-        return true;
-    }
-    std::string GetText() const override { return text_; }
-
-private:
-    std::string text_;
-};
-
 }  // namespace
 
 std::unique_ptr<Clipboard> Clipboard::CreateWindowed() { return std::make_unique<SdlClipboard>(); }
-std::unique_ptr<Clipboard> Clipboard::CreateHeadless() { return std::make_unique<MemoryClipboard>(); }
-
-Clipboard* Clipboard::instance() {
-    Engine* e = Engine::current();
-    return e ? e->module<Clipboard>() : nullptr;
-}
 
 }  // namespace bs

@@ -1,11 +1,11 @@
-#include "platform/desktop_host/desktop_rewarded_video_ad.h"
+#include "platform/host/simulated_rewarded_video_ad.h"
 
-#include "platform/desktop_host/desktop_host.h"
+#include "platform/host/simulated_host.h"
 
 namespace bs {
 
-void DesktopRewardedVideoAd::Load() {
-    DesktopHost* host = DesktopHost::instance();
+void SimulatedRewardedVideoAd::Load() {
+    SimulatedHost* host = SimulatedHost::instance();
     if (!host) return;
     if (host->settings().ads == AdsMode::fail) {
         auto self = shared_from_this();
@@ -17,11 +17,11 @@ void DesktopRewardedVideoAd::Load() {
     loaded_ = true;
 }
 
-void DesktopRewardedVideoAd::Show() {
-    DesktopHost* host = DesktopHost::instance();
+void SimulatedRewardedVideoAd::Show() {
+    SimulatedHost* host = SimulatedHost::instance();
     if (!host || !loaded_ || shown_) return;
     shown_ = true;
-    auto overlay = std::make_shared<DesktopHost::Overlay>();
+    auto overlay = std::make_shared<SimulatedHost::Overlay>();
     overlay->kind = HostOverlayView::Kind::rewardedVideo;
     overlay->length = host->settings().videoSeconds;
     auto self = shared_from_this();

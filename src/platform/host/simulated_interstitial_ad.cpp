@@ -1,11 +1,11 @@
-#include "platform/desktop_host/desktop_interstitial_ad.h"
+#include "platform/host/simulated_interstitial_ad.h"
 
-#include "platform/desktop_host/desktop_host.h"
+#include "platform/host/simulated_host.h"
 
 namespace bs {
 
-void DesktopInterstitialAd::Load() {
-    DesktopHost* host = DesktopHost::instance();
+void SimulatedInterstitialAd::Load() {
+    SimulatedHost* host = SimulatedHost::instance();
     if (!host) return;
     auto self = shared_from_this();
     if (host->settings().ads == AdsMode::fail) {
@@ -25,11 +25,11 @@ void DesktopInterstitialAd::Load() {
     });
 }
 
-void DesktopInterstitialAd::Show() {
-    DesktopHost* host = DesktopHost::instance();
+void SimulatedInterstitialAd::Show() {
+    SimulatedHost* host = SimulatedHost::instance();
     if (!host || !IsLoaded()) return;
     shown_ = true;
-    auto overlay = std::make_shared<DesktopHost::Overlay>();
+    auto overlay = std::make_shared<SimulatedHost::Overlay>();
     overlay->kind = HostOverlayView::Kind::interstitial;
     overlay->length = host->settings().interstitialCloseSeconds;
     auto self = shared_from_this();

@@ -1,4 +1,4 @@
-#include "platform/curl/http_client.h"
+#include "platform/curl/curl_transport.h"
 
 #include <curl/curl.h>
 
@@ -8,7 +8,7 @@
 
 namespace bs {
 
-struct HttpClient::Transfer {
+struct CurlTransport::Transfer {
     uint64_t id = 0;
     HttpJob job;
     CURL* easy = nullptr;
@@ -28,8 +28,8 @@ CURLM* Multi(void* p) { return static_cast<CURLM*>(p); }
 size_t KeepBody(char* data, size_t size, size_t count, void* user) {
     auto* body = static_cast<std::string*>(user);
     size_t n = size * count;
-    if (body->size() < HttpClient::kMaxBodyBytes)
-        body->append(data, std::min(n, HttpClient::kMaxBodyBytes - body->size()));
+    if (body->size() < HttpTransport::kMaxBodyBytes)
+        body->append(data, std::min(n, HttpTransport::kMaxBodyBytes - body->size()));
     return n;
 }
 
@@ -37,7 +37,7 @@ bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std:
 
 }  // namespace
 
-HttpClient::HttpClient() {
+CurlTransport::CurlTransport() {
     static std::once_flag once;
     static CURLcode initResult = CURLE_OK;
     std::call_once(once, [] { initResult = curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -48,14 +48,14 @@ HttpClient::HttpClient() {
     worker_ = std::thread([this] { Run(); });
 }
 
-HttpClient::~HttpClient() {
+CurlTransport::~CurlTransport() {
     stop_ = true;
     curl_multi_wakeup(Multi(multi_));
     if (worker_.joinable()) worker_.join();
     curl_multi_cleanup(Multi(multi_));
 }
 
-uint64_t HttpClient::Send(HttpJob job) {
+uint64_t CurlTransport::Send(HttpJob job) {
     uint64_t id;
     {
         std::lock_guard lock(mutex_);
@@ -67,7 +67,7 @@ uint64_t HttpClient::Send(HttpJob job) {
     return id;
 }
 
-std::vector<std::pair<uint64_t, HttpResult>> HttpClient::TakeFinished() {
+std::vector<std::pair<uint64_t, HttpResult>> CurlTransport::TakeFinished() {
     std::lock_guard lock(mutex_);
     std::vector<std::pair<uint64_t, HttpResult>> out;
     out.swap(finished_);
@@ -75,20 +75,20 @@ std::vector<std::pair<uint64_t, HttpResult>> HttpClient::TakeFinished() {
     return out;
 }
 
-size_t HttpClient::pending() const {
+size_t CurlTransport::pending() const {
     std::lock_guard lock(mutex_);
     return pending_;
 }
 
-void HttpClient::Deliver(uint64_t id, HttpResult result) {
+void CurlTransport::Finish(uint64_t id, HttpResult result) {
     std::lock_guard lock(mutex_);
     finished_.emplace_back(id, std::move(result));
 }
 
-void HttpClient::Run() {
+void CurlTransport::Run() {
     CURLM* multi = Multi(multi_);
     std::vector<std::unique_ptr<Transfer>> running;
-    auto finish = [&](Transfer& t, HttpResult result) { Deliver(t.id, std::move(result)); };
+    auto finish = [&](Transfer& t, HttpResult result) { Finish(t.id, std::move(result)); };
     while (!stop_) {
         std::deque<std::pair<uint64_t, HttpJob>> fresh;
         {

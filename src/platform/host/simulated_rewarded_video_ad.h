@@ -1,14 +1,14 @@
 #pragma once
-// A rewarded video of the desktop host: a full-screen overlay with a countdown.
+// A rewarded video of the simulated host: a full-screen overlay with a countdown.
 #include <memory>
 
 #include "platform/host/host_sdk.h"
 
 namespace bs {
 
-class DesktopRewardedVideoAd : public RewardedVideoAd, public std::enable_shared_from_this<DesktopRewardedVideoAd> {
+class SimulatedRewardedVideoAd : public RewardedVideoAd, public std::enable_shared_from_this<SimulatedRewardedVideoAd> {
 public:
-    explicit DesktopRewardedVideoAd(RewardedVideoAdParams params) : params_(std::move(params)) {}
+    explicit SimulatedRewardedVideoAd(RewardedVideoAdParams params) : params_(std::move(params)) {}
     /// In the "fail" mode the error callback follows at the next host step.
     void Load() override;
     /// Puts the video in front (behind any overlay already there); once only.

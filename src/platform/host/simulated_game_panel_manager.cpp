@@ -1,15 +1,15 @@
-#include "platform/desktop_host/desktop_game_panel_manager.h"
+#include "platform/host/simulated_game_panel_manager.h"
 
 #include "platform/base/log.h"
-#include "platform/desktop_host/desktop_host.h"
+#include "platform/host/simulated_host.h"
 
 namespace bs {
 
-void DesktopGamePanel::Show() {
-    if (DesktopHost* host = DesktopHost::instance()) host->ShowPanel(count_, size_, top_, left_);
+void SimulatedGamePanel::Show() {
+    if (SimulatedHost* host = SimulatedHost::instance()) host->ShowPanel(count_, size_, top_, left_);
 }
 
-std::shared_ptr<GamePanel> DesktopGamePanelManager::CreateGamePanel(GamePanelCount count, const Json& query,
+std::shared_ptr<GamePanel> SimulatedGamePanelManager::CreateGamePanel(GamePanelCount count, const Json& query,
                                                                     GamePanelSize size, const Json& position) {
     auto number = [&](const char* key) -> const Json* {
         if (!position.is_object()) return nullptr;
@@ -22,7 +22,7 @@ std::shared_ptr<GamePanel> DesktopGamePanelManager::CreateGamePanel(GamePanelCou
         Log::Warning("host: a game panel needs a query object and a position with numeric \"top\" and \"left\"");
         return nullptr;
     }
-    return std::make_shared<DesktopGamePanel>(count, size, top->get<float>(), left->get<float>());
+    return std::make_shared<SimulatedGamePanel>(count, size, top->get<float>(), left->get<float>());
 }
 
 }  // namespace bs

@@ -1,12 +1,15 @@
-// The desktop host: its overlays as a player meets them, its modes without a player, toasts,
-// the panel, launch options, and HTTP against real servers on the loopback address.
+// The simulated host, drawn and over libcurl as on the desktop: its overlays as a player meets
+// them, its modes without a player, toasts, the panel, launch options, and HTTP against real
+// servers on the loopback address.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "platform/base/log.h"
-#include "platform/desktop_host/desktop_host.h"
+#include "platform/curl/curl_transport.h"
+#include "platform/desktop_host/drawn_host_presenter.h"
+#include "platform/host/simulated_host.h"
 #include "platform/input/input_module.h"
 #include "platform/loopback_servers.h"
 #include "platform/ui/ui.h"
@@ -14,13 +17,13 @@
 namespace bs::test {
 namespace {
 
-class DesktopHostTest : public ::testing::Test {
+class SimulatedHostTest : public ::testing::Test {
 protected:
-    DesktopHostTest() {
+    SimulatedHostTest() {
         Log::SetMinimumLevel(LogLevel::error);
         Make(AdsMode::player);
     }
-    ~DesktopHostTest() override {
+    ~SimulatedHostTest() override {
         engine.reset();
         Log::SetMinimumLevel(LogLevel::info);
     }
@@ -35,7 +38,8 @@ protected:
         s.connectTimeoutSeconds = 0.5f;
         s.requestTimeoutSeconds = 0.8f;
         engine->AddModule(std::make_unique<InputModule>());
-        auto h = std::make_unique<DesktopHost>(s, std::move(query));
+        auto h = std::make_unique<SimulatedHost>(s, std::move(query), std::make_unique<DrawnHostPresenter>(),
+                                                 [] { return std::make_unique<CurlTransport>(); });
         host = h.get();
         engine->AddModule(std::move(h));
         engine->AddModule(std::make_unique<UISystem>());
@@ -79,10 +83,10 @@ protected:
     }
 
     std::unique_ptr<Engine> engine;
-    DesktopHost* host = nullptr;
+    SimulatedHost* host = nullptr;
 };
 
-TEST_F(DesktopHostTest, AVideoCountsDownAndClosingEarlyIsNotWatched) {
+TEST_F(SimulatedHostTest, AVideoCountsDownAndClosingEarlyIsNotWatched) {
     VideoOutcome out;
     auto ad = Video(out);
     ad->Load();
@@ -100,7 +104,7 @@ TEST_F(DesktopHostTest, AVideoCountsDownAndClosingEarlyIsNotWatched) {
     EXPECT_FALSE(out.watched);
 }
 
-TEST_F(DesktopHostTest, AVideoClosedAfterItsEndIsWatched) {
+TEST_F(SimulatedHostTest, AVideoClosedAfterItsEndIsWatched) {
     VideoOutcome out;
     auto ad = Video(out);
     ad->Load();
@@ -113,7 +117,7 @@ TEST_F(DesktopHostTest, AVideoClosedAfterItsEndIsWatched) {
     EXPECT_TRUE(out.watched);
 }
 
-TEST_F(DesktopHostTest, TheOverlayKeepsThePointerFromTheGamesButtons) {
+TEST_F(SimulatedHostTest, TheOverlayKeepsThePointerFromTheGamesButtons) {
     UISystem* ui = UISystem::instance();
     VideoOutcome out;
     auto ad = Video(out);
@@ -135,9 +139,9 @@ struct ModeCase {
     int errors;
 };
 
-class DesktopHostModeTest : public DesktopHostTest, public ::testing::WithParamInterface<ModeCase> {};
+class SimulatedHostModeTest : public SimulatedHostTest, public ::testing::WithParamInterface<ModeCase> {};
 
-TEST_P(DesktopHostModeTest, VideosEndAsTheModeSays) {
+TEST_P(SimulatedHostModeTest, VideosEndAsTheModeSays) {
     const ModeCase& c = GetParam();
     Make(c.mode);
     VideoOutcome out;
@@ -155,14 +159,14 @@ TEST_P(DesktopHostModeTest, VideosEndAsTheModeSays) {
     EXPECT_EQ(host->counters().rewardedVideosRequested, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DesktopHostModeTest,
+INSTANTIATE_TEST_SUITE_P(Cases, SimulatedHostModeTest,
                          ::testing::Values(ModeCase{"watch", AdsMode::watch, true, 1, true, 0},
                                            ModeCase{"skip", AdsMode::skip, true, 1, false, 0},
                                            ModeCase{"fail", AdsMode::fail, true, 0, false, 1},
                                            ModeCase{"none", AdsMode::none, false, 0, false, 0}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(DesktopHostTest, AnInterstitialLoadsThenClosesOnlyAfterItsWait) {
+TEST_F(SimulatedHostTest, AnInterstitialLoadsThenClosesOnlyAfterItsWait) {
     auto ad = host->CreateInterstitialAd(InterstitialAdParams{"in0123456789abcdef"});
     int loaded = 0, closed = 0;
     ad->Load();
@@ -185,24 +189,28 @@ TEST_F(DesktopHostTest, AnInterstitialLoadsThenClosesOnlyAfterItsWait) {
     EXPECT_FALSE(host->overlay());
 }
 
-TEST_F(DesktopHostTest, ToastsFadeAfterAboutTwoSeconds) {
+TEST_F(SimulatedHostTest, ToastsFadeAfterAboutTwoSeconds) {
     host->ShowToast("观看完整视频才能获取奖励哦！");
     Frames(110);
-    EXPECT_EQ(host->toastsOnScreen().size(), 1u);
-    Frames(40);
-    EXPECT_TRUE(host->toastsOnScreen().empty());
+    ASSERT_EQ(host->toasts().size(), 1u);
+    EXPECT_FLOAT_EQ(host->toasts()[0].opacity, 1.0f);
+    Frames(15);
+    ASSERT_EQ(host->toasts().size(), 1u);
+    EXPECT_LT(host->toasts()[0].opacity, 1.0f) << "fading after its two seconds";
+    Frames(25);
+    EXPECT_TRUE(host->toasts().empty());
     EXPECT_EQ(host->counters().recentToasts.back(), "观看完整视频才能获取奖励哦！");
 }
 
-TEST_F(DesktopHostTest, ThePanelSitsAtTheGivenPlaceOrIsNotOffered) {
+TEST_F(SimulatedHostTest, ThePanelSitsAtTheGivenPlaceOrIsNotOffered) {
     ASSERT_NE(host->GetGamePanelManager(), nullptr);
     auto panel = host->GetGamePanelManager()->CreateGamePanel(GamePanelCount::one, Json::object(),
                                                               GamePanelSize::large, Json{{"top", 150}, {"left", 30}});
     ASSERT_NE(panel, nullptr);
     panel->Show();
-    ASSERT_TRUE(host->panelCard());
-    EXPECT_FLOAT_EQ(host->panelCard()->x, 30);
-    EXPECT_FLOAT_EQ(host->panelCard()->y, 150);
+    ASSERT_TRUE(host->panel());
+    EXPECT_FLOAT_EQ(host->panel()->card.x, 30);
+    EXPECT_FLOAT_EQ(host->panel()->card.y, 150);
     EXPECT_EQ(host->GetGamePanelManager()->CreateGamePanel(GamePanelCount::one, Json::object(), GamePanelSize::small,
                                                            Json{{"top", "x"}}),
               nullptr);
@@ -210,7 +218,7 @@ TEST_F(DesktopHostTest, ThePanelSitsAtTheGivenPlaceOrIsNotOffered) {
     EXPECT_EQ(host->GetGamePanelManager(), nullptr);
 }
 
-TEST_F(DesktopHostTest, LaunchOptionsAndInitialisation) {
+TEST_F(SimulatedHostTest, LaunchOptionsAndInitialisation) {
     EXPECT_FALSE(host->GetLaunchOptionsSync().query) << "no --query: no map";
     Make(AdsMode::player, LaunchQuery{{"clickid", "x"}, {"flag", std::nullopt}});
     auto q = host->GetLaunchOptionsSync().query;
@@ -223,7 +231,7 @@ TEST_F(DesktopHostTest, LaunchOptionsAndInitialisation) {
     EXPECT_EQ(code, 0);
 }
 
-TEST_F(DesktopHostTest, TheSidebarOpensAndCloses) {
+TEST_F(SimulatedHostTest, TheSidebarOpensAndCloses) {
     std::vector<std::string> seen;
     host->NavigateToScene(
         Json{{"scene", "sidebar"}}, [&] { seen.push_back("success"); }, [&] { seen.push_back("complete"); },
@@ -255,7 +263,7 @@ HttpRequestOptions Post(const std::string& body) {
     return o;
 }
 
-void Send(DesktopHost& host, const std::string& url, Outcome& out) {
+void Send(SimulatedHost& host, const std::string& url, Outcome& out) {
     host.Request(
         url, Post(R"({"event_type":"active"})"),
         [&out](const HttpResponse& r) {
@@ -270,7 +278,7 @@ void Send(DesktopHost& host, const std::string& url, Outcome& out) {
         });
 }
 
-TEST_F(DesktopHostTest, AnAnsweredRequestReachesSuccessOnTheMainThread) {
+TEST_F(SimulatedHostTest, AnAnsweredRequestReachesSuccessOnTheMainThread) {
     LoopbackHttpServer server;
     Outcome out;
     Send(*host, server.Url("/ok"), out);
@@ -293,7 +301,7 @@ struct FailureCase {
     int kind;  // 0: answers 500, 1: never answers, 2: closes at once, 3: nothing listens
 };
 
-class HostHttpFailureTest : public DesktopHostTest, public ::testing::WithParamInterface<FailureCase> {};
+class HostHttpFailureTest : public SimulatedHostTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(HostHttpFailureTest, OnlyTheFailCallbackAndTheNextRequestStillGoes) {
     LoopbackHttpServer good;
@@ -326,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostHttpFailureTest,
                                            FailureCase{"closesAtOnce", 2}, FailureCase{"nothingListens", 3}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(DesktopHostTest, WithoutAUrlNothingIsSentAndTheFailCallbackSaysSo) {
+TEST_F(SimulatedHostTest, WithoutAUrlNothingIsSentAndTheFailCallbackSaysSo) {
     Outcome out;
     Send(*host, "", out);
     Frames(1);
@@ -335,14 +343,14 @@ TEST_F(DesktopHostTest, WithoutAUrlNothingIsSentAndTheFailCallbackSaysSo) {
     EXPECT_EQ(host->counters().requestsSent, 0);
 }
 
-TEST_F(DesktopHostTest, OnlyHttpAndHttpsAreFollowed) {
+TEST_F(SimulatedHostTest, OnlyHttpAndHttpsAreFollowed) {
     Outcome out;
     Send(*host, "file:///etc/passwd", out);
     ASSERT_TRUE(FramesUntil([&] { return out.success + out.fail > 0; }, 3));
     EXPECT_EQ(out.fail, 1);
 }
 
-TEST_F(DesktopHostTest, QuittingWithRequestsInFlightDropsThem) {
+TEST_F(SimulatedHostTest, QuittingWithRequestsInFlightDropsThem) {
     SilentServer silent;
     Outcome out;
     for (int i = 0; i < 8; ++i)

@@ -1,7 +1,9 @@
 #pragma once
-// The host a desktop player meets: its rewarded videos, interstitials, toasts, game panel and
-// sidebar are drawn above the game in their own layer; launch options come from the command
-// line; HTTP goes through libcurl on a worker thread.
+// The host SDK as this program offers it where no real mini-game host runs: rewarded videos,
+// interstitials, the sidebar, toasts and the game panel with their timers and callbacks, launch
+// options from the command line, HTTP through a transport. One set of rules for every build;
+// the presenter shows it (drawn into the frame, or as the page's elements) and the transport
+// carries its requests (libcurl, or the page's fetch).
 #include <deque>
 #include <functional>
 #include <memory>
@@ -9,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/drawing/render_surface.h"
+#include "platform/base/math.h"
+#include "platform/host/host_presenter.h"
 #include "platform/host/host_sdk.h"
 #include "platform/host/host_settings.h"
+#include "platform/host/http_transport.h"
 
 namespace bs {
 
-class HttpClient;
-class Renderer;
-class DesktopGamePanelManager;
+class SimulatedGamePanelManager;
 
-/// What the desktop host has done this run (dumps and tests read it).
+/// What the host has done this run (dumps and tests read it).
 struct HostCounters {
     int rewardedVideosRequested = 0;
     int interstitialsRequested = 0;
@@ -44,22 +46,39 @@ struct HostOverlayView {
     bool closable = false;
     /// The close button, logical pixels, origin bottom-left (the pointer's space).
     Rect closeButton;
+    /// Real seconds it has been in front, and the video's length or the interstitial's wait.
+    float elapsed = 0, length = 0;
 };
 
-/// The desktop host module. Add it after the input module and before the UI system: while an
-/// overlay is in front, it takes the pointer and the game's buttons see none of it.
-class DesktopHost : public HostSdk, public ScreenDrawer {
+/// A toast on screen.
+struct HostToastView {
+    std::string text;
+    /// 1 while it stays, then down to 0 as it fades.
+    float opacity = 1;
+};
+
+/// The game panel card on screen.
+struct HostPanelView {
+    GamePanelCount count = GamePanelCount::one;
+    /// Where it sits: logical pixels, origin top-left.
+    Rect card;
+};
+
+/// The host module. Add it after the input module and before the UI system: while an overlay
+/// is in front, it takes the pointer and the game's buttons see none of it.
+class SimulatedHost : public HostSdk {
 public:
     /// Texts kept in HostCounters::recentToasts.
     static constexpr size_t kRecentToasts = 5;
 
-    DesktopHost(HostSettings settings, std::optional<LaunchQuery> query);
-    ~DesktopHost() override;
-    DesktopHost(const DesktopHost&) = delete;
-    DesktopHost& operator=(const DesktopHost&) = delete;
+    SimulatedHost(HostSettings settings, std::optional<LaunchQuery> query, std::unique_ptr<HostPresenter> presenter,
+                  HttpTransportFactory transport);
+    ~SimulatedHost() override;
+    SimulatedHost(const SimulatedHost&) = delete;
+    SimulatedHost& operator=(const SimulatedHost&) = delete;
 
-    /// The running engine's desktop host, or null.
-    static DesktopHost* instance();
+    /// The running engine's host, or null.
+    static SimulatedHost* instance();
 
     // ---- HostSdk ----
     void InitSDK(std::function<void(int code, const Json& environment)> callback) override;
@@ -70,38 +89,38 @@ public:
     void Request(const std::string& url, HttpRequestOptions options, HttpCallback success, HttpCallback fail) override;
     void NavigateToScene(const Json& data, std::function<void()> success, std::function<void()> complete,
                          AdErrorCallback error) override;
+    /// Logged, counted, and on screen for `toastSeconds` of the settings, then fading; toasts
+    /// shown together stack, the newest at the bottom.
     void ShowToast(const std::string& message) override;
 
     // ---- EngineModule ----
-    /// Frame step 1, after input: the overlay in front takes the pointer, timers run on real
+    /// Frame step 2, after input: the overlay in front takes the pointer, timers run on real
     /// time, then every callback due is called: ads, navigation, initialisation, HTTP answers.
     void BeginFrame() override;
-    /// Connects to the renderer the first time there is one.
+    /// Hands what is on screen to the presenter.
     void Render() override;
-
-    // ---- ScreenDrawer ----
-    /// Above every canvas.
-    int screenOrder() const override { return 1000; }
-    void DrawScreen(RenderSurface& surface) override;
 
     // ---- what the player sees ----
     /// The overlay in front, or nothing.
     std::optional<HostOverlayView> overlay() const;
     /// Overlays waiting behind the one in front.
     size_t overlaysQueued() const;
-    /// Toasts still on screen.
-    std::vector<std::string> toastsOnScreen() const;
-    /// Whether a game panel card is on screen, and where (surface pixels, origin top-left). It
-    /// goes when its close mark is clicked, or by itself after about eight seconds.
-    std::optional<Rect> panelCard() const;
+    /// Toasts on screen, oldest first.
+    std::vector<HostToastView> toasts() const;
+    /// The game panel card, when one is on screen. It goes when its close mark is clicked, or
+    /// by itself after about eight seconds.
+    std::optional<HostPanelView> panel() const;
+    /// Where the close button of an overlay of `kind` sits: logical pixels, origin top-left.
+    Rect CloseButtonRect(HostOverlayView::Kind kind) const;
     const HostCounters& counters() const { return counters_; }
     const HostSettings& settings() const { return settings_; }
     /// HTTP requests still on their way.
     size_t requestsInFlight() const;
+    HostPresenter& presenter() { return *presenter_; }
 
     /// The player's click on the close button of the overlay in front: closes it when it may be
-    /// closed now (a host that draws its overlays elsewhere calls it from its frame step).
-    /// Returns whether it closed.
+    /// closed now (a presenter that shows its own button calls it from BeginStep). Returns
+    /// whether it closed.
     bool CloseOverlayByPlayer();
     /// The close mark of the game panel card.
     void ClosePanel() { panel_.reset(); }
@@ -129,9 +148,7 @@ private:
         float age = 0;
     };
     struct Panel {
-        GamePanelCount count = GamePanelCount::one;
-        GamePanelSize size = GamePanelSize::large;
-        Rect card;
+        HostPanelView view;
         float age = 0;
     };
     struct PendingRequest {
@@ -139,28 +156,21 @@ private:
         HttpCallback success, fail;
     };
     void Close(bool byPlayer);
-    Rect CloseButtonRect(const Overlay& o) const;
-    void DrawVideo(RenderSurface& s, const Overlay& o);
-    void DrawInterstitial(RenderSurface& s, const Overlay& o);
-    void DrawSidebar(RenderSurface& s);
-    void DrawPanel(RenderSurface& s, const Panel& p);
-    void DrawToasts(RenderSurface& s);
-    float ScreenWidth() const;
-    float ScreenHeight() const;
-    void ConnectRenderer();
-    void DisconnectRenderer();
+    void DeliverAnswers();
+    Vector2 ScreenSize() const;
 
     HostSettings settings_;
     std::optional<LaunchQuery> query_;
-    std::unique_ptr<DesktopGamePanelManager> panelManager_;
-    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<HostPresenter> presenter_;
+    HttpTransportFactory makeTransport_;
+    std::unique_ptr<SimulatedGamePanelManager> panelManager_;
+    std::unique_ptr<HttpTransport> http_;
     std::vector<PendingRequest> requests_;
     std::vector<std::function<void()>> posted_;
     std::deque<std::shared_ptr<Overlay>> overlays_;
     std::vector<Toast> toasts_;
     std::optional<Panel> panel_;
     HostCounters counters_;
-    Renderer* renderer_ = nullptr;
     // The UI's own setting while an overlay holds the pointer.
     std::optional<bool> uiReadsInput_;
 };

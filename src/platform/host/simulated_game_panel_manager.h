@@ -1,12 +1,12 @@
 #pragma once
-// The desktop host's game panels: a small card of recommended games.
+// The simulated host's game panels: a small card of recommended games.
 #include "platform/host/host_sdk.h"
 
 namespace bs {
 
-class DesktopGamePanel : public GamePanel {
+class SimulatedGamePanel : public GamePanel {
 public:
-    DesktopGamePanel(GamePanelCount count, GamePanelSize size, float top, float left)
+    SimulatedGamePanel(GamePanelCount count, GamePanelSize size, float top, float left)
         : count_(count), size_(size), top_(top), left_(left) {}
     /// Puts the card at its place; a later card replaces it.
     void Show() override;
@@ -17,7 +17,7 @@ private:
     float top_, left_;
 };
 
-class DesktopGamePanelManager : public GamePanelManager {
+class SimulatedGamePanelManager : public GamePanelManager {
 public:
     /// Null when the position lacks a numeric "top" or "left".
     std::shared_ptr<GamePanel> CreateGamePanel(GamePanelCount count, const Json& query, GamePanelSize size,
