@@ -10,7 +10,13 @@ Placement Placement::Of(const GameObject& object) {
     Vector3 ls = t.localScale();
     const GameObject* parent = object.parent();
     if (!parent) return {lp.xy(), t.localRotation(), ls.xy()};
-    Placement p = Of(*parent);
+    return Within(object, Of(*parent));
+}
+
+Placement Placement::Within(const GameObject& object, const Placement& p) {
+    const Transform& t = object.transform;
+    Vector3 lp = t.localPosition();
+    Vector3 ls = t.localScale();
     // Same rule as Transform::TransformPoint: scale by the parent's lossy scale, then rotate.
     Vector2 offset = RotateDegrees({lp.x * p.scale.x, lp.y * p.scale.y}, p.rotation);
     return {p.position + offset, p.rotation + t.localRotation(), {p.scale.x * ls.x, p.scale.y * ls.y}};

@@ -18,6 +18,8 @@ struct Placement {
     Vector2 scale{1, 1};
     /// The world placement of `object`, composed from the root down the way Transform does it.
     static Placement Of(const GameObject& object);
+    /// The world placement of `object` whose parent stands at `parent`.
+    static Placement Within(const GameObject& object, const Placement& parent);
 };
 
 /// A copy of the parent links and local placements from one object up to `stop` (excluded;
