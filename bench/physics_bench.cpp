@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -171,7 +172,149 @@ void BM_StepBareBox2D(benchmark::State& state) {
     state.counters["bodies"] = world.GetBodyCount();
 }
 
+// ---- the lower bound -----------------------------------------------------------------------
+// The same balls against the same boxes with nothing but the motion: a uniform grid of the boxes,
+// each ball swept to the exact time of impact against the boxes its path crosses, reflected
+// about the normal at the contact point, up to four impacts a step. No contacts are recorded and
+// nothing else moves: what a stepper made for balls cannot go below.
+
+struct AxisBox {
+    Vector2 min, max;
+};
+
+/// Boxes binned into square cells; a box sits in every cell its bounds touch.
+class BoxGrid {
+public:
+    BoxGrid(const std::vector<AxisBox>& boxes, float cell) : boxes_(boxes), cell_(cell) {
+        lo_ = boxes.front().min;
+        Vector2 hi = boxes.front().max;
+        for (const AxisBox& b : boxes) {
+            lo_ = {std::min(lo_.x, b.min.x), std::min(lo_.y, b.min.y)};
+            hi = {std::max(hi.x, b.max.x), std::max(hi.y, b.max.y)};
+        }
+        columns_ = static_cast<int>((hi.x - lo_.x) / cell) + 1;
+        rows_ = static_cast<int>((hi.y - lo_.y) / cell) + 1;
+        cells_.resize(static_cast<size_t>(columns_ * rows_));
+        for (size_t i = 0; i < boxes.size(); ++i) ForCells(boxes[i].min, boxes[i].max, [&](std::vector<int>& c) { c.push_back(static_cast<int>(i)); });
+        stamp_.assign(boxes.size(), 0);
+    }
+    template <class F>
+    void ForCells(Vector2 min, Vector2 max, F&& f) {
+        int x0 = std::clamp(static_cast<int>((min.x - lo_.x) / cell_), 0, columns_ - 1);
+        int x1 = std::clamp(static_cast<int>((max.x - lo_.x) / cell_), 0, columns_ - 1);
+        int y0 = std::clamp(static_cast<int>((min.y - lo_.y) / cell_), 0, rows_ - 1);
+        int y1 = std::clamp(static_cast<int>((max.y - lo_.y) / cell_), 0, rows_ - 1);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) f(cells_[static_cast<size_t>(y * columns_ + x)]);
+    }
+    /// Each box near [min, max] once.
+    template <class F>
+    void Near(Vector2 min, Vector2 max, F&& f) {
+        ++query_;
+        ForCells(min, max, [&](std::vector<int>& c) {
+            for (int i : c)
+                if (stamp_[static_cast<size_t>(i)] != query_) {
+                    stamp_[static_cast<size_t>(i)] = query_;
+                    f(boxes_[static_cast<size_t>(i)]);
+                }
+        });
+    }
+
+private:
+    const std::vector<AxisBox>& boxes_;
+    float cell_;
+    Vector2 lo_;
+    int columns_ = 0, rows_ = 0;
+    std::vector<std::vector<int>> cells_;
+    std::vector<unsigned> stamp_;
+    unsigned query_ = 0;
+};
+
+/// First t in [0, 1] at which a circle of radius r leaving p along d touches the box, with the
+/// normal at the contact point; p outside the box grown by r.
+bool SweepCircleBox(Vector2 p, Vector2 d, float r, const AxisBox& b, float& t, Vector2& n) {
+    float enter = 0, leave = 1;
+    int axis = -1;
+    const float from[2] = {p.x, p.y}, dir[2] = {d.x, d.y}, lo[2] = {b.min.x - r, b.min.y - r}, hi[2] = {b.max.x + r, b.max.y + r};
+    for (int a = 0; a < 2; ++a) {
+        if (dir[a] == 0) {
+            if (from[a] < lo[a] || from[a] > hi[a]) return false;
+            continue;
+        }
+        float t1 = (lo[a] - from[a]) / dir[a], t2 = (hi[a] - from[a]) / dir[a];
+        if (t1 > t2) std::swap(t1, t2);
+        if (t1 > enter) {
+            enter = t1;
+            axis = a;
+        }
+        leave = std::min(leave, t2);
+        if (enter > leave) return false;
+    }
+    if (axis < 0) return false;
+    Vector2 q = p + d * enter;
+    bool outX = q.x < b.min.x || q.x > b.max.x, outY = q.y < b.min.y || q.y > b.max.y;
+    if (!(outX && outY)) {
+        t = enter;
+        n = axis == 0 ? Vector2{d.x > 0 ? -1.0f : 1.0f, 0} : Vector2{0, d.y > 0 ? -1.0f : 1.0f};
+        return true;
+    }
+    Vector2 corner{q.x < b.min.x ? b.min.x : b.max.x, q.y < b.min.y ? b.min.y : b.max.y};
+    Vector2 m = p - corner;
+    float qa = d.x * d.x + d.y * d.y, qb = m.x * d.x + m.y * d.y, qc = m.x * m.x + m.y * m.y - r * r;
+    float disc = qb * qb - qa * qc;
+    if (qb >= 0 || disc < 0) return false;
+    t = qc / (-qb + std::sqrt(disc));
+    if (t > 1) return false;
+    n = (m + d * t) / r;
+    return true;
+}
+
+void BM_DirectSweepLowerBound(benchmark::State& state) {
+    Layout layout;
+    std::vector<AxisBox> boxes;
+    for (const std::vector<Box>* list : {&layout.walls, &layout.bricks})
+        for (const Box& b : *list) boxes.push_back({b.center - b.size * 0.5f, b.center + b.size * 0.5f});
+    BoxGrid grid(boxes, 0.8f);
+    std::vector<Ball> balls = layout.balls;
+    long long impacts = 0;
+    auto step = [&] {
+        for (Ball& ball : balls) {
+            float left = 1;
+            for (int hit = 0; hit < 4 && left > 0; ++hit) {
+                Vector2 d = ball.velocity * (kStep * left);
+                Vector2 end = ball.position + d;
+                Vector2 lo{std::min(ball.position.x, end.x) - kBallRadius, std::min(ball.position.y, end.y) - kBallRadius};
+                Vector2 hi{std::max(ball.position.x, end.x) + kBallRadius, std::max(ball.position.y, end.y) + kBallRadius};
+                float best = 1;
+                Vector2 normal;
+                bool found = false;
+                grid.Near(lo, hi, [&](const AxisBox& b) {
+                    float t;
+                    Vector2 n;
+                    if (SweepCircleBox(ball.position, d, kBallRadius, b, t, n) && t < best) {
+                        best = t;
+                        normal = n;
+                        found = true;
+                    }
+                });
+                ball.position = ball.position + d * best;
+                left -= left * best;
+                if (!found) break;
+                ++impacts;
+                float vn = ball.velocity.x * normal.x + ball.velocity.y * normal.y;
+                if (vn < 0) ball.velocity = ball.velocity - normal * (2 * vn);
+            }
+        }
+    };
+    for (int i = 0; i < kWarmUpSteps; ++i) step();
+    impacts = 0;
+    for (auto _ : state) step();
+    state.counters["balls"] = static_cast<double>(balls.size());
+    state.counters["impacts/step"] = static_cast<double>(impacts) / static_cast<double>(state.iterations());
+}
+
 // Ten seconds of play per repetition, so both runs see the same stretch of the simulation.
+BENCHMARK(BM_DirectSweepLowerBound)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepThroughPhysics2D)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepBareBox2D)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
