@@ -45,22 +45,34 @@ b2BodyType ToB2(RigidbodyType2D type) {
 
 ColliderRecord* RecordOf(b2Fixture& f) { return reinterpret_cast<ColliderRecord*>(f.GetUserData().pointer); }
 
-Vector2 ReadGravity(const BuildSettings& build) {
+struct PhysicsSettings {
+    Vector2 gravity;
+    int stepThreads = 1;
+};
+
+PhysicsSettings ReadSettings(const BuildSettings& build) {
     auto fail = [](const std::string& field, const std::string& what) {
         throw DataError::At("build.json", "", field, what);
     };
+    PhysicsSettings settings;
     auto physics = build.extra.find("physics");
-    if (physics == build.extra.end()) return {0, 0};
+    if (physics == build.extra.end()) return settings;
     if (!physics->is_object()) fail("physics", "expected an object such as {\"gravity\": [0, 0]}");
-    Vector2 g;
     for (auto it = physics->begin(); it != physics->end(); ++it) {
-        if (it.key() != "gravity") fail("physics." + it.key(), "unknown physics setting (known: gravity)");
         const auto& v = it.value();
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            fail("physics.gravity", "expected [x, y] in units/s²");
-        g = {v[0].get<float>(), v[1].get<float>()};
+        if (it.key() == "gravity") {
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                fail("physics.gravity", "expected [x, y] in units/s²");
+            settings.gravity = {v[0].get<float>(), v[1].get<float>()};
+        } else if (it.key() == "stepThreads") {
+            if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 64)
+                fail("physics.stepThreads", "expected a whole number of threads from 1 to 64");
+            settings.stepThreads = v.get<int>();
+        } else {
+            fail("physics." + it.key(), "unknown physics setting (known: gravity, stepThreads)");
+        }
     }
-    return g;
+    return settings;
 }
 
 template <class R>
@@ -75,8 +87,10 @@ void SwapRemove(std::vector<std::unique_ptr<R>>& list, R& record) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(const BuildSettings& build)
-    : world_(std::make_unique<b2World>(ToB2(ReadGravity(build)))), layers_(build) {
+PhysicsWorld::PhysicsWorld(const BuildSettings& build) : layers_(build) {
+    PhysicsSettings settings = ReadSettings(build);
+    world_ = std::make_unique<b2World>(ToB2(settings.gravity));
+    stepper_.setThreads(settings.stepThreads);
     listener_ = std::make_unique<BeginContactRecorder>(*this);
     world_->SetContactListener(listener_.get());
     // Static and kinematic bodies are teleported to their transforms; a sleeping body would

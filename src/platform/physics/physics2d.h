@@ -205,7 +205,8 @@ public:
 
 /// The physics module: owns the Box2D world, steps it in frame step 3 and delivers contacts.
 /// Add it before any scene is loaded; components enabled while it is absent do nothing.
-/// Gravity comes from the build settings' "physics": {"gravity": [x, y]} (default 0, 0).
+/// Gravity comes from the build settings' "physics": {"gravity": [x, y]} (default 0, 0), and
+/// the ball stepper's threads from "physics": {"stepThreads": N} (default 1).
 class Physics2D : public EngineModule {
 public:
     /// Velocity iterations of every step.
