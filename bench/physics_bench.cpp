@@ -1,5 +1,6 @@
-// One physics step of a full play area, through Physics2D and through a bare b2World with the
-// same bodies. The layer's cost is the ratio of the two medians.
+// One physics step of a full play area: through Physics2D, through the ball stepper alone, through
+// a bare b2World with the same bodies, and the direct sweep of the same balls that no stepper can
+// beat. The stepper's cost per ball and step is held against that sweep's.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -15,6 +16,9 @@
 #include "platform/physics/physics2d.h"
 #include "platform/scene/build_settings.h"
 #include "platform/scene/scene.h"
+#include "platform/sweep/ball_stepper.h"
+#include "platform/sweep/obstacle.h"
+#include "platform/sweep/obstacle_grid.h"
 
 namespace bs {
 
@@ -313,8 +317,48 @@ void BM_DirectSweepLowerBound(benchmark::State& state) {
     state.counters["impacts/step"] = static_cast<double>(impacts) / static_cast<double>(state.iterations());
 }
 
+// The ball stepper with its grid and nothing around it: no transforms to read or write, no
+// contacts delivered.
+void BM_BallStepperAlone(benchmark::State& state) {
+    Layout layout;
+    std::vector<sweep::Obstacle> boxes;
+    for (const std::vector<Box>* list : {&layout.walls, &layout.bricks})
+        for (const Box& b : *list) {
+            sweep::Obstacle o;
+            o.center = b.center;
+            o.half = b.size * 0.5f;
+            o.restitution = 1;
+            o.id = static_cast<uint32_t>(boxes.size() + 1);
+            boxes.push_back(o);
+        }
+    std::vector<const sweep::Obstacle*> all;
+    for (const sweep::Obstacle& o : boxes) all.push_back(&o);
+    sweep::ObstacleGrid grid;
+    grid.Build(all, kStep);
+    sweep::BallStepper stepper;
+    for (const Ball& b : layout.balls) {
+        sweep::SweptBall ball;
+        ball.center = b.position;
+        ball.velocity = b.velocity;
+        ball.radius = kBallRadius;
+        ball.gravityScale = 0;
+        stepper.Add(ball);
+    }
+    std::vector<sweep::SweptContact> contacts;
+    for (int i = 0; i < kWarmUpSteps; ++i) stepper.Step(kStep, {0, 0}, Physics2D::kRestitutionThreshold, grid, contacts);
+    size_t found = 0;
+    for (auto _ : state) {
+        contacts.clear();
+        stepper.Step(kStep, {0, 0}, Physics2D::kRestitutionThreshold, grid, contacts);
+        found += contacts.size();
+    }
+    state.counters["balls"] = static_cast<double>(stepper.size());
+    state.counters["contacts/step"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
 // Ten seconds of play per repetition, so both runs see the same stretch of the simulation.
 BENCHMARK(BM_DirectSweepLowerBound)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BallStepperAlone)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepThroughPhysics2D)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepBareBox2D)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
@@ -327,11 +371,20 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatio() const {
-        auto layer = medians_.find("BM_StepThroughPhysics2D");
-        auto bare = medians_.find("BM_StepBareBox2D");
-        if (layer == medians_.end() || bare == medians_.end() || bare->second <= 0) return;
-        std::printf("median CPU per step: Physics2D %.1f us, bare Box2D %.1f us\n", layer->second, bare->second);
-        std::printf("ratio of medians: %.3f\n", layer->second / bare->second);
+        auto median = [&](const char* name) {
+            auto it = medians_.find(name);
+            return it == medians_.end() ? 0.0 : it->second;
+        };
+        const double layer = median("BM_StepThroughPhysics2D"), bare = median("BM_StepBareBox2D");
+        const double stepper = median("BM_BallStepperAlone"), bound = median("BM_DirectSweepLowerBound");
+        if (layer > 0 && bare > 0)
+            std::printf("median CPU per step: Physics2D %.1f us, bare Box2D %.1f us, ratio %.3f\n", layer, bare, layer / bare);
+        if (stepper > 0 && bound > 0) {
+            const double perBall = 1000.0 / kBalls;  // us per step to ns per ball and step
+            std::printf("per ball and step: the stepper alone %.0f ns, through Physics2D %.0f ns, the direct sweep %.0f ns; "
+                        "stepper / direct sweep %.2f (at most 5)\n",
+                        stepper * perBall, layer * perBall, bound * perBall, stepper / bound);
+        }
     }
 
 private:
