@@ -1,6 +1,7 @@
 // Figures of the browser build in headless Chromium: the time from opening the page to the first
 // main-menu frame (median of several fresh loads), the median engine frame of a full board with
-// 300 balls in flight, and the size of what the page downloads.
+// 300 balls in flight at normal speed and at ×8 (eight game steps a drawn frame), and the size of
+// what the page downloads.
 //   node bench/web_bench.mjs [--native-frame-us N]
 // With --native-frame-us (BM_GameFrameFullBoardDrawn of bench/game_bench) it prints the ratio.
 import fs from "node:fs";
@@ -29,15 +30,32 @@ try {
     await page.close();
   }
 
-  const page = await browser.context.newPage();
-  await openMenu(page, url);
-  const built = await page.evaluate((n) => window.brickshotHost.fullBoard(n), balls);
-  if (!built) throw new Error("the page could not build the full board");
-  await waitFor(page, "balls in flight", (s) => s.ballsInPlay >= balls);
-  // Let the page run, then take the engine's own frame costs.
-  await page.waitForTimeout((frames / 60) * 1000 + 500);
-  const costs = await page.evaluate((n) => window.brickshotHost.frameCosts(n), frames);
-  await page.close();
+  // The engine's own cost of its last frames on a full board at `speed`, and the game steps it
+  // took per drawn frame meanwhile.
+  const fullBoard = async (speed) => {
+    const page = await browser.context.newPage();
+    await openMenu(page, url);
+    const built = await page.evaluate(([n, s]) => window.brickshotHost.fullBoard(n, s), [balls, speed]);
+    if (!built) throw new Error("the page could not build the full board");
+    await waitFor(page, "balls in flight", (s) => s.ballsInPlay >= balls);
+    const stepsPerFrame = await page.evaluate(
+      () =>
+        new Promise((done) => {
+          const first = window.brickshotHost.state().frameCount;
+          let drawn = 0;
+          const tick = () => {
+            if (++drawn < 120) requestAnimationFrame(tick);
+            else done((window.brickshotHost.state().frameCount - first) / drawn);
+          };
+          requestAnimationFrame(tick);
+        }));
+    await page.waitForTimeout((frames / 60) * 1000 + 500);
+    const costs = await page.evaluate((n) => window.brickshotHost.frameCosts(n), frames);
+    await page.close();
+    return { costs, stepsPerFrame };
+  };
+  const { costs } = await fullBoard(1);
+  const fast = await fullBoard(8);
 
   const files = ["index.html", "host.js", "brickshot.js", "brickshot.wasm", "brickshot.data"];
   const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
@@ -48,6 +66,8 @@ try {
   console.log(`first main-menu frame, after the splash: median ${median(firstMenu).toFixed(0)} ms ` +
               `(${firstMenu.map((t) => t.toFixed(0)).join(", ")})`);
   console.log(`full board, ${balls} balls: median page frame ${(frameMs * 1000).toFixed(0)} us over ${costs.length} frames`);
+  console.log(`full board, ${balls} balls at x8: median page frame ${(median(fast.costs) * 1000).toFixed(0)} us over ` +
+              `${fast.costs.length} frames, ${fast.stepsPerFrame.toFixed(1)} game steps a frame (at most 16667 us)`);
   if (Number.isFinite(nativeUs)) {
     console.log(`native headless frame of the same board: ${nativeUs.toFixed(0)} us; ratio ${((frameMs * 1000) / nativeUs).toFixed(2)} (at most 2)`);
   }
