@@ -2,6 +2,7 @@
 // a bare b2World with the same bodies, and the direct sweep of the same balls that no stepper can
 // beat. The stepper's cost per ball and step is held against that sweep's.
 #include <benchmark/benchmark.h>
+#include <box2d/b2_time_of_impact.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -356,6 +357,87 @@ void BM_BallStepperAlone(benchmark::State& state) {
     state.counters["contacts/step"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 
+// ---- the narrow phase: one ball against one box ---------------------------------------------
+// Every ball of the layout against every box within reach of its step, as the stepper meets
+// them: the stepper's own analytic sweep, and Box2D's time of impact (conservative advancement
+// over its distance routine) for the same pairs.
+
+struct SweepPair {
+    Vector2 from, travel;
+    const sweep::Obstacle* box;
+};
+
+struct NarrowPhasePairs {
+    std::vector<sweep::Obstacle> boxes;
+    std::vector<SweepPair> pairs;
+    NarrowPhasePairs() {
+        Layout layout;
+        for (const std::vector<Box>* list : {&layout.walls, &layout.bricks})
+            for (const Box& b : *list) {
+                sweep::Obstacle o;
+                o.center = b.center;
+                o.half = b.size * 0.5f;
+                boxes.push_back(o);
+            }
+        for (const Ball& ball : layout.balls) {
+            Vector2 d = ball.velocity * kStep;
+            for (const sweep::Obstacle& o : boxes) {
+                Vector2 n;
+                // Near enough to matter and clear of it, as the stepper sweeps them.
+                float s = o.Separation(ball.position, kBallRadius, n);
+                if (s > 1e-4f && s < d.magnitude() + 0.2f) pairs.push_back({ball.position, d, &o});
+            }
+        }
+    }
+};
+
+void BM_NarrowPhaseStepperSweep(benchmark::State& state) {
+    NarrowPhasePairs set;
+    int hits = 0;
+    for (auto _ : state)
+        for (const SweepPair& p : set.pairs) {
+            float t;
+            Vector2 n;
+            hits += p.box->Sweep(p.from, p.travel, kBallRadius, t, n);
+        }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.pairs.size()));
+    state.counters["pairs"] = static_cast<double>(set.pairs.size());
+}
+
+void BM_NarrowPhaseBox2DTimeOfImpact(benchmark::State& state) {
+    NarrowPhasePairs set;
+    int hits = 0;
+    b2Vec2 ballCentre(0, 0);
+    for (auto _ : state)
+        for (const SweepPair& p : set.pairs) {
+            b2Vec2 corners[4] = {{-p.box->half.x, -p.box->half.y}, {p.box->half.x, -p.box->half.y},
+                                 {p.box->half.x, p.box->half.y}, {-p.box->half.x, p.box->half.y}};
+            b2TOIInput in;
+            in.proxyA.Set(corners, 4, 0);
+            in.proxyB.Set(&ballCentre, 1, kBallRadius);
+            in.sweepA.localCenter.SetZero();
+            in.sweepA.c0 = in.sweepA.c = b2Vec2(p.box->center.x, p.box->center.y);
+            in.sweepA.a0 = in.sweepA.a = 0;
+            in.sweepA.alpha0 = 0;
+            in.sweepB.localCenter.SetZero();
+            in.sweepB.c0 = b2Vec2(p.from.x, p.from.y);
+            in.sweepB.c = b2Vec2(p.from.x + p.travel.x, p.from.y + p.travel.y);
+            in.sweepB.a0 = in.sweepB.a = 0;
+            in.sweepB.alpha0 = 0;
+            in.tMax = 1;
+            b2TOIOutput out;
+            b2TimeOfImpact(&out, &in);
+            hits += out.state == b2TOIOutput::e_touching;
+        }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(set.pairs.size()));
+    state.counters["pairs"] = static_cast<double>(set.pairs.size());
+}
+
+BENCHMARK(BM_NarrowPhaseStepperSweep)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NarrowPhaseBox2DTimeOfImpact)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+
 // Ten seconds of play per repetition, so both runs see the same stretch of the simulation.
 BENCHMARK(BM_DirectSweepLowerBound)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BallStepperAlone)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -367,7 +449,11 @@ class MedianReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.aggregate_name == "median") medians_[r.run_name.function_name] = r.GetAdjustedCPUTime();
+            if (r.aggregate_name == "median") {
+                medians_[r.run_name.function_name] = r.GetAdjustedCPUTime();
+                if (auto it = r.counters.find("items_per_second"); it != r.counters.end())
+                    rates_[r.run_name.function_name] = it->second;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintRatio() const {
@@ -375,10 +461,18 @@ public:
             auto it = medians_.find(name);
             return it == medians_.end() ? 0.0 : it->second;
         };
+        auto rate = [&](const char* name) {
+            auto it = rates_.find(name);
+            return it == rates_.end() ? 0.0 : it->second;
+        };
         const double layer = median("BM_StepThroughPhysics2D"), bare = median("BM_StepBareBox2D");
         const double stepper = median("BM_BallStepperAlone"), bound = median("BM_DirectSweepLowerBound");
         if (layer > 0 && bare > 0)
             std::printf("median CPU per step: Physics2D %.1f us, bare Box2D %.1f us, ratio %.3f\n", layer, bare, layer / bare);
+        const double sweepPairs = rate("BM_NarrowPhaseStepperSweep"), toiPairs = rate("BM_NarrowPhaseBox2DTimeOfImpact");
+        if (sweepPairs > 0 && toiPairs > 0)
+            std::printf("one ball against one box: the stepper's sweep %.1f ns, Box2D's time of impact %.1f ns\n",
+                        1e9 / sweepPairs, 1e9 / toiPairs);
         if (stepper > 0 && bound > 0) {
             const double perBall = 1000.0 / kBalls;  // us per step to ns per ball and step
             std::printf("per ball and step: the stepper alone %.0f ns, through Physics2D %.0f ns, the direct sweep %.0f ns; "
@@ -389,6 +483,7 @@ public:
 
 private:
     std::map<std::string, double> medians_;
+    std::map<std::string, double> rates_;
 };
 
 }  // namespace
