@@ -30,31 +30,37 @@ try {
     await page.close();
   }
 
-  // The engine's own cost of its last frames on a full board at `speed`, and the game steps it
-  // took per drawn frame meanwhile.
+  // The engine's own cost of its frames on a full board at `speed` (those drawn since the board
+  // was built, at most `frames`), the game steps it took per drawn frame and the frames it drew
+  // per second meanwhile. A frame slower than the display's makes the next one take more fixed
+  // steps, so a page that cannot keep up falls further behind: the frame rate shows it.
   const fullBoard = async (speed) => {
     const page = await browser.context.newPage();
     await openMenu(page, url);
     const built = await page.evaluate(([n, s]) => window.brickshotHost.fullBoard(n, s), [balls, speed]);
     if (!built) throw new Error("the page could not build the full board");
     await waitFor(page, "balls in flight", (s) => s.ballsInPlay >= balls);
-    const stepsPerFrame = await page.evaluate(
-      () =>
+    const seconds = frames / 60 + 0.5;
+    const run = await page.evaluate(
+      (ms) =>
         new Promise((done) => {
           const first = window.brickshotHost.state().frameCount;
+          const start = performance.now();
           let drawn = 0;
           const tick = () => {
-            if (++drawn < 120) requestAnimationFrame(tick);
-            else done((window.brickshotHost.state().frameCount - first) / drawn);
+            ++drawn;
+            if (performance.now() - start < ms) requestAnimationFrame(tick);
+            else done({ drawn, steps: window.brickshotHost.state().frameCount - first, ms: performance.now() - start });
           };
           requestAnimationFrame(tick);
-        }));
-    await page.waitForTimeout((frames / 60) * 1000 + 500);
-    const costs = await page.evaluate((n) => window.brickshotHost.frameCosts(n), frames);
+        }),
+      seconds * 1000);
+    const costs = await page.evaluate((n) => window.brickshotHost.frameCosts(n), Math.min(frames, run.drawn - 1));
     await page.close();
-    return { costs, stepsPerFrame };
+    return { costs, stepsPerFrame: run.steps / run.drawn, framesPerSecond: (run.drawn * 1000) / run.ms };
   };
-  const { costs } = await fullBoard(1);
+  const normal = await fullBoard(1);
+  const costs = normal.costs;
   const fast = await fullBoard(8);
 
   const files = ["index.html", "host.js", "brickshot.js", "brickshot.wasm", "brickshot.data"];
@@ -65,9 +71,11 @@ try {
               `(${firstFrame.map((t) => t.toFixed(0)).join(", ")}; at most 2000)`);
   console.log(`first main-menu frame, after the splash: median ${median(firstMenu).toFixed(0)} ms ` +
               `(${firstMenu.map((t) => t.toFixed(0)).join(", ")})`);
-  console.log(`full board, ${balls} balls: median page frame ${(frameMs * 1000).toFixed(0)} us over ${costs.length} frames`);
+  console.log(`full board, ${balls} balls: median page frame ${(frameMs * 1000).toFixed(0)} us over ${costs.length} frames, ` +
+              `${normal.framesPerSecond.toFixed(0)} frames a second`);
   console.log(`full board, ${balls} balls at x8: median page frame ${(median(fast.costs) * 1000).toFixed(0)} us over ` +
-              `${fast.costs.length} frames, ${fast.stepsPerFrame.toFixed(1)} game steps a frame (at most 16667 us)`);
+              `${fast.costs.length} frames (at most 16667), ${fast.stepsPerFrame.toFixed(1)} game steps a frame, ` +
+              `${fast.framesPerSecond.toFixed(0)} frames a second`);
   if (Number.isFinite(nativeUs)) {
     console.log(`native headless frame of the same board: ${nativeUs.toFixed(0)} us; ratio ${((frameMs * 1000) / nativeUs).toFixed(2)} (at most 2)`);
   }
