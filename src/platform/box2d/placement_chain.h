@@ -1,5 +1,7 @@
 #pragma once
 // The local placements along an object's parent chain, to notice cheaply that it moved.
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -40,7 +42,14 @@ private:
         float x, y, rotation, scaleX, scaleY;
     };
     static Level Read(const GameObject& object);
-    std::vector<Level> levels_;
+    void Push(const Level& level);
+    const Level& At(size_t i) const { return i < kInline ? near_[i] : far_[i - kInline]; }
+    // Every body and collider is checked on every step: short chains (a ball and its container,
+    // a collider and its body) stay inside the record, without a trip to the heap.
+    static constexpr size_t kInline = 3;
+    std::array<Level, kInline> near_{};
+    std::vector<Level> far_;
+    size_t count_ = 0;
 };
 
 }  // namespace bs::box2d
