@@ -334,11 +334,13 @@ TEST_F(Physics2DTest, GravityComesFromTheBuildSettings) {
 }
 
 TEST_F(Physics2DTest, BrokenSettingsStopWithADataError) {
-    std::vector<BuildSettings> broken(4, GameLayers());
+    std::vector<BuildSettings> broken(6, GameLayers());
     broken[0].extra["physics"] = {{"gravity", {0}}};
     broken[1].extra["physics"] = {{"gravty", {0, -10}}};
     broken[2].layers.resize(17, "Extra");
     broken[3].ignoredCollisions.emplace_back("Ball", "Nowhere");
+    broken[4].extra["physics"] = {{"stepThreads", 0}};
+    broken[5].extra["physics"] = {{"stepThreads", "four"}};
     for (size_t i = 0; i < broken.size(); ++i) {
         engine.reset();
         Engine e(broken[i]);
