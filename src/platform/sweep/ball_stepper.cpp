@@ -76,13 +76,19 @@ void BallStepper::Step(float dt, Vector2 gravity, float restitutionThreshold, co
                       n * static_cast<size_t>(part + 1) / static_cast<size_t>(parts), *scratch_[static_cast<size_t>(part)]);
         });
     }
-    const size_t first = out.size();
+    // Sorted by small keys, then gathered: a contact is eight times a key's size.
+    keys_.clear();
     for (int p = 0; p < parts; ++p) {
-        auto& found = scratch_[static_cast<size_t>(p)]->contacts;
-        out.insert(out.end(), found.begin(), found.end());
-        found.clear();
+        const auto& found = scratch_[static_cast<size_t>(p)]->contacts;
+        for (uint32_t i = 0; i < found.size(); ++i) keys_.push_back({found[i].time, found[i].order, found[i].sequence, p, i});
     }
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
+        if (a.time != b.time) return a.time < b.time;
+        if (a.sequence != b.sequence) return a.sequence < b.sequence;
+        return a.order < b.order;
+    });
+    for (const Key& k : keys_) out.push_back(scratch_[static_cast<size_t>(k.part)]->contacts[k.index]);
+    for (int p = 0; p < parts; ++p) scratch_[static_cast<size_t>(p)]->contacts.clear();
     obstacles_ = nullptr;
 }
 

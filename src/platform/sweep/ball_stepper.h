@@ -62,6 +62,15 @@ private:
     std::vector<SweptBall> balls_;
     uint64_t nextSequence_ = 1;
     std::vector<std::unique_ptr<Scratch>> scratch_;  // one per thread
+    // A contact's place in the delivery order, and where it is.
+    struct Key {
+        float time;
+        uint32_t order;
+        uint64_t sequence;
+        int part;
+        uint32_t index;
+    };
+    std::vector<Key> keys_;
     std::unique_ptr<StepWorkers> workers_;
     // Set for the duration of Step.
     const ObstacleGrid* obstacles_ = nullptr;

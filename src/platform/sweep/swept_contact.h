@@ -11,7 +11,8 @@ struct Obstacle;
 struct SweptContact {
     /// Seconds into the step at which it happened.
     float time = 0;
-    /// The ball's SweptBall::sequence, then the contact's rank among that ball's in this step.
+    /// The ball's SweptBall::sequence, then the contact's rank among that ball's in this step;
+    /// the stepper hands contacts over ordered by time, then by these two.
     uint64_t sequence = 0;
     uint32_t order = 0;
     bool trigger = false;
@@ -24,13 +25,6 @@ struct SweptContact {
     Vector2 normal;
     /// The ball's velocity minus the obstacle's, before the bounce (collisions only), units/s.
     Vector2 relativeVelocity;
-
-    /// Time, then ball, then rank: one order whatever thread found it.
-    bool operator<(const SweptContact& o) const {
-        if (time != o.time) return time < o.time;
-        if (sequence != o.sequence) return sequence < o.sequence;
-        return order < o.order;
-    }
 };
 
 }  // namespace bs::sweep
