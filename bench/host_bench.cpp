@@ -17,7 +17,9 @@
 
 #include "ads/advertisement_manager.h"
 #include "app/modules.h"
-#include "platform/desktop_host/desktop_host.h"
+#include "platform/curl/curl_transport.h"
+#include "platform/desktop_host/drawn_host_presenter.h"
+#include "platform/host/simulated_host.h"
 #include "platform/scene/build_settings.h"
 #include "platform/scene/scene.h"
 
@@ -75,7 +77,7 @@ void BM_ApiSend(benchmark::State& state) {
     engine.scenes().LoadIndex(1);
     engine.Frame(1.0 / 60.0);
     AdvertisementManager* ads = AdvertisementManager::Instance();
-    DesktopHost* host = DesktopHost::instance();
+    SimulatedHost* host = SimulatedHost::instance();
     int sent = 0;
     for (auto _ : state) {
         ads->ApiSend("game_addiction", "click-0123456789");
@@ -103,7 +105,7 @@ void BM_HostFrame(benchmark::State& state) {
     AddModules(engine, options);
     engine.scenes().LoadIndex(1);
     for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60.0);  // "active" goes out and stays in flight
-    DesktopHost* host = DesktopHost::instance();
+    SimulatedHost* host = SimulatedHost::instance();
     for (int i = 1; i < state.range(0); ++i) AdvertisementManager::Instance()->ApiSend("lt_roi", "c");
     for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60.0);
     for (auto _ : state) engine.Frame(1.0 / 60.0);
@@ -118,8 +120,9 @@ void BM_QuitWithRequestsInFlight(benchmark::State& state) {
         state.PauseTiming();
         auto engine = std::make_unique<Engine>(GameBuild(silent.Url()));
         HostSettings settings = HostSettings::FromBuild(engine->build());
-        engine->AddModule(std::make_unique<DesktopHost>(settings, std::nullopt));
-        DesktopHost* host = DesktopHost::instance();
+        engine->AddModule(std::make_unique<SimulatedHost>(settings, std::nullopt, std::make_unique<DrawnHostPresenter>(),
+                                                          [] { return std::make_unique<CurlTransport>(); }));
+        SimulatedHost* host = SimulatedHost::instance();
         for (int i = 0; i < 8; ++i) host->Request(silent.Url(), HttpRequestOptions{}, {}, {});
         engine->Frame(1.0 / 60.0);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -131,9 +131,8 @@ int SaveScreenshot(const char* file) {
         Step(board, i);
         engine.Frame(1.0 / 60.0);
     }
-    std::string error;
-    if (!Renderer::instance()->SaveScreenshot(file, &error)) {
-        std::cerr << "screenshot failed: " << error << "\n";
+    if (Result<void> saved = Renderer::instance()->SaveScreenshot(file); !saved) {
+        std::cerr << "screenshot failed: " << saved.error().message << "\n";
         return 1;
     }
     return 0;

@@ -3,7 +3,8 @@
 //   running and kept for offline play (its service worker active), and the time from opening
 //   the page to its first drawn frame (the splash) and to the first main-menu frame;
 // - later visits in the same profile (the page from its offline copy): the first drawn frame;
-// - the median engine frame of a full board with 300 balls in flight;
+// - the median engine frame of a full board with 300 balls in flight at normal speed and at ×8
+//   (eight game steps a drawn frame);
 // - the size of the page's folder.
 //   node bench/web_bench.mjs [--native-frame-us N] [--visits N]
 // With --native-frame-us (BM_GameFrameFullBoardDrawn of bench/game_bench) it prints the ratio.
@@ -49,8 +50,38 @@ async function keptOffline(page) {
   }, files.length - 1, { polling: 50, timeout: 30000 });
 }
 
+// The engine's own cost of its frames on a full board at `speed` (those drawn since the board
+// was built, at most `frames`), the game steps it took per drawn frame and the frames it drew
+// per second meanwhile. A frame slower than the display's makes the next one take more fixed
+// steps, so a page that cannot keep up falls further behind: the frame rate shows it.
+async function fullBoard(browser, speed) {
+  const page = await browser.context.newPage();
+  await openMenu(page, url);
+  const built = await page.evaluate(([n, s]) => window.brickshotHost.fullBoard(n, s), [balls, speed]);
+  if (!built) throw new Error("the page could not build the full board");
+  await waitFor(page, "balls in flight", (s) => s.ballsInPlay >= balls);
+  const seconds = frames / 60 + 0.5;
+  const run = await page.evaluate(
+    (ms) =>
+      new Promise((done) => {
+        const first = window.brickshotHost.state().frameCount;
+        const start = performance.now();
+        let drawn = 0;
+        const tick = () => {
+          ++drawn;
+          if (performance.now() - start < ms) requestAnimationFrame(tick);
+          else done({ drawn, steps: window.brickshotHost.state().frameCount - first, ms: performance.now() - start });
+        };
+        requestAnimationFrame(tick);
+      }),
+    seconds * 1000);
+  const costs = await page.evaluate((n) => window.brickshotHost.frameCosts(n), Math.min(frames, run.drawn - 1));
+  await page.close();
+  return { costs, stepsPerFrame: run.steps / run.drawn, framesPerSecond: (run.drawn * 1000) / run.ms };
+}
+
 const firstFrame = [], firstMenu = [], sent = [], laterFrame = [];
-let frameMs = NaN;
+let normal, fast;
 for (let i = 0; i < visits; ++i) {
   const browser = await launch();
   try {
@@ -68,14 +99,8 @@ for (let i = 0; i < visits; ++i) {
         laterFrame.push((await open(again)).first);
         await again.close();
       }
-      const board = await browser.context.newPage();
-      await openMenu(board, url);
-      if (!(await board.evaluate((n) => window.brickshotHost.fullBoard(n), balls))) throw new Error("the page could not build the full board");
-      await waitFor(board, "balls in flight", (s) => s.ballsInPlay >= balls);
-      // Let the page run, then take the engine's own frame costs.
-      await board.waitForTimeout((frames / 60) * 1000 + 500);
-      frameMs = median(await board.evaluate((n) => window.brickshotHost.frameCosts(n), frames));
-      await board.close();
+      normal = await fullBoard(browser, 1);
+      fast = await fullBoard(browser, 8);
     }
   } finally {
     await browser.close();
@@ -84,6 +109,7 @@ for (let i = 0; i < visits; ++i) {
 server.close();
 
 const list = (values) => values.map((v) => v.toFixed(0)).join(", ");
+const frameMs = median(normal.costs);
 console.log(`page folder: ${(pageBytes / 1e6).toFixed(2)} MB in ${files.length} files (at most 4)`);
 console.log(`first visit: ${(median(sent) / 1e6).toFixed(2)} MB sent until it runs and is kept offline ` +
             `(${sent.map((b) => (b / 1e6).toFixed(2)).join(", ")}; at most 2)`);
@@ -91,7 +117,11 @@ console.log(`first drawn frame, first visit: median ${median(firstFrame).toFixed
             `(${list(firstFrame)}; at most 300)`);
 console.log(`first drawn frame, later visits (offline copy): median ${median(laterFrame).toFixed(0)} ms (${list(laterFrame)})`);
 console.log(`first main-menu frame, after the splash: median ${median(firstMenu).toFixed(0)} ms (${list(firstMenu)})`);
-console.log(`full board, ${balls} balls: median page frame ${(frameMs * 1000).toFixed(0)} us over ${frames} frames`);
+console.log(`full board, ${balls} balls: median page frame ${(frameMs * 1000).toFixed(0)} us over ${normal.costs.length} frames, ` +
+            `${normal.framesPerSecond.toFixed(0)} frames a second`);
+console.log(`full board, ${balls} balls at x8: median page frame ${(median(fast.costs) * 1000).toFixed(0)} us over ` +
+            `${fast.costs.length} frames (at most 16667), ${fast.stepsPerFrame.toFixed(1)} game steps a frame, ` +
+            `${fast.framesPerSecond.toFixed(0)} frames a second`);
 if (Number.isFinite(nativeUs)) {
   console.log(`native headless frame of the same board: ${nativeUs.toFixed(0)} us; ratio ${((frameMs * 1000) / nativeUs).toFixed(2)} (at most 2)`);
 }

@@ -21,9 +21,15 @@ find_path(NLOHMANN_JSON_INCLUDE nlohmann/json.hpp REQUIRED)
 
 include(${CMAKE_SOURCE_DIR}/cmake/sources.cmake)
 brickshot_sources(WEB_SOURCES WITHOUT ${BRICKSHOT_DESKTOP_ONLY})
+brickshot_sources(WEB_GAME_SOURCES WITHOUT platform ${BRICKSHOT_DESKTOP_ONLY})
 
 # One executable from all sources: there is no static archive to drop self-registering types.
 add_executable(brickshot ${WEB_SOURCES})
+# The game's sources may not include SDL's or Box2D's headers here either (cmake/boundary.cmake).
+include(cmake/boundary.cmake)
+brickshot_boundary(SDL SDL2/SDL.h SDL2::SDL2-static)
+brickshot_boundary(Box2D box2d/box2d.h box2d::box2d)
+set_source_files_properties(${WEB_GAME_SOURCES} PROPERTIES INCLUDE_DIRECTORIES "${BRICKSHOT_BOUNDARY_DIR}")
 set_target_properties(brickshot PROPERTIES OUTPUT_NAME brickshot SUFFIX ".js"
                       RUNTIME_OUTPUT_DIRECTORY "${BRICKSHOT_WEB_OUT}")
 target_include_directories(brickshot PRIVATE src ${NLOHMANN_JSON_INCLUDE})

@@ -6,7 +6,7 @@
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
 #include "gui_effects/gui_canvas.h"
-#include "platform/desktop_host/desktop_host.h"
+#include "platform/host/simulated_host.h"
 #include "platform/device/native_dialogs.h"
 #include "platform/input/input_module.h"
 #include "platform/scene/scene.h"
@@ -133,7 +133,7 @@ void Autoplay::Plan() {
 
     // The host's overlay in front: close it as a player would, once it lets itself be closed
     // (a video after its countdown); without a player the host closes it by itself.
-    if (DesktopHost* host = DesktopHost::instance()) {
+    if (SimulatedHost* host = SimulatedHost::instance()) {
         if (std::optional<HostOverlayView> overlay = host->overlay()) {
             bool waitsForPlayer = host->settings().ads == AdsMode::player ||
                                   overlay->kind == HostOverlayView::Kind::sidebar;

@@ -9,7 +9,7 @@
 #include "gui_effects/gui_canvas.h"
 #include "platform/audio/audio.h"
 #include "platform/data/json.h"
-#include "platform/desktop_host/desktop_host.h"
+#include "platform/host/simulated_host.h"
 #include "platform/host/host_settings.h"
 #include "platform/scene/scene.h"
 #include "platform/store/storage.h"
@@ -132,7 +132,7 @@ Json DumpShop() {
 Json DumpHost() {
     Json h = Json::object();
     h["clickId"] = AdvertisementManager::instance() ? AdvertisementManager::instance()->clickID : "";
-    DesktopHost* host = DesktopHost::instance();
+    SimulatedHost* host = SimulatedHost::instance();
     if (!host) return h;
     const HostCounters& c = host->counters();
     h["ads"] = HostSettings::AdsModeName(host->settings().ads);

@@ -7,15 +7,18 @@
 #endif
 #include "platform/android/recording_android_bridge.h"
 #include "platform/audio/audio_module.h"
-#include "platform/desktop_host/desktop_host.h"
 #include "platform/device/clipboard.h"
 #include "platform/drawing/drawing.h"
+#include "platform/host/simulated_host.h"
 #include "platform/scene/engine.h"
 #ifdef __EMSCRIPTEN__
-#include "platform/web/web_host.h"
+#include "platform/web/fetch_transport.h"
+#include "platform/web/page_host_presenter.h"
+#else
+#include "platform/curl/curl_transport.h"
+#include "platform/desktop_host/drawn_host_presenter.h"
 #endif
 #include "platform/device/native_dialogs.h"
-#include "platform/device/toasts.h"
 #include "platform/input/input_module.h"
 #include "platform/input/input_script.h"
 #include "platform/physics/physics2d.h"
@@ -38,11 +41,15 @@ void AddModules(Engine& engine, const Options& options) {
     std::optional<LaunchQuery> query;
     if (!options.query.empty()) query = LaunchQuery(options.query.begin(), options.query.end());
 #ifdef __EMSCRIPTEN__
-    // The page draws the host's overlays as its own elements.
-    engine.AddModule(std::make_unique<WebHost>(HostSettings::FromBuild(engine.build()), std::move(query)));
+    // The page shows the host's overlays as its own elements and sends its requests.
+    auto presenter = std::make_unique<PageHostPresenter>();
+    HttpTransportFactory transport = [] { return std::make_unique<FetchTransport>(); };
 #else
-    engine.AddModule(std::make_unique<DesktopHost>(HostSettings::FromBuild(engine.build()), std::move(query)));
+    auto presenter = std::make_unique<DrawnHostPresenter>();
+    HttpTransportFactory transport = [] { return std::make_unique<CurlTransport>(); };
 #endif
+    engine.AddModule(std::make_unique<SimulatedHost>(HostSettings::FromBuild(engine.build()), std::move(query),
+                                                     std::move(presenter), std::move(transport)));
     engine.AddModule(std::make_unique<UISystem>());
     engine.AddModule(std::make_unique<Physics2D>());
     engine.AddModule(std::make_unique<AudioModule>());
@@ -54,7 +61,6 @@ void AddModules(Engine& engine, const Options& options) {
 #endif
     engine.AddModule(options.headless ? NativeDialogs::CreateHeadless() : NativeDialogs::CreateWindowed());
     engine.AddModule(options.headless ? Clipboard::CreateHeadless() : Clipboard::CreateWindowed());
-    engine.AddModule(std::make_unique<Toasts>());
 
     std::unique_ptr<Renderer> renderer =
         options.headless ? Renderer::CreateHeadless(RendererOptions{}) : Renderer::CreateWindowed(RendererOptions{});

@@ -7,8 +7,8 @@
 #include "platform/base/log.h"
 #include "platform/device/android_bridge.h"
 #include "platform/device/clipboard.h"
-#include "platform/device/toasts.h"
 #include "platform/drawing/drawing.h"
+#include "platform/host/host_sdk.h"
 
 namespace bs {
 
@@ -35,20 +35,20 @@ bool NativeShare::TakeScreenshot() {
 }
 
 bool NativeShare::SaveScreenshotAsFile() {
-    std::string error;
-    std::optional<std::string> png = EncodePng(screenshotTex, &error);
+    Result<std::string> png = EncodePng(screenshotTex);
     if (!png) {
-        Log::Error("NativeShare: cannot encode the screenshot: " + error);
+        Log::Error("NativeShare: cannot encode the screenshot: " + png.error().message);
         return false;
     }
-    if (Files::WriteAll(getPath(), *png)) return true;
-    Log::Error("NativeShare: cannot write the screenshot " + getPath());
+    Result<void> written = Files::WriteAll(getPath(), *png);
+    if (written) return true;
+    Log::Error("NativeShare: cannot write the screenshot " + getPath() + ": " + written.error().message);
     return false;
 }
 
 bool NativeShare::screenshotSaved() {
-    std::optional<std::string> bytes = Files::ReadAll(getPath());
-    return bytes && DecodePng(*bytes).has_value();
+    Result<std::string> bytes = Files::ReadAll(getPath());
+    return bytes && DecodePng(*bytes).ok();
 }
 
 Routine NativeShare::ShareScreenshotWithText(std::string text, int readBackFrames) {
@@ -74,7 +74,9 @@ void NativeShare::Share(const std::string& shareText, const std::string& imagePa
     if (bridge && bridge->hasRuntime()) return;
     // The desktop has no share chooser: the player pastes the text and attaches the picture.
     if (Clipboard* clipboard = Clipboard::instance()) clipboard->SetText(shareText + "\n" + imagePath);
-    Toasts::Show("截图已保存到 " + imagePath + "，分享文字已复制到剪贴板");
+    const std::string where = "截图已保存到 " + imagePath + "，分享文字已复制到剪贴板";
+    if (HostSdk* host = HostSdk::instance()) host->ShowToast(where);
+    else Log::Info("NativeShare: no host to show \"" + where + "\"");
 }
 
 }  // namespace bs

@@ -52,7 +52,9 @@ bool TakeScreenshot::createDir(const std::string& dir) {
     std::filesystem::path folder = Resolve(dir);
     std::error_code ec;
     if (std::filesystem::is_directory(folder, ec)) return true;
-    return Files::CreateFolder(folder);
+    Result<void> made = Files::CreateFolder(folder);
+    if (!made) Log::Error("TakeScreenshot: " + made.error().message);
+    return made.ok();
 }
 
 void TakeScreenshot::CreateAllDirectories() {
@@ -90,10 +92,14 @@ Routine TakeScreenshot::TakeHQScreenshot(std::string path, int resWidth, int res
             Log::Error("TakeScreenshot: cannot render " + file + ": " + e.what());
         }
         for (size_t i = 3; i < picture.rgba.size(); i += 4) picture.rgba[i] = 255;
-        std::string error;
-        std::optional<std::string> png = picture.empty() ? std::nullopt : EncodePng(picture, &error);
-        if (!picture.empty() && !png) Log::Error("TakeScreenshot: cannot encode " + file + ": " + error);
-        if (png && !Files::WriteAll(file, *png)) Log::Error("TakeScreenshot: cannot write " + file);
+        if (!picture.empty()) {
+            Result<std::string> png = EncodePng(picture);
+            if (!png) {
+                Log::Error("TakeScreenshot: cannot encode " + file + ": " + png.error().message);
+            } else if (Result<void> written = Files::WriteAll(file, *png); !written) {
+                Log::Error("TakeScreenshot: cannot write " + file + ": " + written.error().message);
+            }
+        }
     }
     co_await WaitForNextFrame{};
 }

@@ -117,10 +117,9 @@ std::string SavedRun::Validate(const Json& run) {
 
 Json SavedRun::Parse(const std::string& text, std::string* error) {
     if (error) error->clear();
-    std::string parseError;
-    std::optional<Json> run = ParseJson(text, &parseError);
+    Result<Json> run = ParseJson(text);
     if (!run) {
-        if (error) *error = "cannot be parsed: " + parseError;
+        if (error) *error = "cannot be parsed: " + run.error().message;
         return nullptr;
     }
     if (std::string e = Validate(*run); !e.empty()) {

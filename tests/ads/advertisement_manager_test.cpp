@@ -198,7 +198,7 @@ TEST_P(HostileClickIdTest, BodyStaysValidJsonAndNoLogLineIsForged) {
     m->GetClickID();
     ASSERT_NO_THROW(m->ApiSend("lt_roi", m->clickID));
     ASSERT_EQ(host->requests.size(), 1u);
-    std::optional<Json> body = ParseJson(host->requests[0].options.data);
+    Result<Json> body = ParseJson(host->requests[0].options.data);
     ASSERT_TRUE(body) << host->requests[0].options.data;
     EXPECT_EQ((*body)["event_type"], "lt_roi");
     EXPECT_EQ((*body)["context"]["ad"]["callback"].get<std::string>(), c.readsBack);

@@ -26,7 +26,7 @@ Options Headless(const fs::path& assets) {
     return options;
 }
 
-std::unique_ptr<Storage> MemoryStore() { return Storage::Open(":memory:"); }
+std::unique_ptr<Storage> MemoryStore() { return Storage::InMemory(); }
 
 TEST(StartupTest, ABrokenTemplateStopsTheStartBeforeAnyFrame) {
     TempFolder tmp;

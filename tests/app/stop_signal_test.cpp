@@ -73,7 +73,7 @@ TEST_P(StopSignalTest, EndsAtAFrameBoundaryWithEverythingSaved) {
         return all.str();
     }();
     ASSERT_TRUE(text) << "no dump: " << child.Log();
-    std::optional<Json> state = ParseJson(*text);
+    Result<Json> state = ParseJson(*text);
     ASSERT_TRUE(state && state->is_object()) << *text;
     EXPECT_GT((*state)["frameCount"].get<long long>(), 0);
     ASSERT_TRUE((*state)["store"].contains("LIFETIMESCORE")) << *text;

@@ -9,9 +9,9 @@
 #include "platform/android/recording_android_bridge.h"
 #include "platform/base/files.h"
 #include "platform/device/clipboard.h"
-#include "platform/device/toasts.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/drawing.h"
+#include "platform/host/simulated_host.h"
 #include "platform/input/input_module.h"
 #include "platform/temp_folder.h"
 #include "screens/gui_manager.h"
@@ -37,7 +37,7 @@ TEST_F(GameDeviceTest, TheGameOverShareButtonSavesThatScreenAndSaysWhereItIs) {
     Tap("Canvas/GameOver/Panel/ShareButton");
     const Bitmap drawn = Renderer::instance()->ReadPixels();
     Frames(2);
-    std::optional<Bitmap> saved = LoadPng(NativeShare::getPath());
+    Result<Bitmap> saved = LoadPng(NativeShare::getPath());
     ASSERT_TRUE(saved) << NativeShare::getPath();
     ASSERT_EQ(saved->width, drawn.width);
     ASSERT_EQ(saved->height, drawn.height);
@@ -53,8 +53,10 @@ TEST_F(GameDeviceTest, TheGameOverShareButtonSavesThatScreenAndSaysWhereItIs) {
     ASSERT_EQ(bridge->calls().size(), 12u);
     EXPECT_EQ(bridge->calls()[8].args.at(1), AndroidValue::String(ShareManager::instance()->shareMessage));
     EXPECT_EQ(Clipboard::instance()->GetText(), ShareManager::instance()->shareMessage + "\n" + NativeShare::getPath());
-    ASSERT_EQ(Toasts::instance()->shown.size(), 1u);
-    EXPECT_NE(Toasts::instance()->current().find(NativeShare::getPath()), std::string::npos);
+    // The host's toast, as the screens' own toasts are shown.
+    const std::vector<HostToastView> toasts = SimulatedHost::instance()->toasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_NE(toasts[0].text.find(NativeShare::getPath()), std::string::npos);
     EXPECT_TRUE(Shown("GameOver")) << "sharing leaves the screen as it was";
 }
 
@@ -72,7 +74,7 @@ TEST_F(GameDeviceTest, KeyKInTheGameWritesTheSixPicturesAndPlayGoesOn) {
     ASSERT_TRUE(RunUntil([&] { return !tool->takingSet(); }, 30));
     EXPECT_EQ(engine->timeScale, before);
     for (const auto& s : TakeScreenshot::kSizes) {
-        std::optional<Bitmap> picture = LoadPng(temp / (std::string(s.folder) + "0.png"));
+        Result<Bitmap> picture = LoadPng(temp / (std::string(s.folder) + "0.png"));
         ASSERT_TRUE(picture) << s.folder;
         EXPECT_EQ(picture->width, s.width);
         EXPECT_EQ(picture->height, s.height);

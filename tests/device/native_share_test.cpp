@@ -11,9 +11,10 @@
 #include "platform/android/recording_android_bridge.h"
 #include "platform/base/files.h"
 #include "platform/device/clipboard.h"
-#include "platform/device/toasts.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/drawing.h"
+#include "platform/host/host_sdk.h"
+#include "platform/host/simulated_host.h"
 
 namespace bs::test {
 
@@ -74,9 +75,8 @@ TEST_F(NativeShareTest, ThePictureIsTheFrameDrawnWhenShareWasCalledAtFullSize) {
 
     square->transform.setPosition({0, -3, 0});
     Frames(2);
-    std::string error;
-    std::optional<Bitmap> saved = LoadPng(NativeShare::getPath(), &error);
-    ASSERT_TRUE(saved) << error;
+    Result<Bitmap> saved = LoadPng(NativeShare::getPath());
+    ASSERT_TRUE(saved) << saved.error().message;
     EXPECT_TRUE(SameRgb(*saved, drawn)) << "the file holds another picture than the drawn frame";
     EXPECT_EQ(NativeShare::getPath(), (temp / "data" / "stackScreenshot.png").string());
     EXPECT_EQ(manager->routineCount(), 0);
@@ -96,8 +96,9 @@ TEST_F(NativeShareTest, TheShareRequestCarriesTextAndPictureWithAnEmptyChooserTi
 
     // No Android runtime: the desktop form puts text and path on the clipboard and says where.
     EXPECT_EQ(Clipboard::instance()->GetText(), manager->shareMessage + "\n" + NativeShare::getPath());
-    ASSERT_EQ(Toasts::instance()->shown.size(), 1u);
-    EXPECT_NE(Toasts::instance()->shown[0].find(NativeShare::getPath()), std::string::npos);
+    const HostCounters& shown = SimulatedHost::instance()->counters();
+    ASSERT_EQ(shown.toastsShown, 1);
+    EXPECT_NE(shown.recentToasts.back().find(NativeShare::getPath()), std::string::npos);
 }
 
 TEST_F(NativeShareTest, APictureThatCannotBeSavedIsGivenUpWithAnErrorAndNothingIsShared) {
@@ -113,7 +114,38 @@ TEST_F(NativeShareTest, APictureThatCannotBeSavedIsGivenUpWithAnErrorAndNothingI
     EXPECT_NE(log.find("[error] NativeShare: cannot write the screenshot " + NativeShare::getPath()), std::string::npos)
         << log;
     EXPECT_TRUE(bridge().calls().empty());
-    EXPECT_TRUE(Toasts::instance()->shown.empty());
+    EXPECT_EQ(SimulatedHost::instance()->counters().toastsShown, 0);
+}
+
+// The share's toast names a file path, far wider than the screen: it is broken into lines and
+// its box stays on screen; a short toast keeps one line.
+TEST_F(DeviceTest, ALongToastIsBrokenIntoLinesThatStayOnScreen) {
+    auto toastBox = [this](const std::string& text) {
+        HostSdk::instance()->ShowToast(text);
+        Frames(1);
+        const Bitmap frame = Renderer::instance()->ReadPixels();
+        Rect box{static_cast<float>(frame.width), static_cast<float>(frame.height), 0, 0};
+        int right = -1, bottom = -1;
+        for (int y = 0; y < frame.height; ++y)
+            for (int x = 0; x < frame.width; ++x)
+                if (const uint8_t* p = frame.PixelBytes(x, y); p[0] > 8 || p[1] > 8 || p[2] > 8) {
+                    box.x = std::min(box.x, static_cast<float>(x));
+                    box.y = std::min(box.y, static_cast<float>(y));
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        box.width = static_cast<float>(right) - box.x + 1;
+        box.height = static_cast<float>(bottom) - box.y + 1;
+        Frames(240);  // gone before the next one
+        return box;
+    };
+    const Rect shortBox = toastBox("观看完整视频才能获取奖励哦！");
+    const Rect longBox = toastBox("截图已保存到 /home/player/.local/share/brickshot/a/rather/long/folder/stackScreenshot.png，"
+                                  "分享文字已复制到剪贴板");
+    EXPECT_FLOAT_EQ(shortBox.height, 56);
+    EXPECT_GT(longBox.height, 2 * 56.0f) << "three lines or more";
+    EXPECT_GE(longBox.x, 20);
+    EXPECT_LE(longBox.x + longBox.width, 540 - 20);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ namespace {
 
 // Width and height from a PNG file's header (its IHDR chunk); (0, 0) when it is no PNG.
 std::pair<int, int> PngSize(const std::filesystem::path& file) {
-    std::optional<std::string> bytes = Files::ReadAll(file);
+    Result<std::string> bytes = Files::ReadAll(file);
     if (!bytes || bytes->size() < 24 || bytes->compare(1, 3, "PNG") != 0 || bytes->compare(12, 4, "IHDR") != 0)
         return {0, 0};
     auto be32 = [&](size_t at) {
@@ -71,7 +71,7 @@ TEST_F(TakeScreenshotTest, OnePressWritesTheSixListingSizesPortraitAndLandscape)
             EXPECT_EQ(PngSize(File(folder, n)), landscape ? std::make_pair(h, w) : std::make_pair(w, h));
         }
         // What the camera sees: the red square in the middle on the blue background.
-        std::optional<Bitmap> small = LoadPng(File("listing/3.5/", n));
+        Result<Bitmap> small = LoadPng(File("listing/3.5/", n));
         ASSERT_TRUE(small);
         Color centre = small->GetPixel(small->width / 2, small->height / 2);
         Color corner = small->GetPixel(2, 2);

@@ -5,10 +5,11 @@
 #include "gui_effects/gui_canvas.h"
 #include "platform/audio/audio.h"
 #include "platform/base/random.h"
-#include "platform/desktop_host/desktop_host.h"
+#include "platform/host/simulated_host.h"
 #include "platform/input/input_module.h"
 #include "platform/physics/physics2d.h"
 #include "platform/scene/build_settings.h"
+#include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/storage.h"
 #include "platform/ui/ui.h"
 #include "playfield/rows_manager.h"
@@ -27,7 +28,7 @@ void GameSceneTest::NewEngine(const std::filesystem::path& storeFile, bool draw,
     BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
     for (auto it = hostSettings.begin(); it != hostSettings.end(); ++it) build.extra["host"][it.key()] = it.value();
     EngineTest::NewEngine(std::move(build));
-    if (!storeFile.empty()) engine->SetStorage(Storage::Open(storeFile));
+    if (!storeFile.empty()) engine->SetStorage(Storage::Open(storeFile, SqliteStoreBackend()));
     if (host) engine->AddModule(std::move(host));
     if (draw) {
         Options options;
@@ -84,7 +85,7 @@ void GameSceneTest::Drag(Vector2 from, Vector2 by) {
 }
 
 bool GameSceneTest::CloseHostOverlay(int maxFrames) {
-    DesktopHost* host = DesktopHost::instance();
+    SimulatedHost* host = SimulatedHost::instance();
     if (!host) return false;
     auto ready = [&] {
         auto o = host->overlay();

@@ -18,6 +18,7 @@
 #include "../platform/temp_folder.h"
 #include "flow/saved_run.h"
 #include "platform/data/json.h"
+#include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/storage.h"
 
 namespace bs::test {
@@ -88,7 +89,7 @@ TEST(SavedRunProcess, AProgramKilledAtAnyMomentLeavesAWholeRunOrNone) {
 
         ASSERT_TRUE(fs::exists(data / "store.sqlite3"));
         EXPECT_FALSE(AnyDamagedStore(data));
-        std::unique_ptr<Storage> store = Storage::Open(data / "store.sqlite3");
+        std::unique_ptr<Storage> store = Storage::Open(data / "store.sqlite3", SqliteStoreBackend());
         if (!store->HasKey(SavedRun::kDefaultStoreKey)) continue;
         std::string error;
         Json run = SavedRun::Parse(store->GetString(SavedRun::kDefaultStoreKey, ""), &error);
@@ -110,7 +111,7 @@ TEST(SavedRunProcess, TheNextStartOffersTheKeptRunAndContinuesItAsKept) {
     ASSERT_EQ(played["gameState"], "game") << "the seeded game ended early; pick fewer frames";
     ASSERT_EQ(played["savedRun"]["present"], true);
     EXPECT_EQ(played["savedRun"]["score"], played["score"]);
-    std::unique_ptr<Storage> store = Storage::Open(data / "store.sqlite3");
+    std::unique_ptr<Storage> store = Storage::Open(data / "store.sqlite3", SqliteStoreBackend());
     std::string error;
     const Json kept = SavedRun::Parse(store->GetString(SavedRun::kDefaultStoreKey, ""), &error);
     ASSERT_FALSE(kept.is_null()) << error;

@@ -51,12 +51,11 @@ TEST(Bitmap, GetPixelReadsFromTheTopLeftAndIsTransparentOutside) {
 
 TEST(Bitmap, PngRoundTripInMemoryKeepsEveryByte) {
     const Bitmap original = Gradient(37, 21);  // odd sizes catch row padding mistakes
-    std::string error;
-    std::optional<std::string> png = EncodePng(original, &error);
-    ASSERT_TRUE(png) << error;
+    Result<std::string> png = EncodePng(original);
+    ASSERT_TRUE(png) << png.error().message;
     EXPECT_EQ(png->substr(1, 3), "PNG");
-    std::optional<Bitmap> decoded = DecodePng(*png, &error);
-    ASSERT_TRUE(decoded) << error;
+    Result<Bitmap> decoded = DecodePng(*png);
+    ASSERT_TRUE(decoded) << decoded.error().message;
     EXPECT_EQ(decoded->width, 37);
     EXPECT_EQ(decoded->height, 21);
     EXPECT_EQ(decoded->rgba, original.rgba);
@@ -65,44 +64,42 @@ TEST(Bitmap, PngRoundTripInMemoryKeepsEveryByte) {
 TEST(Bitmap, PngRoundTripThroughAFile) {
     TempFolder dir;
     const Bitmap original = Gradient(16, 9);
-    std::string error;
-    ASSERT_TRUE(SavePng(original, dir / "image.png", &error)) << error;
-    std::optional<Bitmap> loaded = LoadPng(dir / "image.png", &error);
-    ASSERT_TRUE(loaded) << error;
+    Result<void> saved = SavePng(original, dir / "image.png");
+    ASSERT_TRUE(saved) << saved.error().message;
+    Result<Bitmap> loaded = LoadPng(dir / "image.png");
+    ASSERT_TRUE(loaded) << loaded.error().message;
     EXPECT_EQ(loaded->rgba, original.rgba);
     // The file is a plain PNG that the in-memory decoder reads the same.
-    std::optional<std::string> bytes = Files::ReadAll(dir / "image.png");
+    Result<std::string> bytes = Files::ReadAll(dir / "image.png");
     ASSERT_TRUE(bytes);
-    std::optional<Bitmap> decoded = DecodePng(*bytes, &error);
-    ASSERT_TRUE(decoded) << error;
+    Result<Bitmap> decoded = DecodePng(*bytes);
+    ASSERT_TRUE(decoded) << decoded.error().message;
     EXPECT_EQ(decoded->rgba, original.rgba);
 }
 
 TEST(Bitmap, BrokenInputIsReportedNotCrashedOn) {
     TempFolder dir;
-    std::string error;
-    EXPECT_FALSE(DecodePng("definitely not a png", &error));
-    EXPECT_FALSE(error.empty());
-
-    error.clear();
-    EXPECT_FALSE(DecodePng("", &error));
-    EXPECT_FALSE(error.empty());
-
-    error.clear();
-    EXPECT_FALSE(LoadPng(dir / "missing.png", &error));
-    EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
-
-    error.clear();
-    EXPECT_FALSE(EncodePng(Bitmap{}, &error));
-    EXPECT_FALSE(error.empty());
-
     Bitmap inconsistent = Bitmap::Blank(4, 4);
     inconsistent.rgba.resize(10);
-    EXPECT_FALSE(EncodePng(inconsistent, &error));
-
-    error.clear();
-    EXPECT_FALSE(SavePng(Gradient(2, 2), dir / "no" / "folder" / "x.png", &error));
-    EXPECT_NE(error.find("x.png"), std::string::npos) << error;
+    struct Case {
+        const char* what;
+        std::string error;   // empty when the call did not fail
+        const char* names;   // a part the message must hold, or ""
+    };
+    auto failure = [](const auto& result) { return result ? std::string() : result.error().message; };
+    const Case cases[] = {
+        {"bytes that are no PNG", failure(DecodePng("definitely not a png")), ""},
+        {"no bytes", failure(DecodePng("")), ""},
+        {"a missing file", failure(LoadPng(dir / "missing.png")), "missing.png"},
+        {"an empty image", failure(EncodePng(Bitmap{})), ""},
+        {"an inconsistent image", failure(EncodePng(inconsistent)), ""},
+        {"a missing folder", failure(SavePng(Gradient(2, 2), dir / "no" / "folder" / "x.png")), "x.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.error.empty());
+        EXPECT_NE(c.error.find(c.names), std::string::npos) << c.error;
+    }
 }
 
 }  // namespace

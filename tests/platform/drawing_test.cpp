@@ -585,13 +585,14 @@ TEST_F(DrawingTest, ScreenshotHoldsTheLastFrame) {
     MakeSprite("Red", "sprites/red_square.svg", {0, 0, 0});
     Frame();
     TempFolder dir;
-    std::string error;
-    ASSERT_TRUE(renderer->SaveScreenshot(dir / "shot.png", &error)) << error;
-    std::optional<Bitmap> shot = LoadPng(dir / "shot.png", &error);
-    ASSERT_TRUE(shot) << error;
+    Result<void> saved = renderer->SaveScreenshot(dir / "shot.png");
+    ASSERT_TRUE(saved) << saved.error().message;
+    Result<Bitmap> shot = LoadPng(dir / "shot.png");
+    ASSERT_TRUE(shot) << shot.error().message;
     EXPECT_EQ(shot->rgba, renderer->ReadPixels().rgba);
-    EXPECT_FALSE(renderer->SaveScreenshot(dir / "no_folder" / "shot.png", &error));
-    EXPECT_NE(error.find("no_folder"), std::string::npos) << error;
+    Result<void> refused = renderer->SaveScreenshot(dir / "no_folder" / "shot.png");
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find("no_folder"), std::string::npos) << refused.error().message;
 }
 
 TEST(HeadlessRenderer, WindowCoordinatesStretchOverTheLogicalScreen) {

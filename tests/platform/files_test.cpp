@@ -27,7 +27,7 @@ TEST_F(FilesTest, WrittenBytesReadBackUnchanged) {
     for (const std::string& content : {std::string(), std::string("plain text"), binary, large}) {
         fs::path file = folder_ / "a" / "b" / "c.dat";
         ASSERT_TRUE(Files::WriteAll(file, content));
-        EXPECT_EQ(Files::ReadAll(file), content);
+        EXPECT_EQ(Files::ReadAll(file).value(), content);
     }
     // Only the file itself is left; the temporary it was written through is gone.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_ / "a" / "b"), fs::directory_iterator()), 1);
@@ -37,12 +37,19 @@ TEST_F(FilesTest, WriteReplacesLongerContent) {
     fs::path file = folder_ / "save.json";
     ASSERT_TRUE(Files::WriteAll(file, "a much longer first content"));
     ASSERT_TRUE(Files::WriteAll(file, "short"));
-    EXPECT_EQ(Files::ReadAll(file), "short");
+    EXPECT_EQ(Files::ReadAll(file).value(), "short");
 }
 
 TEST_F(FilesTest, ReadingWhatIsNotAFileGivesNothing) {
-    EXPECT_EQ(Files::ReadAll(folder_ / "missing.txt"), std::nullopt);
-    EXPECT_EQ(Files::ReadAll(folder_.path()), std::nullopt);
+    EXPECT_FALSE(Files::ReadAll(folder_ / "missing.txt"));
+    EXPECT_FALSE(Files::ReadAll(folder_.path()));
+    // A caller that reads the bytes without checking fails loudly, with the reason.
+    try {
+        (void)Files::ReadAll(folder_.path()).value();
+        ADD_FAILURE() << "read a failed result";
+    } catch (const std::logic_error& e) {
+        EXPECT_NE(std::string(e.what()).find("is a folder"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(FilesTest, FailedWriteReportsAndKeepsTheOldFile) {
@@ -50,14 +57,13 @@ TEST_F(FilesTest, FailedWriteReportsAndKeepsTheOldFile) {
     ASSERT_TRUE(Files::WriteAll(blocker, "old"));
     fs::create_directories(folder_ / "taken");
 
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(Files::WriteAll(blocker / "child.txt", "x"));  // a file stands where a folder must
-    EXPECT_FALSE(Files::WriteAll(folder_ / "taken", "x"));      // a folder stands where the file goes
-    std::string log = ::testing::internal::GetCapturedStderr();
-
-    EXPECT_NE(log.find("blocker"), std::string::npos) << log;
-    EXPECT_NE(log.find("taken"), std::string::npos) << log;
-    EXPECT_EQ(Files::ReadAll(blocker), "old");
+    Result<void> underAFile = Files::WriteAll(blocker / "child.txt", "x");  // a file stands where a folder must
+    Result<void> overAFolder = Files::WriteAll(folder_ / "taken", "x");     // a folder stands where the file goes
+    ASSERT_FALSE(underAFile);
+    ASSERT_FALSE(overAFolder);
+    EXPECT_NE(underAFile.error().message.find("blocker"), std::string::npos) << underAFile.error().message;
+    EXPECT_NE(overAFolder.error().message.find("taken"), std::string::npos) << overAFolder.error().message;
+    EXPECT_EQ(Files::ReadAll(blocker).value(), "old");
     EXPECT_TRUE(fs::is_directory(folder_ / "taken"));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()), 2);
 }
@@ -86,13 +92,14 @@ TEST_F(FilesTest, OnlyARegularFileIsReplaced) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path path = folder_ / c.name;
-        std::string error;
-        EXPECT_FALSE(Files::WriteAll(path, "new", error));
+        Result<void> written = Files::WriteAll(path, "new");
+        ASSERT_FALSE(written);
+        const std::string& error = written.error().message;
         EXPECT_NE(error.find(path.string()), std::string::npos) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
         EXPECT_EQ(fs::symlink_status(path).type(), c.type);
     }
-    EXPECT_EQ(Files::ReadAll(folder_ / "target.txt"), "kept");
+    EXPECT_EQ(Files::ReadAll(folder_ / "target.txt").value(), "kept");
     EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
     // No temporary is left behind either.
     EXPECT_EQ(std::distance(fs::directory_iterator(folder_.path()), fs::directory_iterator()),
@@ -108,9 +115,9 @@ TEST_F(FilesTest, CreateFolderMakesEveryLevel) {
     EXPECT_TRUE(fs::is_directory(nested));
 
     ASSERT_TRUE(Files::WriteAll(folder_ / "plain", ""));
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(Files::CreateFolder(folder_ / "plain"));
-    EXPECT_NE(::testing::internal::GetCapturedStderr().find("plain"), std::string::npos);
+    Result<void> overAFile = Files::CreateFolder(folder_ / "plain");
+    ASSERT_FALSE(overAFile);
+    EXPECT_NE(overAFile.error().message.find("plain"), std::string::npos) << overAFile.error().message;
 }
 
 // Sets or clears an environment variable for one scope.

@@ -80,18 +80,20 @@ TEST_F(JsonFileRead, OnlyRegularFilesOfBoundedSizeAreRead) {
     const auto fifo = folder_ / "pipe.json";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const auto start = std::chrono::steady_clock::now();
-    std::string error;
-    EXPECT_EQ(Files::ReadAll(fifo, &error), std::nullopt);  // returns at once: no writer is waited for
+    Result<std::string> fromFifo = Files::ReadAll(fifo);  // returns at once: no writer is waited for
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_EQ(error, "is not a regular file (a pipe, socket or device)");
-    EXPECT_EQ(Files::ReadAll("/dev/zero", &error), std::nullopt);
-    EXPECT_EQ(error, "is not a regular file (a pipe, socket or device)");
+    ASSERT_FALSE(fromFifo);
+    EXPECT_EQ(fromFifo.error().message, "is not a regular file (a pipe, socket or device)");
+    Result<std::string> fromDevice = Files::ReadAll("/dev/zero");
+    ASSERT_FALSE(fromDevice);
+    EXPECT_EQ(fromDevice.error().message, "is not a regular file (a pipe, socket or device)");
 
     const auto big = folder_ / "big.json";
     std::ofstream(big) << std::string(1000, ' ') << "[]";
-    EXPECT_EQ(Files::ReadAll(big, &error, 1000), std::nullopt);
-    EXPECT_EQ(error, "is larger than 1000 bytes");
-    EXPECT_EQ(Files::ReadAll(big, &error, 1002)->size(), 1002u);
+    Result<std::string> tooLarge = Files::ReadAll(big, 1000);
+    ASSERT_FALSE(tooLarge);
+    EXPECT_EQ(tooLarge.error().message, "is larger than 1000 bytes");
+    EXPECT_EQ(Files::ReadAll(big, 1002)->size(), 1002u);
 
     try {
         JsonFile::Read(fifo);

@@ -15,11 +15,11 @@ TEST(Json, MembersKeepTheirWrittenOrder) {
 
 TEST(Json, BadTextIsReportedWithItsPlace) {
     for (const char* text : {"", "{", "{\"a\":1,}", "[1] 2", "// note\n{}", "{\"a\":\"\xff\"}"}) {
-        std::string error;
-        EXPECT_EQ(ParseJson(text, &error), std::nullopt) << text;
+        Result<Json> parsed = ParseJson(text);
+        ASSERT_FALSE(parsed) << text;
+        const std::string& error = parsed.error().message;
         EXPECT_NE(error.find("line"), std::string::npos) << error;
         EXPECT_FALSE(error.starts_with("[json.exception")) << error;
-        EXPECT_EQ(ParseJson(text), std::nullopt);  // no error wanted, still no throw
     }
 }
 

@@ -1,5 +1,6 @@
 // The store in every state a player's file can be found in: what is read, what is kept, and
 // that no saved record is ever lost on the way.
+#include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/storage.h"
 
 #include "temp_folder.h"
@@ -92,7 +93,7 @@ public:
     std::unique_ptr<LockHolder> holder_;
 
     void Seed() {
-        auto store = Storage::Open(file_);
+        auto store = Storage::Open(file_, SqliteStoreBackend());
         store->SetInt("LIFETIMESCORE", kRecord);
         store->SetString("name", "玩家一号");
         // Enough pages that damage can hit one past the header.
@@ -160,7 +161,7 @@ TEST_P(StoreStatesTest, RecordsAreReadAndNeverLost) {
     const auto filesBefore = fs::exists(dir_) ? Names("") : std::vector<std::string>{};
 
     ::testing::internal::CaptureStderr();
-    auto store = Storage::Open(file_);
+    auto store = Storage::Open(file_, SqliteStoreBackend());
     EXPECT_EQ(store->GetInt("LIFETIMESCORE", 0), state.readsRecords ? kRecord : 0);
     EXPECT_EQ(store->KeepsChanges(), state.keepsChanges);
     store->SetInt("LIFETIMESCORE", kNewRecord);
@@ -177,7 +178,7 @@ TEST_P(StoreStatesTest, RecordsAreReadAndNeverLost) {
         EXPECT_TRUE(ReadBytes(file_) == bytesBefore) << "a store that is not written is left as it was";
         EXPECT_EQ(Names(""), filesBefore) << "and nothing is made beside it";
     }
-    auto reopened = Storage::Open(file_);
+    auto reopened = Storage::Open(file_, SqliteStoreBackend());
     EXPECT_EQ(reopened->GetInt("LIFETIMESCORE", 0), state.recordAfterwards);
     if (std::string(state.name) == "WalHeldByAnotherWriter") {
         EXPECT_EQ(reopened->GetInt("OTHER", 0), 5) << "the other program's write is kept too";
@@ -219,7 +220,7 @@ TEST_F(StoreLockTest, StoreLockedForTooLongStopsTheOpenAndChangesNothing) {
 
     ::testing::internal::CaptureStderr();
     try {
-        Storage::Open(file_, StorageOptions{.lockWait = 300ms});
+        Storage::Open(file_, SqliteStoreBackend(), StorageOptions{.lockWait = 300ms});
         ADD_FAILURE() << "opened a store another program holds";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(file_.string()), std::string::npos) << e.what();
@@ -233,7 +234,7 @@ TEST_F(StoreLockTest, StoreLockedForTooLongStopsTheOpenAndChangesNothing) {
 
 TEST_F(StoreLockTest, ChangesMadeWhileTheStoreIsHeldAreWrittenLatestValueFirst) {
     Seed();
-    auto store = Storage::Open(file_);
+    auto store = Storage::Open(file_, SqliteStoreBackend());
     holder_ = std::make_unique<LockHolder>(file_, "BEGIN IMMEDIATE; DELETE FROM kv WHERE key = 'filler0';");
     ::testing::internal::CaptureStderr();
     store->SetInt("LIFETIMESCORE", 32);
@@ -250,7 +251,7 @@ TEST_F(StoreLockTest, ChangesMadeWhileTheStoreIsHeldAreWrittenLatestValueFirst) 
     EXPECT_NE(log.find("saved now"), std::string::npos) << log;
     store.reset();
 
-    auto reopened = Storage::Open(file_);
+    auto reopened = Storage::Open(file_, SqliteStoreBackend());
     EXPECT_EQ(reopened->GetInt("LIFETIMESCORE", 0), 33);
     EXPECT_EQ(reopened->GetString("name", ""), "player");
     EXPECT_FALSE(reopened->HasKey("filler1"));
@@ -261,7 +262,7 @@ TEST_F(StoreLockTest, ChangesMadeWhileTheStoreIsHeldAreWrittenLatestValueFirst) 
 
 TEST_F(StoreLockTest, ChangesAStoreHeldPastTheExitCannotTakeAreKeptForTheNextStart) {
     Seed();
-    auto store = Storage::Open(file_, StorageOptions{.closeWait = 200ms});
+    auto store = Storage::Open(file_, SqliteStoreBackend(), StorageOptions{.closeWait = 200ms});
     holder_ = std::make_unique<LockHolder>(file_, "BEGIN IMMEDIATE; DELETE FROM kv WHERE key = 'filler0';");
     ::testing::internal::CaptureStderr();
     store->SetInt("SPECIALPOINTS", 7);
@@ -275,21 +276,21 @@ TEST_F(StoreLockTest, ChangesAStoreHeldPastTheExitCannotTakeAreKeptForTheNextSta
 
     // Still held at the next start: the changes are in use, and the spill file stays.
     ::testing::internal::CaptureStderr();
-    auto held = Storage::Open(file_, StorageOptions{.closeWait = 200ms});
+    auto held = Storage::Open(file_, SqliteStoreBackend(), StorageOptions{.closeWait = 200ms});
     EXPECT_EQ(held->GetInt("SPECIALPOINTS", 0), 7);
     held.reset();
     ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(fs::exists(spill));
 
     holder_.reset();
-    auto freed = Storage::Open(file_);
+    auto freed = Storage::Open(file_, SqliteStoreBackend());
     EXPECT_EQ(freed->GetInt("SPECIALPOINTS", 0), 7);
     EXPECT_EQ(freed->GetString("name", ""), std::string("\xff\0bytes", 7));
     EXPECT_FALSE(freed->HasKey("filler5"));
     EXPECT_EQ(freed->GetInt("LIFETIMESCORE", 0), kRecord);
     EXPECT_FALSE(fs::exists(spill)) << "removed once its changes are in the store";
     freed.reset();
-    EXPECT_EQ(Storage::Open(file_)->GetInt("SPECIALPOINTS", 0), 7);
+    EXPECT_EQ(Storage::Open(file_, SqliteStoreBackend())->GetInt("SPECIALPOINTS", 0), 7);
 }
 
 }  // namespace

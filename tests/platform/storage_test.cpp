@@ -1,3 +1,4 @@
+#include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/storage.h"
 
 #include "platform/data/json.h"
@@ -43,7 +44,7 @@ protected:
 };
 
 TEST_F(StorageTest, ValuesOfBothKindsRoundTrip) {
-    auto store = Storage::Open(file_);
+    auto store = Storage::Open(file_, SqliteStoreBackend());
     store->SetInt("coins", 42);
     store->SetInt("lowest", INT_MIN);
     store->SetInt("highest", INT_MAX);
@@ -61,7 +62,7 @@ TEST_F(StorageTest, ValuesOfBothKindsRoundTrip) {
 }
 
 TEST_F(StorageTest, MissingOrOtherKindGivesTheDefault) {
-    auto store = Storage::Open(file_);
+    auto store = Storage::Open(file_, SqliteStoreBackend());
     store->SetInt("number", 7);
     store->SetString("text", "7");
 
@@ -73,7 +74,7 @@ TEST_F(StorageTest, MissingOrOtherKindGivesTheDefault) {
 }
 
 TEST_F(StorageTest, SettingAnotherKindReplacesTheValue) {
-    auto store = Storage::Open(file_);
+    auto store = Storage::Open(file_, SqliteStoreBackend());
     store->SetInt("level", 3);
     store->SetString("level", "three");
     EXPECT_EQ(store->GetInt("level", -1), -1);
@@ -85,7 +86,7 @@ TEST_F(StorageTest, SettingAnotherKindReplacesTheValue) {
 }
 
 TEST_F(StorageTest, DeleteRemovesOnlyThatKey) {
-    auto store = Storage::Open(file_);
+    auto store = Storage::Open(file_, SqliteStoreBackend());
     store->SetInt("a", 1);
     store->SetString("b", "2");
     store->DeleteKey("a");
@@ -97,7 +98,7 @@ TEST_F(StorageTest, DeleteRemovesOnlyThatKey) {
 
 TEST_F(StorageTest, ReopeningKeepsEveryValue) {
     {
-        auto store = Storage::Open(file_);
+        auto store = Storage::Open(file_, SqliteStoreBackend());
         store->SetString("name", "ball");
         store->SetInt("best", 120);
         store->SetInt("gone", 1);
@@ -105,13 +106,13 @@ TEST_F(StorageTest, ReopeningKeepsEveryValue) {
     }
     // A healthy store leaves no log or index behind once closed.
     EXPECT_EQ(FilesNamed("store.sqlite3"), std::vector<fs::path>{file_});
-    auto store = Storage::Open(file_);
+    auto store = Storage::Open(file_, SqliteStoreBackend());
     EXPECT_EQ(store->File(), file_);
     EXPECT_EQ(ToCompactText(store->AllAsJson()), R"({"best":120,"name":"ball"})");
 }
 
 TEST_F(StorageTest, EachSetReachesTheFileInWalMode) {
-    auto store = Storage::Open(file_);
+    auto store = Storage::Open(file_, SqliteStoreBackend());
     store->SetInt("coins", 5);
     ASSERT_TRUE(store->Flush(std::chrono::seconds(10)));
     EXPECT_EQ(store->PendingCount(), 0u);
@@ -138,7 +139,7 @@ TEST_F(StorageTest, KeysAndValuesAreStoredLiterally) {
     const std::vector<std::string> keys = {
         "it's", R"(say "hi")", "'); DROP TABLE kv; --", "x' OR '1'='1", "%", "_", "?1", "",
     };
-    auto store = Storage::Open(file_);
+    auto store = Storage::Open(file_, SqliteStoreBackend());
     for (size_t i = 0; i < keys.size(); ++i) {
         EXPECT_FALSE(store->HasKey(keys[i])) << keys[i];
         store->SetString(keys[i], keys[i] + "'; --");
@@ -175,7 +176,7 @@ class StorageDamageTest : public StorageTest, public ::testing::WithParamInterfa
 
 TEST_P(StorageDamageTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore) {
     {
-        auto store = Storage::Open(file_);
+        auto store = Storage::Open(file_, SqliteStoreBackend());
         for (int i = 0; i < 100; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
     }
     GetParam().apply(file_);
@@ -184,7 +185,7 @@ TEST_P(StorageDamageTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore) {
     const std::string damagedBytes = ReadBytes(file_);
 
     ::testing::internal::CaptureStderr();
-    auto store = Storage::Open(file_);
+    auto store = Storage::Open(file_, SqliteStoreBackend());
     const std::string log = ::testing::internal::GetCapturedStderr();
 
     EXPECT_NE(log.find(file_.string()), std::string::npos) << log;
@@ -204,7 +205,7 @@ TEST_P(StorageDamageTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore) {
     // The replacement is a working store that persists.
     store->SetInt("fresh", 1);
     store.reset();
-    EXPECT_EQ(Storage::Open(file_)->GetInt("fresh", 0), 1);
+    EXPECT_EQ(Storage::Open(file_, SqliteStoreBackend())->GetInt("fresh", 0), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StorageDamageTest,
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StorageDamageTest,
 TEST_F(StorageTest, MemoryStoreWritesNoFile) {
     fs::path before = fs::current_path();
     fs::current_path(file_.parent_path().parent_path());
-    auto store = Storage::Open(":memory:");
+    auto store = Storage::InMemory();
     store->SetString("k", "v");
     EXPECT_EQ(store->GetString("k", ""), "v");
     EXPECT_EQ(std::distance(fs::directory_iterator(fs::current_path()), fs::directory_iterator()), 0);
@@ -227,7 +228,7 @@ TEST_F(StorageTest, UnusableLocationFallsBackToMemory) {
     fs::create_directories(file_.parent_path());
     WriteBytes(file_.parent_path() / "blocker", "");
     ::testing::internal::CaptureStderr();
-    auto store = Storage::Open(file_.parent_path() / "blocker" / "store.sqlite3");
+    auto store = Storage::Open(file_.parent_path() / "blocker" / "store.sqlite3", SqliteStoreBackend());
     const std::string log = ::testing::internal::GetCapturedStderr();
 
     ASSERT_NE(store, nullptr);
@@ -244,19 +245,19 @@ namespace bs {
 namespace {
 
 TEST_F(StorageTest, SetAllStoresEveryEntryTogether) {
-    auto store = Storage::Open(file_);
+    auto store = Storage::Open(file_, SqliteStoreBackend());
     store->SetInt("coins", 500);
     store->SetAll({{"coins", 200LL}, {"bought", std::string("Moon,")}});
     EXPECT_EQ(store->GetInt("coins", 0), 200);
     EXPECT_EQ(store->GetString("bought", ""), "Moon,");
     store.reset();
-    auto reopened = Storage::Open(file_);
+    auto reopened = Storage::Open(file_, SqliteStoreBackend());
     EXPECT_EQ(reopened->GetInt("coins", 0), 200);
     EXPECT_EQ(reopened->GetString("bought", ""), "Moon,");
 }
 
 TEST_F(StorageTest, ASetAllTheFileRefusesInPartLeavesTheFileWithNoneOfIt) {
-    auto store = Storage::Open(file_);
+    auto store = Storage::Open(file_, SqliteStoreBackend());
     store->SetInt("coins", 500);
     store->SetString("bought", "Star,");
     ASSERT_TRUE(store->Flush(std::chrono::seconds(10)));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/input/input_module.h"
+#include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/storage.h"
 #include "shop/scroll_handler.h"
 #include "shop/shop_balls_container.h"
@@ -21,7 +22,7 @@ protected:
     /// A fresh engine (the old one goes first); the store lives in `storeFile`, or in memory.
     void NewEngine(const std::filesystem::path& storeFile = {}) {
         EngineTest::NewEngine();
-        if (!storeFile.empty()) engine->SetStorage(Storage::Open(storeFile));
+        if (!storeFile.empty()) engine->SetStorage(Storage::Open(storeFile, SqliteStoreBackend()));
         engine->AddModule(std::make_unique<InputModule>());
     }
     /// Loads the fixture and runs its first frame; store values set before are read.

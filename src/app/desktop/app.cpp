@@ -14,6 +14,7 @@
 #include "platform/data/json.h"
 #include "platform/drawing/drawing.h"
 #include "platform/scene/scene.h"
+#include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/instance_lock.h"
 #include "platform/store/storage.h"
 
@@ -47,16 +48,15 @@ int Run(const Options& options) {
     StopSignal::Install();
     ApplyRunOptions(options);
 
-    Files::CreateFolder(Files::DataFolder());
+    if (Result<void> made = Files::CreateFolder(Files::DataFolder()); !made) Log::Error(made.error().message);
     // Held until the engine, and with it the store, is gone.
-    std::string lockError;
-    std::unique_ptr<InstanceLock> lock = InstanceLock::Acquire(Files::DataFolder(), lockError);
+    Result<std::unique_ptr<InstanceLock>> lock = InstanceLock::Acquire(Files::DataFolder());
     if (!lock) {
-        Log::Error(lockError);
+        Log::Error(lock.error().message);
         return 1;
     }
-    std::unique_ptr<Engine> running =
-        StartRun(options, [] { return Storage::Open(Files::DataFolder() / "store.sqlite3"); });
+    std::unique_ptr<Engine> running = StartRun(
+        options, [] { return Storage::Open(Files::DataFolder() / "store.sqlite3", SqliteStoreBackend()); });
     Engine& engine = *running;
 
     long long frames = options.frames;
@@ -78,16 +78,18 @@ int Run(const Options& options) {
 
     int status = 0;
     if (!options.screenshotFile.empty()) {
-        std::string error;
         Renderer* renderer = Renderer::instance();
-        if (!renderer || !renderer->SaveScreenshot(options.screenshotFile, &error)) {
-            Log::Error("cannot write the screenshot " + options.screenshotFile + ": " +
-                       (renderer ? error : std::string("no renderer")));
+        Result<void> saved = renderer ? renderer->SaveScreenshot(options.screenshotFile) : Error{"no renderer"};
+        if (!saved) {
+            Log::Error("cannot write the screenshot " + options.screenshotFile + ": " + saved.error().message);
             status = 1;
         }
     }
     if (!options.dumpFile.empty()) {
-        if (!Files::WriteAll(options.dumpFile, ToPrettyText(DumpGameState()) + "\n")) status = 1;
+        if (Result<void> written = Files::WriteAll(options.dumpFile, ToPrettyText(DumpGameState()) + "\n"); !written) {
+            Log::Error(written.error().message);
+            status = 1;
+        }
     }
     if (int signal = StopSignal::Received()) {
         Log::Info("stopped by signal " + std::to_string(signal));

@@ -134,9 +134,8 @@ SoundDescription SoundDescription::Parse(const Json& doc, const std::string& fil
 
 SoundDescription SoundDescription::Load(const std::filesystem::path& file) {
     std::string name = file.string();
-    std::string error;
-    std::optional<std::string> text = Files::ReadAll(file, &error);
-    if (!text) throw DataError(name + ": no such sound description (or it cannot be read): " + error);
+    Result<std::string> text = Files::ReadAll(file);
+    if (!text) throw DataError(name + ": no such sound description (or it cannot be read): " + text.error().message);
     return Parse(JsonFile::Parse(*text, name), name);
 }
 

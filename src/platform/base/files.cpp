@@ -1,7 +1,5 @@
 #include "platform/base/files.h"
 
-#include "platform/base/log.h"
-
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -45,21 +43,20 @@ std::string KindOf(fs::file_type type) {
 }
 
 // Writes and flushes to the disk, so the rename that follows never publishes a half-written file.
-bool WriteAndSync(const fs::path& file, std::string_view content, std::string& error) {
+Result<void> WriteAndSync(const fs::path& file, std::string_view content) {
     // "x": never through something already at the temporary name.
     std::FILE* out = std::fopen(file.c_str(), "wbx");
-    if (!out) {
-        error = OsError();
-        return false;
-    }
+    if (!out) return Error{OsError()};
     bool ok = std::fwrite(content.data(), 1, content.size(), out) == content.size() &&
               std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+    std::string error;
     if (!ok) error = OsError();
     if (std::fclose(out) != 0 && ok) {
         error = OsError();
         ok = false;
     }
-    return ok;
+    if (!ok) return Error{error};
+    return {};
 }
 }  // namespace
 
@@ -67,11 +64,8 @@ fs::path DataFolder() { return gDataFolder.empty() ? DefaultDataFolder() : gData
 
 void SetDataFolder(const fs::path& folder) { gDataFolder = folder; }
 
-std::optional<std::string> ReadAll(const fs::path& file, std::string* error, size_t limit) {
-    auto fail = [error](std::string why) -> std::optional<std::string> {
-        if (error) *error = std::move(why);
-        return std::nullopt;
-    };
+Result<std::string> ReadAll(const fs::path& file, size_t limit) {
+    auto fail = [](std::string why) -> Result<std::string> { return Error{std::move(why)}; };
     // Non-blocking, so opening a FIFO without a writer returns at once instead of waiting.
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return fail(OsError());
@@ -103,56 +97,40 @@ std::optional<std::string> ReadAll(const fs::path& file, std::string* error, siz
     return content;
 }
 
-bool CreateFolder(const fs::path& folder) {
+Result<void> CreateFolder(const fs::path& folder) {
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (fs::is_directory(folder)) return true;
-    Log::Error("cannot create folder " + folder.string() + ": " + (ec ? ec.message() : "a file is in the way"));
-    return false;
+    if (fs::is_directory(folder, ec)) return {};
+    return Error{"cannot create folder " + folder.string() + ": " + (ec ? ec.message() : "a file is in the way")};
 }
 
-bool WriteAll(const fs::path& file, std::string_view content) {
-    std::string error;
-    if (WriteAll(file, content, error)) return true;
-    Log::Error(error);
-    return false;
-}
-
-bool WriteAll(const fs::path& file, std::string_view content, std::string& error) {
+Result<void> WriteAll(const fs::path& file, std::string_view content) {
     // The rename below would put a regular file in place of whatever stands there.
     std::error_code ec;
     fs::file_status existing = fs::symlink_status(file, ec);
     if (!ec && existing.type() != fs::file_type::not_found && existing.type() != fs::file_type::regular) {
-        error = "cannot write " + file.string() + ": it is " + KindOf(existing.type()) +
-                ", and only a regular file is replaced";
-        return false;
+        return Error{"cannot write " + file.string() + ": it is " + KindOf(existing.type()) +
+                     ", and only a regular file is replaced"};
     }
     if (file.has_parent_path()) {
-        fs::create_directories(file.parent_path(), ec);
-        if (!fs::is_directory(file.parent_path(), ec)) {
-            error = "cannot create folder " + file.parent_path().string() + ": " +
-                    (ec ? ec.message() : "a file is in the way");
-            return false;
-        }
+        if (Result<void> made = CreateFolder(file.parent_path()); !made) return made;
     }
     // Unique per process and call, so two writers of one file never share a temporary.
     static std::atomic<unsigned> counter{0};
     fs::path temporary = file;
     temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 
-    std::string reason;
-    if (!WriteAndSync(temporary, content, reason)) {
-        error = "cannot write " + temporary.string() + ": " + reason;
+    if (Result<void> written = WriteAndSync(temporary, content); !written) {
         fs::remove(temporary, ec);
-        return false;
+        return Error{"cannot write " + temporary.string() + ": " + written.error().message};
     }
     fs::rename(temporary, file, ec);
     if (ec) {
-        error = "cannot replace " + file.string() + ": " + ec.message();
+        std::string why = ec.message();
         fs::remove(temporary, ec);
-        return false;
+        return Error{"cannot replace " + file.string() + ": " + why};
     }
-    return true;
+    return {};
 }
 
 bool Exists(const fs::path& path) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/base/result.h"
+
 namespace bs::Files {
 
 /// The folder for saves: the one given to SetDataFolder, else $XDG_DATA_HOME/brickshot, else
@@ -15,20 +17,16 @@ void SetDataFolder(const std::filesystem::path& folder);
 
 /// Largest file ReadAll takes by default; the game's data files are far below it.
 inline constexpr size_t kMaxReadBytes = 64u << 20;
-/// The bytes of a regular file of at most `limit` bytes, or nullopt when it is missing, cannot
-/// be read, is no regular file (a FIFO, a device, a folder) or is larger; `error` (when given)
-/// then says which, without the path. Nothing is logged.
-std::optional<std::string> ReadAll(const std::filesystem::path& file, std::string* error = nullptr,
-                                   size_t limit = kMaxReadBytes);
+/// The bytes of a regular file of at most `limit` bytes. Fails when it is missing, cannot be
+/// read, is no regular file (a FIFO, a device, a folder) or is larger; the error says which,
+/// without the path.
+Result<std::string> ReadAll(const std::filesystem::path& file, size_t limit = kMaxReadBytes);
 /// Replaces the file's content atomically (a temporary file beside it, then a rename), creating
-/// its folders; logs the OS error and returns false on failure, leaving any old content intact.
-/// Only a regular file is replaced: a FIFO, a symbolic link, a device or a folder at the path
-/// is an error naming the path.
-bool WriteAll(const std::filesystem::path& file, std::string_view content);
-/// WriteAll that hands the reason for a failure to the caller in `error` instead of the log.
-bool WriteAll(const std::filesystem::path& file, std::string_view content, std::string& error);
-/// Creates the folder and its parents; true when it exists afterwards. Logs the OS error.
-bool CreateFolder(const std::filesystem::path& folder);
+/// its folders; on failure any old content stays intact and the error names the path. Only a
+/// regular file is replaced: a FIFO, a symbolic link, a device or a folder at the path fails.
+Result<void> WriteAll(const std::filesystem::path& file, std::string_view content);
+/// Creates the folder and its parents; fails, naming the folder, when it is not there afterwards.
+Result<void> CreateFolder(const std::filesystem::path& folder);
 /// True when something exists at the path; false also when it cannot be checked.
 bool Exists(const std::filesystem::path& path);
 

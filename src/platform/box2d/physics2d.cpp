@@ -28,5 +28,8 @@ void Physics2D::setGravity(Vector2 g) { world_->setGravity(g); }
 bool Physics2D::LayersCollide(int layerA, int layerB) const { return world_->layers().Collide(layerA, layerB); }
 int Physics2D::bodyCount() const { return world_->bodyCount(); }
 int Physics2D::contactCount() const { return world_->contactCount(); }
+int Physics2D::sweptBodyCount() const { return world_->sweptBodyCount(); }
+void Physics2D::setStepThreads(int threads) { world_->setStepThreads(threads); }
+int Physics2D::stepThreads() const { return world_->stepThreads(); }
 
 }  // namespace bs

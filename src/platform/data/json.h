@@ -7,9 +7,10 @@
 #include <nlohmann/json.hpp>
 #pragma GCC diagnostic pop
 
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/base/result.h"
 
 namespace bs {
 
@@ -26,21 +27,18 @@ inline std::string ToPrettyText(const Json& value) {
     return value.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
-/// Parses strict JSON (no comments, no trailing text); on failure returns nullopt and, when
-/// `error` is given, stores a message with the line and column.
-inline std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr) {
+/// Parses strict JSON (no comments, no trailing text); fails with a message naming the line
+/// and column.
+inline Result<Json> ParseJson(std::string_view text) {
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
-        if (error) {
-            // Drop the "[json.exception.parse_error.101] " prefix; the rest names the place.
-            std::string_view message = e.what();
-            if (auto close = message.find("] "); message.starts_with('[') && close != std::string_view::npos) {
-                message.remove_prefix(close + 2);
-            }
-            *error = message;
+        // Drop the "[json.exception.parse_error.101] " prefix; the rest names the place.
+        std::string_view message = e.what();
+        if (auto close = message.find("] "); message.starts_with('[') && close != std::string_view::npos) {
+            message.remove_prefix(close + 2);
         }
-        return std::nullopt;
+        return Error{std::string(message)};
     }
 }
 

@@ -153,9 +153,8 @@ Json JsonFile::Parse(std::string_view text, const std::string& name) {
 }
 
 Json JsonFile::Read(const std::filesystem::path& file) {
-    std::string error;
-    std::optional<std::string> text = Files::ReadAll(file, &error);
-    if (!text) throw DataError(file.string() + ": cannot be read: " + error);
+    Result<std::string> text = Files::ReadAll(file);
+    if (!text) throw DataError(file.string() + ": cannot be read: " + text.error().message);
     return Parse(*text, file.string());
 }
 

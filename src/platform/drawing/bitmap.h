@@ -2,11 +2,11 @@
 // An RGBA image in memory (screenshots, off-screen camera renders) and PNG reading and writing.
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/base/result.h"
 
 namespace bs {
 
@@ -27,13 +27,14 @@ struct Bitmap {
     const uint8_t* PixelBytes(int x, int y) const;
 };
 
-/// Decodes PNG bytes; nullopt with the decoder's own error text when they are no valid PNG.
-std::optional<Bitmap> DecodePng(const std::string& bytes, std::string* error = nullptr);
-/// Encodes an image as PNG bytes; nullopt with the encoder's error text on failure.
-std::optional<std::string> EncodePng(const Bitmap& image, std::string* error = nullptr);
-/// Writes an image as a PNG file; false with the library's error text on failure.
-bool SavePng(const Bitmap& image, const std::filesystem::path& file, std::string* error = nullptr);
-/// Reads a PNG file; nullopt with the library's error text when missing or broken.
-std::optional<Bitmap> LoadPng(const std::filesystem::path& file, std::string* error = nullptr);
+/// Decodes PNG bytes; fails with the decoder's own error text when they are no valid PNG.
+Result<Bitmap> DecodePng(const std::string& bytes);
+/// Encodes an image as PNG bytes; fails with the encoder's error text.
+Result<std::string> EncodePng(const Bitmap& image);
+/// Writes an image as a PNG file into a folder that exists; fails with the library's or the
+/// file system's error text.
+Result<void> SavePng(const Bitmap& image, const std::filesystem::path& file);
+/// Reads a PNG file; fails with an error text naming the file when it is missing or broken.
+Result<Bitmap> LoadPng(const std::filesystem::path& file);
 
 }  // namespace bs

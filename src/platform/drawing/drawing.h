@@ -39,7 +39,7 @@ struct RendererStats {
     size_t textEntries = 0;
 };
 
-/// The drawing module: renders the cameras, then the screen drawers, each frame (step 7).
+/// The drawing module: renders the cameras, then the screen drawers, each frame (step 8).
 /// Windowed it draws into an off-screen frame of the logical size that is then letterboxed
 /// into the window; headless it draws with SDL's software renderer into memory.
 class Renderer : public EngineModule {
@@ -57,7 +57,7 @@ public:
     /// The renderer module of the running engine, or null when there is none.
     static Renderer* instance();
 
-    /// Frame step 7: cameras by depth, then screen drawers, then present (windowed).
+    /// Frame step 8: cameras by depth, then screen drawers, then present (windowed).
     /// @warning Throws DataError when a sprite does not decode or no font is found.
     void Render() override;
 
@@ -72,8 +72,8 @@ public:
 
     /// The last rendered frame at the logical size (black before the first frame).
     Bitmap ReadPixels();
-    /// Writes the last rendered frame as PNG; false with the error text on failure.
-    bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr);
+    /// Writes the last rendered frame as PNG; fails with the error text.
+    Result<void> SaveScreenshot(const std::filesystem::path& file);
     /// Renders one camera (no other camera, no screen drawers) into a new image of that size;
     /// its viewport is taken relative to the image. Sizes below 1 give an empty image.
     Bitmap RenderCameraToImage(Camera& camera, int width, int height);

@@ -9,7 +9,7 @@ HostSdk* HostSdk::instance() {
     return e ? e->module<HostSdk>() : nullptr;
 }
 
-// The desktop and phone hosts keep no store of their own: the engine's is the one.
+// The simulated host keeps no store of its own: the engine's is the one.
 int HostStorage::GetInt(std::string_view key, int defaultValue) {
     return Engine::instance().storage().GetInt(key, defaultValue);
 }

@@ -2,7 +2,7 @@
 // The mini-game host's SDK as the game sees it: initialisation, the game panel, launch options,
 // rewarded videos and interstitials, HTTP requests, navigation to host scenes, toasts and the
 // key-value store. Every callback runs on the main thread during the host module's frame step
-// (frame step 1, right after input), never from inside the call that asked for it.
+// (frame step 2, right after input), never from inside the call that asked for it.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,7 +13,7 @@
 
 #include "platform/data/json.h"
 #include "platform/scene/engine.h"
-#include "platform/store/store_file.h"
+#include "platform/store/store_entries.h"
 
 namespace bs {
 
@@ -144,7 +144,7 @@ public:
 };
 
 /// The key-value store the game keeps its records in. It is the host's storage when the host
-/// offers one, else the engine's persistent store (the desktop host offers none). Main thread.
+/// offers one, else the engine's persistent store (the simulated host offers none). Main thread.
 struct HostStorage {
     /// The integer under `key`, or `defaultValue`.
     static int GetInt(std::string_view key, int defaultValue);

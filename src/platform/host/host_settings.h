@@ -6,7 +6,7 @@
 
 namespace bs {
 
-/// How the desktop host's ads behave.
+/// How the simulated host's ads behave.
 enum class AdsMode {
     player,  ///< the overlays wait for the player
     watch,   ///< every video plays to its end and closes itself

@@ -22,7 +22,7 @@ public:
     InputModule();
     ~InputModule() override;
 
-    /// Frame step 1: clears the went-down / went-up flags, then applies in order the window's
+    /// Frame step 2: clears the went-down / went-up flags, then applies in order the window's
     /// events (only while SDL's video subsystem runs), this frame's scripted events and the
     /// injected ones.
     void BeginFrame() override;

@@ -62,9 +62,8 @@ private:
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
     std::string name = file.string();
-    std::string error;
-    std::optional<std::string> text = Files::ReadAll(file, &error);
-    if (!text) throw DataError(name + ": cannot read the input script: " + error);
+    Result<std::string> text = Files::ReadAll(file);
+    if (!text) throw DataError(name + ": cannot read the input script: " + text.error().message);
     return Parse(JsonFile::Parse(*text, name), name);
 }
 

@@ -74,7 +74,7 @@ public:
     /// Removes the Box2D body if it still exists.
     ~Rigidbody2D() override;
 
-    /// Dynamic, kinematic or static (data: 0, 1, 2).
+    /// Dynamic, kinematic or static (data: "Dynamic", "Kinematic", "Static").
     RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
     /// Total mass in kg, whatever the colliders' area; must be positive. Dynamic bodies only.
     float mass = 1;
@@ -203,9 +203,10 @@ public:
     static void Describe(TypeBuilder<CircleCollider2D>& t);
 };
 
-/// The physics module: owns the Box2D world, steps it in frame step 3 and delivers contacts.
+/// The physics module: owns the Box2D world, steps it in frame step 4 and delivers contacts.
 /// Add it before any scene is loaded; components enabled while it is absent do nothing.
-/// Gravity comes from the build settings' "physics": {"gravity": [x, y]} (default 0, 0).
+/// Gravity comes from the build settings' "physics": {"gravity": [x, y]} (default 0, 0), and
+/// the ball stepper's threads from "physics": {"stepThreads": N} (default 1).
 class Physics2D : public EngineModule {
 public:
     /// Velocity iterations of every step.
@@ -240,8 +241,15 @@ public:
     bool LayersCollide(int layerA, int layerB) const;
     /// Number of Box2D bodies, the colliders' own static ones included.
     int bodyCount() const;
-    /// Number of Box2D contacts: pairs of fixtures whose broad-phase boxes overlap.
+    /// Number of Box2D contacts: pairs of fixtures whose broad-phase boxes overlap (balls the
+    /// ball stepper moves are not in Box2D's broad phase and make none).
     int contactCount() const;
+    /// Number of bodies the ball stepper moves.
+    int sweptBodyCount() const;
+    /// Threads the ball stepper splits the balls over (1 by default; always 1 in a build
+    /// without threads). Any count gives the same results.
+    void setStepThreads(int threads);
+    int stepThreads() const;
 
     /// The Box2D side; for the physics components only.
     box2d::PhysicsWorld& backend() { return *world_; }

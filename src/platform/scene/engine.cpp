@@ -44,7 +44,7 @@ Engine::~Engine() {
 }
 
 Storage& Engine::storage() {
-    if (!storage_) storage_ = Storage::Open(":memory:");
+    if (!storage_) storage_ = Storage::InMemory();
     return *storage_;
 }
 

@@ -24,24 +24,24 @@ class Transform;
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
-    /// Frame step 1: gather input events.
+    /// Frame step 2: gather input events.
     virtual void BeginFrame() {}
-    /// Frame step 1 of a further game step inside one drawn frame (a faster game): no new
+    /// Frame step 2 of a further game step inside one drawn frame (a faster game): no new
     /// input arrives, so what went down or up in the first step is over.
     virtual void BeginExtraStep() {}
-    /// Frame step 3: one physics step of `dt` seconds, its contacts delivered after it.
+    /// Frame step 4: one physics step of `dt` seconds, its contacts delivered after it.
     virtual void PhysicsStep(float /*dt*/) {}
-    /// Frame step 7: draw.
+    /// Frame step 8: draw.
     virtual void Render() {}
     /// After the frame's last flush.
     virtual void EndFrame() {}
 };
 
-/// The one engine of the process (tests make one per case). Frame order:
-/// 1 input, 2 Start of newly enabled components, 3 fixed steps (FixedUpdate, physics step,
-/// contacts, routines waiting for the step), 4 Update, 5 routines waiting for the next frame
-/// or for seconds, 6 LateUpdate and a destruction flush, 7 render, 8 routines waiting for the
-/// end of the frame and a second flush.
+/// The one engine of the process (tests make one per case). Frame order: 1 pending scene
+/// loads installed, 2 input, 3 Start of newly enabled components, 4 fixed steps (FixedUpdate,
+/// physics step, contacts, routines waiting for the step), 5 Update, 6 routines waiting for the
+/// next frame or for seconds, 7 LateUpdate, due delayed destructions and a flush, 8 render,
+/// 9 routines waiting for the end of the frame and a second flush.
 class Engine {
 public:
     /// An engine with the default build settings.

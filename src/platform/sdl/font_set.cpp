@@ -85,7 +85,7 @@ void FontSet::Load() {
         source = "fontconfig's match";
         if (file.empty()) throw DataError(std::string("no font for text: fontconfig found none; ") + kHowToFix);
     }
-    std::optional<std::string> bytes = Files::ReadAll(file);
+    Result<std::string> bytes = Files::ReadAll(file);
     if (!bytes || bytes->empty())
         throw DataError("no font for text: " + file + " (" + source + ") cannot be read; " + kHowToFix);
     bytes_ = std::move(*bytes);

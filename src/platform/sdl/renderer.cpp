@@ -136,12 +136,11 @@ Bitmap Renderer::ReadPixels() {
     return m.ReadBound(m.target->width(), m.target->height());
 }
 
-bool Renderer::SaveScreenshot(const std::filesystem::path& file, std::string* error) {
+Result<void> Renderer::SaveScreenshot(const std::filesystem::path& file) {
     try {
-        return SavePng(ReadPixels(), file, error);
+        return SavePng(ReadPixels(), file);
     } catch (const std::runtime_error& e) {
-        if (error) *error = e.what();
-        return false;
+        return Error{e.what()};
     }
 }
 

@@ -31,9 +31,9 @@ SdlRenderSurface::SdlRenderSurface(SDL_Renderer* renderer, SpriteCache& sprites,
 void SdlRenderSurface::DrawSprite(const std::string& sprite, const Rect& rect, float rotationDegrees, Color color) {
     if (color.a <= 0 || rect.width == 0 || rect.height == 0) return;
     const int w = sdl::PixelExtent(rect.width), h = sdl::PixelExtent(rect.height);
-    std::string error;
-    const SpriteTexture t = sprites_.Get(sprite, w, h, color, &error);
-    if (!t.texture) throw DataError::At(sprite, "", "", error);
+    const Result<SpriteTexture> found = sprites_.Get(sprite, w, h, color);
+    if (!found) throw DataError::At(sprite, "", "", found.error().message);
+    const SpriteTexture& t = *found;
     const Vector2 center{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
     sdl::DrawTexture(renderer_, t.texture, center, w, h, rotationDegrees, rect.width < 0, rect.height < 0,
                      t.tinted ? Color{1, 1, 1, color.a} : color);

@@ -27,17 +27,14 @@ bool IsSvg(const std::string& name) {
     return ext == ".svg";
 }
 
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface, std::string* error) {
+Result<SDL_Texture*> MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
-    if (!texture) {
-        *error = std::string("cannot make a texture: ") + SDL_GetError();
-        return nullptr;
-    }
+    if (!texture) return Error{std::string("cannot make a texture: ") + SDL_GetError()};
     if (SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND) != 0 ||
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear) != 0) {
-        *error = std::string("cannot set up the texture: ") + SDL_GetError();
+        Error error{std::string("cannot set up the texture: ") + SDL_GetError()};
         SDL_DestroyTexture(texture);
-        return nullptr;
+        return error;
     }
     return texture;
 }
@@ -61,47 +58,37 @@ void SpriteCache::Release(Raster& r) {
     r = Raster{};
 }
 
-bool SpriteCache::Upload(SDL_Surface* surface, Raster& out, std::string* error) {
+Result<void> SpriteCache::Upload(SDL_Surface* surface, Raster& out) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format_, 0);
     SDL_FreeSurface(surface);
-    if (!converted) {
-        *error = std::string("cannot convert the image: ") + SDL_GetError();
-        return false;
-    }
-    out.texture = MakeTexture(renderer_, converted, error);
-    if (!out.texture) {
+    if (!converted) return Error{std::string("cannot convert the image: ") + SDL_GetError()};
+    Result<SDL_Texture*> texture = MakeTexture(renderer_, converted);
+    if (!texture) {
         SDL_FreeSurface(converted);
-        return false;
+        return texture.error();
     }
+    out.texture = *texture;
     if (bakeTints_) out.pixels = converted;
     else SDL_FreeSurface(converted);
-    return true;
+    return {};
 }
 
-bool SpriteCache::Rasterise(Sprite& s, const std::string& name, int w, int h, Raster& out, std::string* error) {
+Result<void> SpriteCache::Rasterise(Sprite& s, const std::string& name, int w, int h, Raster& out) {
     // SDL_image leaks what it parsed of an SVG without a size; such files never reach it.
-    if (!sdl::SvgHasSize(s.bytes)) {
-        *error = "sprite \"" + name + "\" is no readable SVG: no <svg> element with a width and height or a viewBox";
-        return false;
-    }
+    if (!sdl::SvgHasSize(s.bytes))
+        return Error{"sprite \"" + name + "\" is no readable SVG: no <svg> element with a width and height or a viewBox"};
     SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
-    if (!rw) {
-        *error = std::string("cannot read the sprite bytes: ") + SDL_GetError();
-        return false;
-    }
+    if (!rw) return Error{std::string("cannot read the sprite bytes: ") + SDL_GetError()};
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
-    if (!surface) {
-        *error = "sprite \"" + name + "\" is no readable SVG: " + IMG_GetError();
-        return false;
-    }
+    if (!surface) return Error{"sprite \"" + name + "\" is no readable SVG: " + IMG_GetError()};
     ++rasterisations_;
     out.w = w;
     out.h = h;
-    return Upload(surface, out, error);
+    return Upload(surface, out);
 }
 
-SpriteCache::Raster* SpriteCache::FindSize(Sprite& s, const std::string& name, int w, int h, std::string* error) {
+Result<SpriteCache::Raster*> SpriteCache::FindSize(Sprite& s, const std::string& name, int w, int h) {
     // Beyond this a rasterisation costs more memory than sharpness is worth; it is stretched.
     constexpr int kMaxExtent = 4096;
     if (w > kMaxExtent || h > kMaxExtent) {
@@ -127,7 +114,7 @@ SpriteCache::Raster* SpriteCache::FindSize(Sprite& s, const std::string& name, i
         rh = static_cast<int>(std::ceil(static_cast<float>(h) * kSlack));
     }
     Raster fresh;
-    if (!Rasterise(s, name, rw, rh, fresh, error)) return nullptr;
+    if (Result<void> made = Rasterise(s, name, rw, rh, fresh); !made) return made.error();
     if (s.sizes.size() >= kMaxSizesPerSprite) {
         auto oldest = std::min_element(s.sizes.begin(), s.sizes.end(),
                                        [](const Raster& a, const Raster& b) { return a.lastUse < b.lastUse; });
@@ -168,13 +155,13 @@ SpriteTexture SpriteCache::Tinted(Raster& r, Color tint) {
         }
     }
     SDL_UnlockSurface(copy);
-    std::string error;
-    SDL_Texture* texture = MakeTexture(renderer_, copy, &error);
+    Result<SDL_Texture*> made = MakeTexture(renderer_, copy);
     SDL_FreeSurface(copy);
-    if (!texture) {
-        Log::Error("cannot tint a sprite, drawing it with a colour modulation: " + error);
+    if (!made) {
+        Log::Error("cannot tint a sprite, drawing it with a colour modulation: " + made.error().message);
         return {r.texture, false};
     }
+    SDL_Texture* texture = *made;
     if (r.tints.size() >= kMaxTintsPerSize) {
         auto oldest = std::min_element(r.tints.begin(), r.tints.end(),
                                        [](const Tint& a, const Tint& b) { return a.lastUse < b.lastUse; });
@@ -185,16 +172,13 @@ SpriteTexture SpriteCache::Tinted(Raster& r, Color tint) {
     return {texture, true};
 }
 
-SpriteTexture SpriteCache::Get(const std::string& sprite, int w, int h, Color tint, std::string* error) {
+Result<SpriteTexture> SpriteCache::Get(const std::string& sprite, int w, int h, Color tint) {
     ++clock_;
     auto it = sprites_.find(sprite);
     if (it == sprites_.end()) {
         const std::filesystem::path file = Assets::Path(sprite);
-        std::optional<std::string> bytes = Files::ReadAll(file);
-        if (!bytes) {
-            *error = "no sprite file \"" + sprite + "\" (looked for " + file.string() + ")";
-            return {};
-        }
+        Result<std::string> bytes = Files::ReadAll(file);
+        if (!bytes) return Error{"no sprite file \"" + sprite + "\" (looked for " + file.string() + ")"};
         Sprite s;
         s.svg = IsSvg(sprite);
         if (s.svg) {
@@ -202,20 +186,21 @@ SpriteTexture SpriteCache::Get(const std::string& sprite, int w, int h, Color ti
         } else {
             SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
             SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-            if (!surface) {
-                *error = "sprite \"" + sprite + "\" is no readable image: " + IMG_GetError();
-                return {};
-            }
+            if (!surface) return Error{"sprite \"" + sprite + "\" is no readable image: " + IMG_GetError()};
             ++rasterisations_;
             s.image.w = surface->w;
             s.image.h = surface->h;
-            if (!Upload(surface, s.image, error)) return {};
+            if (Result<void> uploaded = Upload(surface, s.image); !uploaded) return uploaded.error();
         }
         it = sprites_.emplace(sprite, std::move(s)).first;
     }
     Sprite& s = it->second;
-    Raster* r = s.svg ? FindSize(s, sprite, w, h, error) : &s.image;
-    if (!r) return {};
+    Raster* r = &s.image;
+    if (s.svg) {
+        Result<Raster*> sized = FindSize(s, sprite, w, h);
+        if (!sized) return sized.error();
+        r = *sized;
+    }
     r->lastUse = clock_;
     return Tinted(*r, tint);
 }

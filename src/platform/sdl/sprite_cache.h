@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/math.h"
+#include "platform/base/result.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -41,9 +42,9 @@ public:
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     /// A texture of the sprite (an asset path) fit to be drawn at w × h pixels with `tint`:
-    /// an exact rasterisation, or one at most 12% larger. No texture, with the reason in
-    /// `error`, when the file is missing or does not decode.
-    SpriteTexture Get(const std::string& sprite, int w, int h, Color tint, std::string* error);
+    /// an exact rasterisation, or one at most 12% larger. Fails with the reason when the file
+    /// is missing or does not decode.
+    Result<SpriteTexture> Get(const std::string& sprite, int w, int h, Color tint);
     /// Rasterisations and loads done since creation (hits do not count).
     uint64_t rasterisations() const { return rasterisations_; }
 
@@ -68,9 +69,9 @@ private:
         std::vector<Raster> sizes;
         size_t last = 0;       // index of the size used last: the usual hit
     };
-    bool Upload(SDL_Surface* surface, Raster& out, std::string* error);
-    bool Rasterise(Sprite& s, const std::string& name, int w, int h, Raster& out, std::string* error);
-    Raster* FindSize(Sprite& s, const std::string& name, int w, int h, std::string* error);
+    Result<void> Upload(SDL_Surface* surface, Raster& out);
+    Result<void> Rasterise(Sprite& s, const std::string& name, int w, int h, Raster& out);
+    Result<Raster*> FindSize(Sprite& s, const std::string& name, int w, int h);
     SpriteTexture Tinted(Raster& r, Color tint);
     static void Release(Raster& r);
 

@@ -22,9 +22,8 @@ bool IsSvg(std::string name) {
 std::string SpriteFile::Check(const std::string& sprite) {
     if (sprite.empty()) return {};
     const std::string file = Assets::Path(sprite).string();
-    std::string error;
-    std::optional<std::string> bytes = Files::ReadAll(file, &error);
-    if (!bytes) return "no sprite file \"" + sprite + "\" (" + file + ": " + error + ")";
+    Result<std::string> bytes = Files::ReadAll(file);
+    if (!bytes) return "no sprite file \"" + sprite + "\" (" + file + ": " + bytes.error().message + ")";
     if (bytes->empty()) return "sprite \"" + sprite + "\" is an empty file (" + file + ")";
     if (IsSvg(sprite) && !sdl::SvgHasSize(*bytes))
         return "sprite \"" + sprite + "\" is no readable image (" + file +

@@ -16,11 +16,11 @@ Vector2 SpriteSizeCache::SizeOf(const std::string& sprite) {
     Vector2 size;
     std::string file = Assets::Path(sprite).string();
     std::string error;
-    std::optional<std::string> bytes = Files::ReadAll(file, &error);
+    Result<std::string> bytes = Files::ReadAll(file);
     const bool svg = file.ends_with(".svg") || file.ends_with(".SVG");
     SDL_Surface* s = nullptr;
     if (!bytes) {
-        error = file + ": " + error;
+        error = file + ": " + bytes.error().message;
     } else if (svg && !sdl::SvgHasSize(*bytes)) {
         error = "no <svg> element with a width and height or a viewBox";
     } else if (SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {

@@ -117,9 +117,9 @@ void WorldPainter::PaintSprite(const Item& item, Vector2 screenCenter, float ppu
     const float w = s.size.x * item.scale.x * ppu, h = s.size.y * item.scale.y * ppu;
     if (w == 0 || h == 0) return;
     const int iw = sdl::PixelExtent(w), ih = sdl::PixelExtent(h);
-    std::string error;
-    const SpriteTexture tex = sprites_.Get(s.sprite, iw, ih, s.color, &error);
-    if (!tex.texture) throw DataError::At(s.sprite, s.gameObject().path(), "sprite", error);
+    const Result<SpriteTexture> found = sprites_.Get(s.sprite, iw, ih, s.color);
+    if (!found) throw DataError::At(s.sprite, s.gameObject().path(), "sprite", found.error().message);
+    const SpriteTexture& tex = *found;
     sdl::DrawTexture(renderer_, tex.texture, screenCenter, iw, ih, item.rotation, w < 0, h < 0,
                      tex.tinted ? Color{1, 1, 1, s.color.a} : s.color);
 }

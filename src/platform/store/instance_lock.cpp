@@ -22,7 +22,7 @@ std::string HolderPid(int fd) {
 }
 }  // namespace
 
-std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::filesystem::path& folder, std::string& error) {
+Result<std::unique_ptr<InstanceLock>> InstanceLock::Acquire(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / kFileName;
     int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     // A read-only folder or file can still be locked through a descriptor opened for reading.
@@ -34,10 +34,10 @@ std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::filesystem::path&
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
-            error = "the data folder " + folder.string() + " is in use by another running brickshot (process id " +
-                    HolderPid(fd) + "); only one program may use a data folder at a time";
+            Error error{"the data folder " + folder.string() + " is in use by another running brickshot (process id " +
+                        HolderPid(fd) + "); only one program may use a data folder at a time"};
             ::close(fd);
-            return nullptr;
+            return error;
         }
         Log::Warning("cannot lock " + file.string() + " (" + std::strerror(errno) +
                      "); another copy of the game could run on the same data folder");

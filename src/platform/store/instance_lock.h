@@ -3,16 +3,17 @@
 // process id. The system drops the lock when the program ends in any way, kill -9 included.
 #include <filesystem>
 #include <memory>
-#include <string>
+
+#include "platform/base/result.h"
 
 namespace bs {
 
 class InstanceLock {
 public:
-    /// Takes the lock of `folder`. Null when another program holds it, with a message naming
-    /// the folder and that program's process id in `error`. In a folder where no lock file can
-    /// be made or opened, nobody can save either: that is logged and an empty lock returned.
-    static std::unique_ptr<InstanceLock> Acquire(const std::filesystem::path& folder, std::string& error);
+    /// Takes the lock of `folder`. Fails when another program holds it, with a message naming
+    /// the folder and that program's process id. In a folder where no lock file can be made or
+    /// opened, nobody can save either: that is logged and an empty lock returned.
+    static Result<std::unique_ptr<InstanceLock>> Acquire(const std::filesystem::path& folder);
     /// Releases the lock (the file stays, for the next program to lock).
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;

@@ -4,119 +4,57 @@
 #include "platform/base/log.h"
 #include "platform/data/json.h"
 #include "platform/store/store_spill.h"
-#include "platform/store/store_writer.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <climits>
-#include <cstring>
-#include <ctime>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <utility>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace bs {
 namespace fs = std::filesystem;
 
 namespace {
-constexpr const char* kMemory = ":memory:";
 constexpr std::chrono::milliseconds kLockRetry{100};
-using Kind = StoreFile::Status::Kind;
-
-std::string UtcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-    return text;
-}
+using Kind = StoreError::Kind;
 
 std::string Seconds(std::chrono::milliseconds wait) {
     std::string text = std::to_string(wait.count() / 1000);
     if (wait.count() % 1000) text += "." + std::to_string(wait.count() % 1000 / 100);
     return text + " s";
 }
-
-// Why the store at `file` may not be written, or empty when it may. Write permission bits are
-// honoured even for root, who could write anyway: a player who made the store read-only means it.
-std::string WhyNotWritable(const fs::path& file) {
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const std::pair<const fs::path*, std::string> checks[] = {{&folder, "its folder " + folder.string()},
-                                                              {&file, "the file"}};
-    for (const auto& [path, what] : checks) {
-        struct stat info {};
-        if (::stat(path->c_str(), &info) != 0) continue;  // a missing file is created
-        std::string why;
-        if (::access(path->c_str(), W_OK) != 0) why = std::strerror(errno);
-        else if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) why = "no write permission";
-        else continue;
-        char mode[8];
-        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
-        return what + " may not be written (mode " + mode + ", " + why + ")";
-    }
-    return {};
-}
-
-// "<file>.damaged-<stamp>", numbered when that name is taken; -wal and -shm follow the main file
-// so the sqlite3 tool still finds them beside it.
-bool MoveAside(const fs::path& file) {
-    std::string stem = file.string() + ".damaged-" + UtcStamp();
-    std::string target = stem;
-    std::error_code ec;
-    for (int n = 2; fs::exists(target, ec); ++n) target = stem + "-" + std::to_string(n);
-    fs::rename(file, target, ec);
-    if (ec) {
-        Log::Error("cannot move the damaged store " + file.string() + " aside: " + ec.message());
-        return false;
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path companion = file.string() + suffix;
-        if (fs::exists(companion, ec)) fs::rename(companion, target + suffix, ec);
-        if (ec) Log::Warning("cannot move " + companion.string() + " aside: " + ec.message());
-    }
-    Log::Warning("the damaged store was kept as " + target);
-    return true;
-}
 }  // namespace
 
-std::unique_ptr<Storage> Storage::Open(const fs::path& file) { return Open(file, StorageOptions{}); }
+std::unique_ptr<Storage> Storage::InMemory() { return std::unique_ptr<Storage>(new Storage({}, {}, nullptr)); }
 
-std::unique_ptr<Storage> Storage::Open(const fs::path& file, const StorageOptions& options) {
-    if (file == kMemory) return std::unique_ptr<Storage>(new Storage(file, {}, nullptr));
-    std::error_code ec;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-
+std::unique_ptr<Storage> Storage::Open(const fs::path& file, const StoreBackend& backend, const StorageOptions& options) {
     const std::string name = file.string();
-    std::string readOnlyReason = WhyNotWritable(file);
+    // Set once a write-open was refused: the store is then only read.
+    std::string readOnlyReason;
     const auto lockDeadline = std::chrono::steady_clock::now() + options.lockWait;
     bool toldWaiting = false, movedAside = false;
     for (;;) {
-        auto access = readOnlyReason.empty() ? StoreFile::Access::readWrite : StoreFile::Access::readOnly;
-        StoreEntries entries;
-        StoreFile::Status status;
-        std::unique_ptr<StoreFile> opened = StoreFile::Open(file, access, entries, status);
-        switch (status.kind) {
-            case Kind::ok:
-                if (access == StoreFile::Access::readOnly) {
-                    Log::Warning("store " + name + " can only be read: " + readOnlyReason +
-                                 "; the saved values are used, but changes will not be kept");
-                    return WithSpill(std::unique_ptr<Storage>(new Storage(file, std::move(entries), nullptr)), options);
-                }
-                if (toldWaiting) Log::Info("store " + name + " is free now");
-                return WithSpill(std::unique_ptr<Storage>(new Storage(
-                                     file, std::move(entries),
-                                     std::make_unique<StoreWriter>(std::move(opened), name, StoreSpill::PathFor(file),
-                                                                   options.closeWait))),
+        auto access = readOnlyReason.empty() ? StoreAccess::readWrite : StoreAccess::readOnly;
+        Result<OpenedStore, StoreError> opened = backend.Open(file, access);
+        if (opened) {
+            if (access == StoreAccess::readOnly) {
+                Log::Warning("store " + name + " can only be read: " + readOnlyReason +
+                             "; the saved values are used, but changes will not be kept");
+                return WithSpill(std::unique_ptr<Storage>(new Storage(file, std::move(opened->entries), nullptr)),
                                  options);
+            }
+            if (toldWaiting) Log::Info("store " + name + " is free now");
+            std::unique_ptr<StoreWriter> writer =
+                backend.MakeWriter(std::move(opened->file), name, StoreSpill::PathFor(file), options.closeWait);
+            return WithSpill(std::unique_ptr<Storage>(new Storage(file, std::move(opened->entries), std::move(writer))),
+                             options);
+        }
+        const StoreError& error = opened.error();
+        switch (error.kind) {
             case Kind::busy:
                 if (std::chrono::steady_clock::now() < lockDeadline) {
                     if (!toldWaiting) {
-                        Log::Warning("store " + name + " is locked by another program (" + status.message +
+                        Log::Warning("store " + name + " is locked by another program (" + error.message +
                                      "); waiting up to " + Seconds(options.lockWait) + " for it");
                     }
                     toldWaiting = true;
@@ -124,37 +62,42 @@ std::unique_ptr<Storage> Storage::Open(const fs::path& file, const StorageOption
                     continue;
                 }
                 throw std::runtime_error("store " + name + " is still locked by another program after " +
-                                         Seconds(options.lockWait) + " (" + status.message +
+                                         Seconds(options.lockWait) + " (" + error.message +
                                          "); nothing was changed: close that program and start again");
             case Kind::denied:
-                if (access == StoreFile::Access::readWrite) {
-                    readOnlyReason = status.message;
+                if (access == StoreAccess::readWrite) {
+                    readOnlyReason = error.message;
                     continue;
                 }
                 break;
             case Kind::damaged:
-                Log::Warning("store " + name + " is damaged: " + status.message + "; starting an empty store");
-                if (!movedAside && MoveAside(file)) {
-                    movedAside = true;
-                    readOnlyReason = WhyNotWritable(file);
-                    continue;
+                Log::Warning("store " + name + " is damaged: " + error.message + "; starting an empty store");
+                if (!movedAside) {
+                    if (Result<std::string> kept = backend.MoveAside(file)) {
+                        Log::Warning("the damaged store was kept as " + *kept);
+                        movedAside = true;
+                        readOnlyReason.clear();
+                        continue;
+                    } else {
+                        Log::Error("cannot move the damaged store " + name + " aside: " + kept.error().message);
+                    }
                 }
                 break;
             case Kind::failed: break;
         }
-        Log::Error("cannot use the store " + name + ": " + status.message +
+        Log::Error("cannot use the store " + name + ": " + error.message +
                    "; it is left as it is, and changes will not be kept beyond this run");
-        return std::unique_ptr<Storage>(new Storage({}, {}, nullptr));
+        return InMemory();
     }
 }
 
 std::unique_ptr<Storage> Storage::WithSpill(std::unique_ptr<Storage> store, const StorageOptions& options) {
     const fs::path spill = StoreSpill::PathFor(store->file_);
     if (!Files::Exists(spill)) return store;
-    std::string error;
-    std::optional<StoreChanges> changes = StoreSpill::Read(spill, error);
+    Result<StoreChanges> changes = StoreSpill::Read(spill);
     if (!changes) {
-        Log::Error("cannot take the changes a previous run could not save: " + error + "; the file is left as it is");
+        Log::Error("cannot take the changes a previous run could not save: " + changes.error().message +
+                   "; the file is left as it is");
         return store;
     }
     // Made after the file's values were, so they win.

@@ -1,10 +1,11 @@
 #pragma once
-// The persistent key-value store of integers and strings: one SQLite file, read whole when
-// opened and then served from memory. A change is written on a thread of its own within moments
-// (one transaction each time, so a crash never half-writes a saved value); one that cannot be
-// written yet is kept and written when the file frees. Main thread only.
+// The persistent key-value store of integers and strings, read whole when opened and then
+// served from memory. A change goes to the backend's writer at once and reaches the medium
+// within moments (one transaction each time, so a crash never half-writes a saved value); one
+// that cannot be written yet is kept and written when the medium frees. The rules for a medium
+// that is busy, damaged or read-only live here, the same for every backend. Main thread only.
 #include "platform/data/json_fwd.h"
-#include "platform/store/store_file.h"
+#include "platform/store/store_backend.h"
 
 #include <chrono>
 #include <filesystem>
@@ -16,8 +17,6 @@
 
 namespace bs {
 
-class StoreWriter;
-
 struct StorageOptions {
     /// How long opening waits for a store another program has locked.
     std::chrono::milliseconds lockWait{10000};
@@ -28,22 +27,23 @@ struct StorageOptions {
 
 class Storage {
 public:
-    /// Opens or creates the store at `file`, creating its folders. Never null:
-    /// - a file SQLite calls corrupt or not a database is logged, moved aside to
-    ///   "<file>.damaged-<UTC time>" (with its -wal and -shm) and replaced by an empty store;
-    /// - a file that may not be written (it or its folder has no write permission, for root
-    ///   too, or the system refuses) is read, and the log says that changes will not be kept;
-    /// - any other file that cannot be used is left as it is and the store lives in memory
-    ///   for this run, which the log says;
-    /// - a file locked by another program is waited for up to `lockWait`; still locked, the
-    ///   open throws std::runtime_error naming the file, having changed nothing;
+    /// Opens or creates the store `file` of `backend` (the SQLite file, the page's item). Never
+    /// null:
+    /// - a medium the backend calls damaged is logged, moved aside (StoreBackend::MoveAside)
+    ///   and replaced by an empty store;
+    /// - one that may not be written is read, and the log says that changes will not be kept;
+    /// - any other that cannot be used is left as it is and the store lives in memory for this
+    ///   run, which the log says;
+    /// - one locked by another program is waited for up to `lockWait`; still locked, the open
+    ///   throws std::runtime_error naming the file, having changed nothing;
     /// - changes an earlier run could not write at exit (kept in "<file>.unsaved.json") are
     ///   taken in, and that file removed once they are written.
-    /// ":memory:" gives a store in memory only.
-    static std::unique_ptr<Storage> Open(const std::filesystem::path& file);
-    static std::unique_ptr<Storage> Open(const std::filesystem::path& file, const StorageOptions& options);
+    static std::unique_ptr<Storage> Open(const std::filesystem::path& file, const StoreBackend& backend,
+                                         const StorageOptions& options = {});
+    /// A store in memory only, gone with the program.
+    static std::unique_ptr<Storage> InMemory();
     /// Writes what is still waiting (see StorageOptions::closeWait); what a busy store cannot
-    /// take by then is kept in "<file>.unsaved.json" for the next open.
+    /// take by then the desktop's writer keeps in "<file>.unsaved.json" for the next open.
     ~Storage();
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;

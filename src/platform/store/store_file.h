@@ -1,56 +1,34 @@
 #pragma once
-// The SQLite file under the key-value store: opening it (read-write or read-only), reading every
-// entry, and writing a batch of changes in one transaction. One thread at a time.
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <optional>
+// The medium under the key-value store, as one backend opened it: it writes a batch of changes
+// whole or not at all. One thread at a time.
 #include <string>
-#include <variant>
+
+#include "platform/base/result.h"
+#include "platform/store/store_entries.h"
 
 namespace bs {
 
-/// A stored value: an integer or a string of any bytes.
-using StoreValue = std::variant<long long, std::string>;
-/// Every entry by key, in byte order.
-using StoreEntries = std::map<std::string, StoreValue, std::less<>>;
-/// Changes by key: a value to set, or nullopt to remove the key.
-using StoreChanges = std::map<std::string, std::optional<StoreValue>, std::less<>>;
+/// How the store's medium is opened.
+enum class StoreAccess { readWrite, readOnly };
+
+/// Why the medium could not be opened or written, sorted by what Storage does about it.
+struct StoreError {
+    enum class Kind {
+        busy,     ///< another program holds a lock: try again later
+        damaged,  ///< the medium holds something that is no store: move it aside
+        denied,   ///< the medium may not be written (or read)
+        failed,   ///< anything else: the medium is left alone
+    };
+    Kind kind = Kind::failed;
+    /// The backend's own words.
+    std::string message;
+};
 
 class StoreFile {
 public:
-    enum class Access { readWrite, readOnly };
-
-    /// How an open or a write went, sorted by what the caller can do about it.
-    struct Status {
-        enum class Kind {
-            ok,
-            busy,     // another program holds a lock: try again later
-            damaged,  // SQLite calls the file corrupt or not a database
-            denied,   // the file or its folder may not be written (or read)
-            failed,   // anything else: the file is left alone
-        };
-        Kind kind = Kind::ok;
-        std::string message;  // SQLite's own words
-        bool ok() const { return kind == Kind::ok; }
-    };
-
-    /// Opens `file` and reads all its entries into `entries`. readWrite creates the file and its
-    /// table and switches it to WAL; readOnly changes nothing on disk. Null on failure, with the
-    /// reason in `status`.
-    static std::unique_ptr<StoreFile> Open(const std::filesystem::path& file, Access access,
-                                           StoreEntries& entries, Status& status);
-    ~StoreFile();
-    StoreFile(const StoreFile&) = delete;
-    StoreFile& operator=(const StoreFile&) = delete;
-
+    virtual ~StoreFile() = default;
     /// Applies every change in one transaction: all of them or, on failure, none.
-    Status Write(const StoreChanges& changes);
-
-private:
-    struct Connection;
-    explicit StoreFile(std::unique_ptr<Connection> connection);
-    std::unique_ptr<Connection> connection_;
+    virtual Result<void, StoreError> Write(const StoreChanges& changes) = 0;
 };
 
 }  // namespace bs

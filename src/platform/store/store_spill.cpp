@@ -38,7 +38,7 @@ std::optional<std::string> Unhex(const Json& value) {
 
 std::filesystem::path PathFor(const std::filesystem::path& store) { return store.string() + ".unsaved.json"; }
 
-bool Write(const std::filesystem::path& file, const StoreChanges& changes, std::string& error) {
+Result<void> Write(const std::filesystem::path& file, const StoreChanges& changes) {
     Json entries = Json::array();
     for (const auto& [key, value] : changes) {
         Json entry = {{"key", Hex(key)}};
@@ -47,21 +47,15 @@ bool Write(const std::filesystem::path& file, const StoreChanges& changes, std::
         else entry["str"] = Hex(std::get<std::string>(*value));
         entries.push_back(std::move(entry));
     }
-    return Files::WriteAll(file, ToPrettyText(Json{{"unsaved", std::move(entries)}}) + "\n", error);
+    return Files::WriteAll(file, ToPrettyText(Json{{"unsaved", std::move(entries)}}) + "\n");
 }
 
-std::optional<StoreChanges> Read(const std::filesystem::path& file, std::string& error) {
-    std::optional<std::string> text = Files::ReadAll(file);
-    if (!text) {
-        error = "cannot read " + file.string();
-        return std::nullopt;
-    }
-    std::optional<Json> doc = ParseJson(*text, &error);
-    if (!doc || !doc->is_object() || !(*doc)["unsaved"].is_array()) {
-        if (error.empty()) error = "no \"unsaved\" list";
-        error = file.string() + ": " + error;
-        return std::nullopt;
-    }
+Result<StoreChanges> Read(const std::filesystem::path& file) {
+    Result<std::string> text = Files::ReadAll(file);
+    if (!text) return Error{"cannot read " + file.string()};
+    Result<Json> doc = ParseJson(*text);
+    if (!doc) return Error{file.string() + ": " + doc.error().message};
+    if (!doc->is_object() || !(*doc)["unsaved"].is_array()) return Error{file.string() + ": no \"unsaved\" list"};
     StoreChanges changes;
     for (const Json& entry : (*doc)["unsaved"]) {
         std::optional<std::string> key = entry.is_object() ? Unhex(entry["key"]) : std::nullopt;
@@ -69,10 +63,7 @@ std::optional<StoreChanges> Read(const std::filesystem::path& file, std::string&
         if (key && entry.contains("remove")) changes[*key] = std::nullopt;
         else if (key && entry.contains("int") && entry["int"].is_number_integer()) changes[*key] = StoreValue(entry["int"].get<long long>());
         else if (key && str) changes[*key] = StoreValue(*str);
-        else {
-            error = file.string() + ": a broken entry " + ToCompactText(entry);
-            return std::nullopt;
-        }
+        else return Error{file.string() + ": a broken entry " + ToCompactText(entry)};
     }
     return changes;
 }

@@ -11,7 +11,7 @@ class Graphic;
 
 /// Fires when the primary pointer went down inside its rectangle and goes up inside it again,
 /// while it is interactable, enabled and active and no CanvasGroup above forbids it. Only the
-/// topmost element under the pointer is hit. The UISystem runs this at frame step 1 (before
+/// topmost element under the pointer is hit. The UISystem runs this at frame step 2 (before
 /// Start and Update), so handlers see the previous frame's state.
 class Button : public Component {
     BS_COMPONENT(Button, Component)

@@ -13,7 +13,7 @@ public:
     std::string text;
     /// Glyph height in reference pixels; scaled like the rectangle.
     float fontSize = 32;
-    /// Placement inside the rectangle (an int in data: 0 UpperLeft .. 8 LowerRight).
+    /// Placement inside the rectangle (data: a member name, "UpperLeft" .. "LowerRight").
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
 

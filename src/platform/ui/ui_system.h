@@ -12,7 +12,7 @@ class Button;
 class Renderer;
 
 /// Draws the canvases as one ScreenDrawer of the Renderer and runs the button rules. Add it to
-/// the engine after the InputModule: its BeginFrame (frame step 1) reads the pointer that the
+/// the engine after the InputModule: its BeginFrame (frame step 2) reads the pointer that the
 /// input module gathered in the same step, so button handlers run before Start and Update of
 /// that frame. Without a Renderer it draws nothing (DrawScreen can still be called directly);
 /// without an InputModule it reads no pointer (ProcessPointer can still be called directly).
@@ -26,10 +26,10 @@ public:
     /// The running engine's UI system, or null when there is none.
     static UISystem* instance();
 
-    /// Frame step 1: connects to the Renderer the first time one is there, then feeds the input
+    /// Frame step 2: connects to the Renderer the first time one is there, then feeds the input
     /// module's primary pointer to ProcessPointer (when `readsInput`).
     void BeginFrame() override;
-    /// Frame step 7: connects to a Renderer added late; the Renderer itself calls DrawScreen.
+    /// Frame step 8: connects to a Renderer added late; the Renderer itself calls DrawScreen.
     void Render() override;
 
     /// Screen drawers below this order draw under the canvases, above it over them (host overlays).

@@ -54,8 +54,8 @@
   let toastTimer = null;
   let ready = false;
   window.brickshotHost = {
-    // A short message at the bottom that fades after about two seconds.
-    toast(text) {
+    // A short message at the bottom that fades after `seconds` (the host's toastSeconds).
+    toast(text, seconds) {
       let el = document.getElementById("host-toast");
       if (!el) {
         el = document.createElement("div");
@@ -68,7 +68,7 @@
       el.textContent = text;
       el.style.opacity = "1";
       clearTimeout(toastTimer);
-      toastTimer = setTimeout(() => { el.style.opacity = "0"; }, 2000);
+      toastTimer = setTimeout(() => { el.style.opacity = "0"; }, 1000 * (Number(seconds) > 0 ? Number(seconds) : 2));
     },
     // The ad or sheet in front: kind 0 a rewarded video, 1 an interstitial, 2 the sidebar,
     // -1 none; `seconds` left on its countdown; whether its close button takes a click.
@@ -163,9 +163,10 @@
       if (!ready) return [];
       return JSON.parse(Module.ccall("brickshot_frame_stats", "string", ["number"], [count]));
     },
-    // Fills the running game's board for the page benchmark; true when it could.
-    fullBoard(balls) {
-      return ready && Module.ccall("brickshot_full_board", "number", ["number"], [balls]) === 1;
+    // Fills the running game's board for the page benchmark, its volley at `speed` game steps a
+    // frame; true when it could.
+    fullBoard(balls, speed = 1) {
+      return ready && Module.ccall("brickshot_full_board", "number", ["number", "number"], [balls, speed]) === 1;
     },
   };
 

@@ -1,0 +1,46 @@
+#pragma once
+// The simulated host shown as the desktop player meets it: its overlays, toasts and game panel
+// card are drawn into the game's frame, above every canvas, and its buttons are hit where they
+// are drawn (the host reads the pointer itself).
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/drawing/render_surface.h"
+#include "platform/host/host_presenter.h"
+#include "platform/host/simulated_host.h"
+
+namespace bs {
+
+class Renderer;
+
+class DrawnHostPresenter : public HostPresenter, public ScreenDrawer {
+public:
+    DrawnHostPresenter() = default;
+    ~DrawnHostPresenter() override;
+    DrawnHostPresenter(const DrawnHostPresenter&) = delete;
+    DrawnHostPresenter& operator=(const DrawnHostPresenter&) = delete;
+
+    /// Connects to the renderer the first time there is one.
+    void Present(const SimulatedHost& host) override;
+
+    /// Above every canvas.
+    int screenOrder() const override { return 1000; }
+    void DrawScreen(RenderSurface& surface) override;
+
+private:
+    void DrawVideo(RenderSurface& s, const HostOverlayView& o);
+    void DrawInterstitial(RenderSurface& s, const HostOverlayView& o);
+    void DrawSidebar(RenderSurface& s);
+    void DrawPanel(RenderSurface& s, const HostPanelView& p);
+    void DrawToasts(RenderSurface& s);
+    // The lines a toast is drawn in: one while it fits `width`, else broken at any character.
+    const std::vector<std::string>& LinesOf(RenderSurface& s, const std::string& text, float width);
+
+    const SimulatedHost* host_ = nullptr;
+    Renderer* renderer_ = nullptr;
+    // Toast texts already broken into lines, for the toasts on screen.
+    std::map<std::string, std::vector<std::string>> lines_;
+};
+
+}  // namespace bs

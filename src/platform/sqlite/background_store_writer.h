@@ -1,0 +1,55 @@
+#pragma once
+// The desktop store's writer: SQLite waits on a busy file and syncs to the disk, so changes are
+// written on a thread of its own and a frame never waits for them. Failed writes are retried
+// with growing pauses (20 ms to 1 s).
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/store/store_backlog.h"
+#include "platform/store/store_file.h"
+#include "platform/store/store_writer.h"
+
+namespace bs {
+
+class BackgroundStoreWriter : public StoreWriter {
+public:
+    /// Takes over `file`. On destruction whatever is still waiting is written, waiting up to
+    /// `closeWait` for a busy store; what cannot be written by then goes to the spill file
+    /// `spill` (see StoreSpill), or, should that fail too, is logged by key.
+    BackgroundStoreWriter(std::unique_ptr<StoreFile> file, std::string name, std::filesystem::path spill,
+                          std::chrono::milliseconds closeWait);
+    ~BackgroundStoreWriter() override;
+    BackgroundStoreWriter(const BackgroundStoreWriter&) = delete;
+    BackgroundStoreWriter& operator=(const BackgroundStoreWriter&) = delete;
+
+    void Put(std::string_view key, std::optional<StoreValue> value) override;
+    void PutAll(StoreChanges changes) override;
+    bool Flush(std::chrono::milliseconds wait) override;
+    size_t PendingCount() const override;
+
+private:
+    void Run();
+    // At exit, after closeWait: keeps what is left in the spill file.
+    void Spill(const std::string& why);
+
+    std::unique_ptr<StoreFile> file_;
+    std::filesystem::path spill_;
+    std::chrono::milliseconds closeWait_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;     // a change was queued, or the writer is to stop
+    std::condition_variable settled_;  // nothing is left to write
+    StoreBacklog backlog_;
+    size_t inFlight_ = 0;
+    bool stopping_ = false;
+    std::chrono::steady_clock::time_point giveUpAt_;
+    // Last, so it starts once everything it reads is in place.
+    std::thread thread_;
+};
+
+}  // namespace bs

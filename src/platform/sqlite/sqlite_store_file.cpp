@@ -1,0 +1,240 @@
+#include "platform/sqlite/sqlite_store_file.h"
+
+#include "platform/base/log.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+#include <utility>
+
+namespace bs {
+namespace fs = std::filesystem;
+
+namespace {
+// One typed column per kind keeps the file readable with the sqlite3 tool; exactly one is set.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS kv("
+    "key TEXT PRIMARY KEY NOT NULL, "
+    "int_value INTEGER, "
+    "str_value TEXT, "
+    "CHECK ((int_value IS NULL) <> (str_value IS NULL)))";
+
+// What another program may hold for a moment; readers wait this long inside each call.
+constexpr int kBusyTimeoutMs = 100;
+
+struct CloseDatabase {
+    void operator()(sqlite3* db) const { sqlite3_close(db); }
+};
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, FinalizeStatement>;
+
+using Kind = StoreError::Kind;
+using Status = Result<void, StoreError>;
+
+Kind KindOf(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return Kind::busy;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return Kind::damaged;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: return Kind::denied;
+        default: return Kind::failed;
+    }
+}
+
+// Resets a statement and drops its bindings when a call is done with it, on every path out.
+class InUse {
+public:
+    explicit InUse(const Statement& statement) : statement_(statement.get()) {}
+    ~InUse() {
+        sqlite3_reset(statement_);
+        sqlite3_clear_bindings(statement_);
+    }
+    InUse(const InUse&) = delete;
+    InUse& operator=(const InUse&) = delete;
+
+private:
+    sqlite3_stmt* statement_;
+};
+
+// The bound bytes outlive the step (the statement is reset before the call returns), so SQLite
+// need not copy them. A null pointer would bind NULL, hence the empty literal.
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    return sqlite3_bind_text64(statement, index, text.empty() ? "" : text.data(), text.size(),
+                               nullptr, SQLITE_UTF8);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+}
+
+// A file name as a URI path: everything but the plainest characters percent-encoded.
+std::string UriPath(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : file.string()) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                     c == '-' || c == '.' || c == '_' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+struct SqliteStoreFile::Connection {
+    // Declared first so it is closed last, after every statement is finalised.
+    std::unique_ptr<sqlite3, CloseDatabase> db;
+    Statement set, remove;
+
+    StoreError Fail(int rc) const { return {KindOf(rc), sqlite3_errmsg(db.get())}; }
+
+    // Runs `sql` to its end; the first column of the first row goes to `firstText`.
+    Status Run(const char* sql, std::string* firstText = nullptr) {
+        Statement statement;
+        if (Status s = Compile(statement, sql); !s.ok()) return s;
+        int rc;
+        while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+            if (firstText && firstText->empty()) *firstText = ColumnText(statement.get(), 0);
+        }
+        if (rc != SQLITE_DONE) return Fail(rc);
+        return {};
+    }
+
+    Status Compile(Statement& statement, const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        int rc = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        statement.reset(raw);
+        if (rc != SQLITE_OK) return Fail(rc);
+        return {};
+    }
+
+    // Reads every entry; a store never written to has no table yet, which `tableMissing` tells.
+    Status Load(StoreEntries& entries, bool* tableMissing) {
+        Statement all;
+        if (Status s = Compile(all, "SELECT key, int_value, str_value FROM kv ORDER BY key"); !s.ok()) {
+            if (s.error().message.starts_with("no such table")) {
+                *tableMissing = true;
+                return {};
+            }
+            return s;
+        }
+        int rc;
+        while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
+            std::string key = ColumnText(all.get(), 0);
+            if (sqlite3_column_type(all.get(), 1) == SQLITE_INTEGER) {
+                entries[std::move(key)] = static_cast<long long>(sqlite3_column_int64(all.get(), 1));
+            } else {
+                entries[std::move(key)] = ColumnText(all.get(), 2);
+            }
+        }
+        if (rc != SQLITE_DONE) return Fail(rc);
+        return {};
+    }
+};
+
+Result<OpenedStore, StoreError> SqliteStoreFile::Open(const fs::path& file, StoreAccess access) {
+    auto connection = std::make_unique<Connection>();
+    sqlite3* raw = nullptr;
+    int rc;
+    if (access == StoreAccess::readWrite) {
+        rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    } else {
+        // Reading a WAL store normally means creating its index beside it. With no log to read,
+        // "immutable" reads the main file alone and touches nothing in a folder that may be
+        // read-only; with a log left by a crash, it has to be read too.
+        std::error_code ec;
+        bool hasLog = fs::exists(file.string() + "-wal", ec);
+        std::string uri = "file:" + UriPath(file) + (hasLog ? "?mode=ro" : "?mode=ro&immutable=1");
+        rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
+    connection->db.reset(raw);  // a failed open still hands out a handle to close
+    if (rc != SQLITE_OK) return raw ? connection->Fail(rc) : StoreError{KindOf(rc), sqlite3_errstr(rc)};
+    sqlite3_extended_result_codes(raw, 1);
+    if (access == StoreAccess::readWrite && sqlite3_db_readonly(raw, "main") == 1)
+        return StoreError{Kind::denied, "the file can only be read"};
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // Closing a connection deletes a log it could not use; a damaged store keeps its log, so
+    // both are moved aside together. Healthy stores go back to tidying up after themselves.
+    int persistLog = 1;
+    sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
+
+    // Checks come first and only read, so a damaged file is moved aside as it was found. The
+    // integrity check is the first access to the file: one that is not a database fails here
+    // with SQLite's own words, and one locked by another program reports that.
+    std::string check;
+    if (Status s = connection->Run("PRAGMA integrity_check(1)", &check); !s) return s.error();
+    if (check != "ok") {
+        // SQLite's report spans lines; the log keeps one line per message.
+        for (char& c : check) if (c == '\n') c = ' ';
+        return StoreError{Kind::damaged, "integrity check: " + check};
+    }
+    // Read before anything is written: a foreign kv table fails here, when the statement names
+    // its columns, and is left exactly as it was found.
+    OpenedStore opened;
+    bool tableMissing = false;
+    if (Status s = connection->Load(opened.entries, &tableMissing); !s) return s.error();
+    if (access == StoreAccess::readWrite) {
+        std::string mode;
+        if (tableMissing) {
+            if (Status s = connection->Run(kSchema); !s) return s.error();
+        }
+        if (Status s = connection->Run("PRAGMA journal_mode=WAL", &mode); !s) return s.error();
+        if (mode != "wal") Log::Warning("store " + file.string() + " keeps journal mode " + mode + " (WAL refused)");
+        if (Status s = connection->Compile(connection->set,
+                                           "REPLACE INTO kv(key, int_value, str_value) VALUES (?1, ?2, ?3)");
+            !s) {
+            return s.error();
+        }
+        if (Status s = connection->Compile(connection->remove, "DELETE FROM kv WHERE key = ?1"); !s) return s.error();
+    }
+    persistLog = 0;
+    sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
+    opened.file.reset(new SqliteStoreFile(std::move(connection)));
+    return opened;
+}
+
+SqliteStoreFile::SqliteStoreFile(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
+
+SqliteStoreFile::~SqliteStoreFile() = default;
+
+Result<void, StoreError> SqliteStoreFile::Write(const StoreChanges& changes) {
+    Connection& c = *connection_;
+    if (!c.set || !c.remove) return StoreError{Kind::denied, "the store was opened for reading only"};
+    if (Status s = c.Run("BEGIN IMMEDIATE"); !s) return s;
+    auto fail = [&c](int rc) -> Status {
+        StoreError error = c.Fail(rc);
+        (void)c.Run("ROLLBACK");
+        return error;
+    };
+    for (const auto& [key, value] : changes) {
+        sqlite3_stmt* statement = value ? c.set.get() : c.remove.get();
+        InUse inUse(value ? c.set : c.remove);
+        BindText(statement, 1, key);
+        if (value) {
+            // Unbound parameters are NULL, which leaves the other kind's column empty.
+            if (auto* number = std::get_if<long long>(&*value)) {
+                sqlite3_bind_int64(statement, 2, *number);
+            } else {
+                BindText(statement, 3, std::get<std::string>(*value));
+            }
+        }
+        if (int rc = sqlite3_step(statement); rc != SQLITE_DONE) return fail(rc);
+    }
+    Status committed = c.Run("COMMIT");
+    if (!committed) (void)c.Run("ROLLBACK");
+    return committed;
+}
+
+}  // namespace bs
