@@ -78,6 +78,10 @@ public:
     /// its viewport is taken relative to the image. Sizes below 1 give an empty image.
     Bitmap RenderCameraToImage(Camera& camera, int width, int height);
 
+    /// The code points of `codePoints` that the font has no glyph for, in their order, each
+    /// once; the font file in use goes to `fontFile`. Throws DataError when no font is found.
+    std::u32string MissingGlyphs(std::u32string_view codePoints, std::string* fontFile = nullptr);
+
     /// The screen-space drawing target; only valid to draw on during Render().
     RenderSurface& surface();
     /// Registers a screen drawer; it must be removed before it is destroyed.
