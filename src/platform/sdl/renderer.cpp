@@ -99,6 +99,8 @@ int Renderer::logicalHeight() const { return impl_->target->height(); }
 bool Renderer::headless() const { return impl_->target->headless(); }
 RenderSurface& Renderer::surface() { return impl_->surface; }
 
+void Renderer::ToggleFullscreen() { impl_->target->ToggleFullscreen(); }
+
 std::u32string Renderer::MissingGlyphs(std::u32string_view codePoints, std::string* fontFile) {
     std::u32string missing;
     for (char32_t c : codePoints)

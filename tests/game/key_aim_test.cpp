@@ -1,0 +1,140 @@
+// Aiming and firing with the keyboard and a gamepad in the real game scene, through SDL's event
+// queue and the real input module (the dummy video driver, so SDL hands its events on).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+
+#include "flow/game_manager.h"
+#include "game/game_scene_test.h"
+#include "shooting/arrow.h"
+#include "shooting/drag_handler.h"
+#include "shooting/pointer.h"
+
+namespace bs::test {
+namespace {
+
+// The launcher's angle, degrees in (-180, 180]: negative is right of vertical.
+float Angle() {
+    float a = std::fmod(Pointer::instance()->transform().rotation(), 360.0f);
+    if (a > 180) a -= 360;
+    if (a <= -180) a += 360;
+    return a;
+}
+
+class KeyAimTest : public GameSceneTest {
+protected:
+    void SetUp() override {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_DEFAULT);
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        StartGame();
+        ASSERT_TRUE(RunUntil([] { return DragHandler::instance()->keyAiming == false && Time::timeScale() > 0; }, 10));
+    }
+    void TearDown() override {
+        engine.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    static void Key(Uint32 type, SDL_Keycode code) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void Press(SDL_Keycode code) {
+        Key(SDL_KEYDOWN, code);
+        Key(SDL_KEYUP, code);
+    }
+    static void PadButton(Uint32 type, Uint8 button) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.button = button;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    static void Stick(Sint16 x) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+        e.caxis.value = x;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    // Turning for `frames` frames with `code` held, then the angle turned.
+    float TurnFor(SDL_Keycode code, int frames) {
+        float before = Angle();
+        Key(SDL_KEYDOWN, code);
+        Frames(frames);
+        Key(SDL_KEYUP, code);
+        Frame();
+        return Angle() - before;
+    }
+};
+
+TEST_F(KeyAimTest, ArrowKeysTurnWithinTheDragLimitsAndSpaceFires) {
+    // A second of the right arrow: 200 px/s at 0.3 degrees per pixel, clockwise.
+    float turned = TurnFor(SDLK_RIGHT, 60);
+    EXPECT_NEAR(turned, -60.0f, 3.0f);
+    EXPECT_TRUE(DragHandler::instance()->keyAiming);
+    EXPECT_TRUE(Arrow::instance()->isShowing) << "a key aim is valid from its first frame";
+    // Far beyond the limit: the launcher stops short of 81.08 degrees, as a drag does.
+    TurnFor(SDLK_d, 120);
+    EXPECT_LT(Angle(), -78.0f);
+    EXPECT_GT(Angle(), -81.09f);
+    const float aim = Angle();
+
+    Press(SDLK_SPACE);
+    ASSERT_TRUE(RunUntil([this] { return BallsInPlay() > 0; }, 30)) << "Space fired nothing";
+    EXPECT_FALSE(DragHandler::instance()->isDragging);
+    // The volley goes where the launcher pointed.
+    Quaternion q = Pointer::instance()->lastRotation;
+    float fired = std::fmod(2 * std::atan2(q.z, q.w) / kDegToRad + 540.0f, 360.0f) - 180.0f;
+    EXPECT_NEAR(fired, aim, 0.5f);
+}
+
+TEST_F(KeyAimTest, ShiftTurnsInFinerSteps) {
+    const float coarse = TurnFor(SDLK_LEFT, 30);
+    Key(SDL_KEYDOWN, SDLK_LSHIFT);
+    const float fine = TurnFor(SDLK_LEFT, 30);
+    Key(SDL_KEYUP, SDLK_LSHIFT);
+    EXPECT_GT(coarse, 25.0f);
+    EXPECT_GT(fine, 0.0f);
+    EXPECT_NEAR(coarse / fine, 200.0f / 33.0f, 0.5f);
+}
+
+TEST_F(KeyAimTest, ReturnWithNoAimFiresStraightUpOnceTheArrowShows) {
+    Press(SDLK_RETURN);
+    ASSERT_TRUE(RunUntil([this] { return BallsInPlay() > 0; }, 30));
+    EXPECT_NEAR(Pointer::instance()->lastRotation.z, 0.0f, 1e-4f);
+}
+
+TEST_F(KeyAimTest, TheLeftStickAimsAndAFiresAndStartPauses) {
+    Stick(-32768);  // fully left: counter-clockwise
+    Frames(30);
+    Stick(0);
+    Frame();
+    const float aim = Angle();
+    EXPECT_NEAR(aim, 45.0f, 3.0f);  // 300 px/s for half a second at 0.3 degrees per pixel
+    Frames(10);
+    EXPECT_FLOAT_EQ(Angle(), aim) << "a stick at rest holds the aim";
+    PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+    PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(RunUntil([this] { return BallsInPlay() > 0; }, 30));
+
+    PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
+    Frame();
+    EXPECT_TRUE(Shown("Pause"));
+    EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST_F(KeyAimTest, EscapePausesAndKeysDoNotAimBehindThePause) {
+    Press(SDLK_ESCAPE);
+    Frame();
+    ASSERT_TRUE(Shown("Pause"));
+    Key(SDL_KEYDOWN, SDLK_RIGHT);
+    Frames(20);
+    EXPECT_FALSE(DragHandler::instance()->keyAiming);
+    EXPECT_FLOAT_EQ(Angle(), 0.0f);
+}
+
+}  // namespace
+}  // namespace bs::test
