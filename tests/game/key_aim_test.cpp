@@ -8,8 +8,10 @@
 
 #include "flow/game_manager.h"
 #include "game/game_scene_test.h"
+#include "settings/settings.h"
 #include "shooting/arrow.h"
 #include "shooting/drag_handler.h"
+#include "shooting/help_line.h"
 #include "shooting/pointer.h"
 
 namespace bs::test {
@@ -124,6 +126,25 @@ TEST_F(KeyAimTest, TheLeftStickAimsAndAFiresAndStartPauses) {
     Frame();
     EXPECT_TRUE(Shown("Pause"));
     EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST_F(KeyAimTest, TheBounceGuideFollowsAKeyAim) {
+    Settings::instance()->SetAimGuide(AimGuide::bounce);
+    TurnFor(SDLK_RIGHT, 40);
+    const HelpLine& line = *HelpLine::instance();
+    ASSERT_TRUE(line.bounceShown);
+    const Vector2 rightHit = line.bounceHit;
+    EXPECT_GT(rightHit.x, 0.5f) << "aimed right, the first bounce is on the right";
+    ASSERT_TRUE(line.bounceLine);
+    EXPECT_TRUE(line.bounceLine->activeSelf());
+    TurnFor(SDLK_LEFT, 80);
+    ASSERT_TRUE(line.bounceShown);
+    EXPECT_LT(line.bounceHit.x, -0.5f) << "the guide moved with the aim";
+    // The guide of the Parts stays as it was: no bounce, the stretch hidden.
+    Settings::instance()->SetAimGuide(AimGuide::fading);
+    Frame();
+    EXPECT_FALSE(line.bounceShown);
+    EXPECT_FALSE(line.bounceLine->activeSelf());
 }
 
 TEST_F(KeyAimTest, EscapePausesAndKeysDoNotAimBehindThePause) {

@@ -2,12 +2,14 @@
 // The Box2D world behind Physics2D: bodies and fixtures for the enabled components, the step.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/base/math.h"
 #include "platform/box2d/contact_queue.h"
 #include "platform/box2d/layer_matrix.h"
 #include "platform/box2d/trigger_overlaps.h"
+#include "platform/physics/physics2d.h"
 
 class b2Contact;
 class b2ContactListener;
@@ -53,6 +55,8 @@ public:
     const LayerMatrix& layers() const { return layers_; }
     int bodyCount() const;
     int contactCount() const;
+    /// Physics2D::CircleCast.
+    std::optional<CastHit2D> CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, int layer) const;
 
     /// Called by the contact listener inside b2World::Step: records, never calls out.
     void RecordBeginContact(b2Contact& contact);
