@@ -1,7 +1,8 @@
 // The real game scene, headless and without drawing: (a) one frame of a full board of nine rows
 // with 300 balls in flight, against a bare b2World holding the same bodies; (b) a 300-ball volley
 // finished with the finish button, against a bare b2World stepping the same volley; (c) the bot
-// playing with 50 balls per volley, in frames per second.
+// playing with 50 balls per volley, in frames per second; (d) an aim frame on a full board with
+// and without the bounce guide.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -33,8 +34,10 @@
 #include "playfield/rows_generator.h"
 #include "playfield/rows_manager.h"
 #include "screens/main_menu_gui.h"
+#include "settings/settings.h"
 #include "shooting/ball.h"
 #include "shooting/balls_container.h"
+#include "shooting/help_line.h"
 #include "shooting/main_ball.h"
 #include "shooting/pointer.h"
 #include "shooting/shoot_handler.h"
@@ -92,6 +95,27 @@ void BM_GameFrameFullBoardDrawn(benchmark::State& state) {
     BuildFullBoard(*engine);
     for (auto _ : state) engine->Frame(kStep);
     state.counters["balls"] = BallsContainer::instance()->childCount();
+}
+
+// One aim frame on the full board (nine rows, no ball in flight): a finger held below its start
+// and swinging sideways, with the aim guide of the Parts (0) or the bounce guide (1), whose two
+// circle casts every frame are the difference.
+void BM_AimFrameFullBoard(benchmark::State& state) {
+    auto engine = GameEngine();
+    BuildFullRows(*engine);
+    Settings::instance()->SetAimGuide(state.range(0) ? AimGuide::bounce : AimGuide::fading);
+    InputModule& input = *engine->module<InputModule>();
+    const Vector2 start{270, 600};
+    input.Inject(InputEvent::MouseDown(start));
+    engine->Frame(kStep);
+    int frame = 0;
+    for (auto _ : state) {
+        // Back and forth over about 50 degrees, so the guide meets walls and bricks.
+        float x = start.x + 80.0f * std::sin(static_cast<float>(frame++) * 0.05f);
+        input.Inject(InputEvent::MouseMove({x, start.y - 200}));
+        engine->Frame(kStep);
+    }
+    if (state.range(0) && !HelpLine::instance()->bounceShown) state.SkipWithError("the bounce guide found nothing");
 }
 
 // What Box2D is given for one collider of the live scene.
@@ -460,6 +484,7 @@ void BM_BotWith50BallVolleys(benchmark::State& state) {
 
 // Ten seconds of play per repetition, the same stretch for the frame and the bare world.
 BENCHMARK(BM_GameFrameFullBoard)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AimFrameFullBoard)->Arg(0)->Arg(1)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameFullBoardTimes8)->Iterations(150)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameFullBoardDrawn)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DSameBodies)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -476,7 +501,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.aggregate_name == "median") {
-                medians_[r.run_name.function_name] = r.GetAdjustedCPUTime();
+                medians_[r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args)] =
+                    r.GetAdjustedCPUTime();
                 if (auto it = r.counters.find("items_per_second"); it != r.counters.end())
                     rates_[r.run_name.function_name] = it->second;
             }
@@ -505,6 +531,11 @@ public:
             std::printf("finishing a %d-ball volley on the full board: median %.0f us, bare Box2D steps of the same volley %.0f us, ratio %.3f (at most 1.1)\n",
                         kVolleyBalls, finish->second, bareFinish->second, finish->second / bareFinish->second);
         }
+        auto plain = medians_.find("BM_AimFrameFullBoard/0");
+        auto bounce = medians_.find("BM_AimFrameFullBoard/1");
+        if (plain != medians_.end() && bounce != medians_.end())
+            std::printf("aim frame on the full board: %.1f us with the fading guide, %.1f us with the bounce guide, %.1f us more (at most 200)\n",
+                        plain->second, bounce->second, bounce->second - plain->second);
         if (auto bot = rates_.find("BM_BotWith50BallVolleys"); bot != rates_.end())
             std::printf("bot with %d-ball volleys: %.0f frames per second (at least 2000)\n", kBotAmmos, bot->second);
     }
