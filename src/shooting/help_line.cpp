@@ -38,9 +38,17 @@ void HelpLine::Awake() {
     if (!spriteRenderer) return;
     // The dots run from the line's origin along +y: their far end at scale 1 is the unit.
     GameObject& dots = spriteRenderer->gameObject();
-    unitLength_ = dots.transform.localPosition().y + spriteRenderer->size.y / 2;
+    const float offset = &dots == &gameObject() ? 0.0f : dots.transform.localPosition().y;
+    unitLength_ = offset + spriteRenderer->size.y / 2;
+    // The reflected stretch draws the same dots from its own origin, in world space.
     GameObject& holder = GameObject::Create("BounceGuide");
-    Instantiate(dots, &holder.transform);
+    GameObject& copy = GameObject::Create("Dots", &holder);
+    copy.transform.setLocalPosition({0, offset, 0});
+    SpriteRenderer& r = copy.AddComponent<SpriteRenderer>();
+    r.sprite = spriteRenderer->sprite;
+    r.size = spriteRenderer->size;
+    r.color = spriteRenderer->color;
+    r.sortingOrder = spriteRenderer->sortingOrder;
     holder.SetActive(false);
     bounceLine = &holder;
 }
