@@ -1,5 +1,7 @@
 #include "platform/ui/text.h"
 
+#include <algorithm>
+
 #include "platform/i18n/strings.h"
 #include "platform/ui/ui_system.h"
 
@@ -29,8 +31,10 @@ void Text::DrawInto(RenderSurface& surface, const Rect& surfaceRect, float /*rot
     style.bold = bold;
     if (style.size < 1) return;
     Vector2 drawn = surface.DrawText(words, style, surfaceRect, drawColor);
-    // A pixel of slack: sizes are whole pixels, rectangles are not.
-    if (drawn.x > surfaceRect.width + 1 || drawn.y > surfaceRect.height + 1)
+    // Heights count the glyphs' size per line, not the font's line spacing, which a label of
+    // one line may overhang; a pixel of slack, as sizes are whole pixels and rectangles not.
+    const auto lines = static_cast<float>(std::count(words.begin(), words.end(), '\n') + 1);
+    if (drawn.x > surfaceRect.width + 1 || lines * style.size > surfaceRect.height + 1)
         if (UISystem* ui = UISystem::instance()) ui->ReportTextOverflow(*this, words, drawn, surfaceRect);
 }
 

@@ -26,8 +26,8 @@ public:
     void setText(std::string value) { text = std::move(value); }
     /// What the label shows now: the key's text in the language in use, else `text`.
     std::string shownText() const;
-    /// Draws the shown text; one wider or taller than the rectangle is reported to the UI
-    /// system (UISystem::textOverflows).
+    /// Draws the shown text; one wider than the rectangle, or whose lines of glyphs are taller
+    /// than it, is reported to the UI system (UISystem::textOverflows).
     void DrawInto(RenderSurface& surface, const Rect& surfaceRect, float rotationDegrees, float scale,
                   Color drawColor) const override;
 };

@@ -70,6 +70,8 @@ public:
     void ReportTextOverflow(const Text& label, const std::string& words, Vector2 drawn, const Rect& box);
     /// Every distinct text that overflowed its label since the UI started (tests read it).
     const std::vector<TextOverflow>& textOverflows() const { return overflows_; }
+    /// Forgets them (a test looking at a screen at rest, after its entrance).
+    void ClearTextOverflows() { overflows_.clear(); }
 
     /// When false, BeginFrame leaves the pointer alone (tests and bots drive ProcessPointer).
     bool readsInput = true;
