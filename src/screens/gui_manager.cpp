@@ -6,6 +6,7 @@
 #include "screens/main_menu_gui.h"
 #include "screens/one_more_chance_gui.h"
 #include "screens/pause_gui.h"
+#include "screens/settings_gui.h"
 #include "screens/tutorial_gui.h"
 #include "shop/shop_handler.h"
 
@@ -32,6 +33,8 @@ void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
         .Field("gameOverGUI", &GUIManager::gameOverGUI)
         .Field("mainMenuGUI", &GUIManager::mainMenuGUI)
         .Field("oneMoreChanceGUI", &GUIManager::oneMoreChanceGUI)
+        .Field("settingsGUI", &GUIManager::settingsGUI)
+        .Method("ShowSettingsGUI", &GUIManager::ShowSettingsGUI)
         .Method("ShowMainMenuGUI", &GUIManager::ShowMainMenuGUI)
         .Method("ShowGameOverGUI", &GUIManager::ShowGameOverGUI)
         .Method("HideGameOverGUI", &GUIManager::HideGameOverGUI)
@@ -85,5 +88,7 @@ void GUIManager::ShowShopGUI() {
 }
 
 bool GUIManager::shopAvailable() const { return ShopHandler::instance() && shopGUI; }
+
+void GUIManager::ShowSettingsGUI() { SetShown(settingsGUI, "settingsGUI", true); }
 
 }  // namespace bs

@@ -8,6 +8,7 @@ class GameOverGUI;
 class MainMenuGUI;
 class OneMoreChanceGUI;
 class PauseGUI;
+class SettingsGUI;
 class TutorialGUI;
 
 class GUIManager : public Component, public Singleton<GUIManager> {
@@ -20,6 +21,8 @@ public:
     Ref<GameOverGUI> gameOverGUI;
     Ref<MainMenuGUI> mainMenuGUI;
     Ref<OneMoreChanceGUI> oneMoreChanceGUI;
+    /// The settings, opened above the main menu or the pause screen; optional.
+    Ref<SettingsGUI> settingsGUI;
 
     static void Describe(TypeBuilder<GUIManager>& t);
 
@@ -36,6 +39,8 @@ public:
     /// Opens the shop through ShopHandler.Activate, leaving the game state alone. Does nothing
     /// while the scene has no shop.
     void ShowShopGUI();
+    /// Shows the settings above whatever screen is up (it hides to reveal it again).
+    void ShowSettingsGUI();
     /// Whether ShowShopGUI would show anything; callers keep their screen up when it would not.
     bool shopAvailable() const;
 

@@ -17,6 +17,7 @@ void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
         .Method("OnPlayButtonClick", &MainMenuGUI::OnPlayButtonClick)
         .Method("OnContinueButtonClick", &MainMenuGUI::OnContinueButtonClick)
         .Method("OnDailyButtonClick", &MainMenuGUI::OnDailyButtonClick)
+        .Method("OnSettingsButtonClick", &MainMenuGUI::OnSettingsButtonClick)
         .Method("OnShopButtonClick", &MainMenuGUI::OnShopButtonClick)
         .Method("OnShowRewardClick", &MainMenuGUI::OnShowRewardClick)
         .Method("OnRateButtonClick", &MainMenuGUI::OnRateButtonClick)
@@ -29,6 +30,8 @@ void MainMenuGUI::OnPlayButtonClick() {
     Need<GameManager>().StartGame();
     gameObject().SetActive(false);
 }
+
+void MainMenuGUI::OnSettingsButtonClick() { Need<GUIManager>().ShowSettingsGUI(); }
 
 void MainMenuGUI::OnDailyButtonClick() {
     // Today's daily run goes on where it stood; otherwise today's board starts afresh.
