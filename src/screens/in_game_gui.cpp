@@ -1,7 +1,5 @@
 #include "screens/in_game_gui.h"
 
-#include "flow/game_manager.h"
-#include "platform/input/input.h"
 #include "screens/gui_manager.h"
 #include "screens/pause_gui.h"
 #include "screens/tutorial_gui.h"
@@ -13,15 +11,7 @@ BS_REGISTER_COMPONENT(InGameGUI)
 void InGameGUI::Describe(TypeBuilder<InGameGUI>& t) {
     t.Method("OnPauseButtonClick", &InGameGUI::OnPauseButtonClick)
         .Method("OnTutorialButtonClick", &InGameGUI::OnTutorialButtonClick)
-        .Requires<GUIManager>()
-        .Requires<GameManager>();
-}
-
-void InGameGUI::Update() {
-    if (!Input::GetKeyDown(Key::Escape) && !Input::GetPadButtonDown(PadButton::Start)) return;
-    // Only in play: behind a screen in front (or frozen time) the key is that screen's.
-    if (Need<GameManager>().gameState != GameState::game || Time::timeScale() <= 0) return;
-    OnPauseButtonClick();
+        .Requires<GUIManager>();
 }
 
 void InGameGUI::OnPauseButtonClick() {

@@ -8,8 +8,6 @@ class InGameGUI : public Component, public Singleton<InGameGUI> {
     BS_COMPONENT(InGameGUI, Component)
 public:
     static void Describe(TypeBuilder<InGameGUI>& t);
-    /// Escape or the pad's Start pauses a running game, as the pause button does.
-    void Update() override;
 
     void OnPauseButtonClick();
     /// Reopens the tutorial at any time.

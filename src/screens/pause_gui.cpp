@@ -1,9 +1,7 @@
 #include "screens/pause_gui.h"
 
 #include "platform/ui/ui.h"
-#include "platform/input/input.h"
 #include "screens/gui_manager.h"
-#include "screens/settings_gui.h"
 #include "screens/sound_toggle.h"
 
 namespace bs {
@@ -43,17 +41,5 @@ void PauseGUI::onHomeButtonClick() {
 void PauseGUI::OnSoundButtonClick() { SoundToggle::Toggle(soundButton.get(), soundEnabledImage, soundDisabledImage); }
 
 void PauseGUI::OnSettingsButtonClick() { Need<GUIManager>().ShowSettingsGUI(); }
-
-void PauseGUI::OnEnable() { shownFrame_ = Time::frameCount(); }
-
-void PauseGUI::Update() {
-    // Not in the frame whose key opened the screen, nor while the settings above it are up.
-    if (Time::frameCount() == shownFrame_) return;
-    const SettingsGUI* settings = Need<GUIManager>().settingsGUI.get();
-    if (settings && settings->gameObject().activeInHierarchy()) return;
-    if (Input::GetKeyDown(Key::Escape) || Input::GetPadButtonDown(PadButton::B) ||
-        Input::GetPadButtonDown(PadButton::Start))
-        OnCloseButtonClick();
-}
 
 }  // namespace bs

@@ -28,13 +28,6 @@ public:
     void OnSoundButtonClick();
     /// Opens the settings above the pause screen; time stays frozen.
     void OnSettingsButtonClick();
-    /// Escape or the pad's B resumes, as the close button does (the settings, when up, take
-    /// the key first).
-    void Update() override;
-    void OnEnable() override;
-
-private:
-    unsigned long long shownFrame_ = 0;
 };
 
 }  // namespace bs

@@ -1,7 +1,6 @@
 #include "screens/settings_gui.h"
 
 #include "platform/i18n/strings.h"
-#include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
 #include "settings/settings.h"
@@ -36,8 +35,6 @@ void SettingsGUI::Describe(TypeBuilder<SettingsGUI>& t) {
         .Requires<Settings>();
 }
 
-void SettingsGUI::OnEnable() { shownFrame_ = Time::frameCount(); }
-
 void SettingsGUI::Update() {
     const Settings& s = Need<Settings>();
     Show(soundValue, OnOff(s.soundOn));
@@ -54,10 +51,6 @@ void SettingsGUI::Update() {
     Show(speedValue, "\xC3\x97" + std::to_string(s.startSpeed));  // ×N
     Show(motionValue, OnOff(s.reducedMotion));
     Show(counterValue, OnOff(s.frameCounter));
-    // Escape or the pad's B goes back, but not in the frame whose key opened the screen.
-    if (Time::frameCount() != shownFrame_ &&
-        (Input::GetKeyDown(Key::Escape) || Input::GetPadButtonDown(PadButton::B)))
-        OnBackButtonClick();
 }
 
 void SettingsGUI::OnBackButtonClick() { gameObject().SetActive(false); }

@@ -20,13 +20,9 @@ public:
 
     static void Describe(TypeBuilder<SettingsGUI>& t);
     void Update() override;
-    void OnEnable() override;
 
     /// Back to the screen it was opened from (it stays up behind the settings).
     void OnBackButtonClick();
-
-private:
-    unsigned long long shownFrame_ = 0;
 };
 
 }  // namespace bs

@@ -7,6 +7,12 @@
 #include <cmath>
 
 #include "flow/game_manager.h"
+#include "platform/i18n/strings.h"
+#include "platform/store/storage.h"
+#include "platform/ui/ui.h"
+#include "screens/gui_manager.h"
+#include "screens/main_menu_gui.h"
+#include "shop/shop_handler.h"
 #include "game/game_scene_test.h"
 #include "settings/settings.h"
 #include "shooting/arrow.h"
@@ -25,14 +31,13 @@ float Angle() {
     return a;
 }
 
-class KeyAimTest : public GameSceneTest {
+// SDL's events through the dummy video driver, so the window's event source hands them on.
+class SdlKeysTest : public GameSceneTest {
 protected:
     void SetUp() override {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_DEFAULT);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        StartGame();
-        ASSERT_TRUE(RunUntil([] { return DragHandler::instance()->keyAiming == false && Time::timeScale() > 0; }, 10));
     }
     void TearDown() override {
         engine.reset();
@@ -61,6 +66,11 @@ protected:
         e.caxis.value = x;
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
+    // Presses a key and lets the frame (and one more) run.
+    void Tap(SDL_Keycode code) {
+        Press(code);
+        Frames(2);
+    }
     // Turning for `frames` frames with `code` held, then the angle turned.
     float TurnFor(SDL_Keycode code, int frames) {
         float before = Angle();
@@ -69,6 +79,15 @@ protected:
         Key(SDL_KEYUP, code);
         Frame();
         return Angle() - before;
+    }
+};
+
+class KeyAimTest : public SdlKeysTest {
+protected:
+    void SetUp() override {
+        SdlKeysTest::SetUp();
+        StartGame();
+        ASSERT_TRUE(RunUntil([] { return DragHandler::instance()->keyAiming == false && Time::timeScale() > 0; }, 10));
     }
 };
 
@@ -155,6 +174,86 @@ TEST_F(KeyAimTest, EscapePausesAndKeysDoNotAimBehindThePause) {
     Frames(20);
     EXPECT_FALSE(DragHandler::instance()->keyAiming);
     EXPECT_FLOAT_EQ(Angle(), 0.0f);
+}
+
+// The screens with the keyboard only: the focus, Enter to press, Escape to go back.
+class KeyMenusTest : public SdlKeysTest {
+protected:
+    Button* Focused() { return UISystem::instance()->focus().focused(); }
+    std::string FocusedName() { return Focused() ? Focused()->gameObject().name : "(none)"; }
+    void Settle() { Frames(90); }
+};
+
+TEST_F(KeyMenusTest, AFirstGameFromTheMenuToAVolleyAndThePauseWithKeysOnly) {
+    LoadGame();
+    Settle();
+    EXPECT_EQ(FocusedName(), "PlayButton") << "the menu's first button has the focus";
+    Tap(SDLK_RETURN);
+    ASSERT_EQ(GameManager::instance()->gameState, GameState::game);
+    ASSERT_TRUE(Shown("Tutorial")) << "the first game opens the tutorial";
+    Settle();
+    EXPECT_EQ(FocusedName(), "CloseButton");
+    Tap(SDLK_ESCAPE);  // back closes it, and only that
+    EXPECT_FALSE(Shown("Tutorial"));
+    EXPECT_FALSE(Shown("Pause"));
+    EXPECT_EQ(Focused(), nullptr) << "in play the keys aim";
+    Key(SDL_KEYDOWN, SDLK_RIGHT);
+    Frames(20);
+    Key(SDL_KEYUP, SDLK_RIGHT);
+    Frame();
+    EXPECT_TRUE(DragHandler::instance()->keyAiming);
+    Tap(SDLK_SPACE);
+    ASSERT_TRUE(RunUntil([this] { return BallsInPlay() > 0; }, 30));
+    Tap(SDLK_ESCAPE);
+    ASSERT_TRUE(Shown("Pause"));
+    Settle();
+    EXPECT_EQ(FocusedName(), "ResumeButton");
+    Tap(SDLK_ESCAPE);
+    EXPECT_FALSE(Shown("Pause"));
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(KeyMenusTest, TheSettingsAreReachedAndChangedWithTheArrowsAndEnter) {
+    LoadGame();
+    Settle();
+    // Play, then down to the round buttons and right to the last one: the settings.
+    Tap(SDLK_DOWN);
+    for (int i = 0; i < 4; ++i) Tap(SDLK_RIGHT);
+    ASSERT_EQ(FocusedName(), "SettingsButton");
+    Tap(SDLK_RETURN);
+    ASSERT_TRUE(Shown("Settings"));
+    Settle();
+    EXPECT_EQ(FocusedName(), "SoundButton");
+    Tap(SDLK_DOWN);  // the volume row: its minus button
+    Tap(SDLK_DOWN);
+    ASSERT_EQ(FocusedName(), "LanguageButton");
+    const std::string before = Strings::instance()->language();
+    Tap(SDLK_RETURN);
+    EXPECT_NE(Strings::instance()->language(), before);
+    EXPECT_EQ(engine->storage().GetString("LANGUAGE", ""), Strings::instance()->language());
+    Tap(SDLK_ESCAPE);
+    EXPECT_FALSE(Shown("Settings"));
+    EXPECT_TRUE(Shown("MainMenu"));
+}
+
+TEST_F(KeyMenusTest, TheShopsArrowsStepTheCarouselOneItem) {
+    LoadGame();
+    Settle();
+    GUIManager::instance()->mainMenuGUI->OnShopButtonClick();
+    Settle();
+    ShopHandler& shop = *ShopHandler::instance();
+    ASSERT_GE(shop.shopItems.size(), 3u);
+    ASSERT_EQ(shop.selectedItem.get(), shop.shopItems[0].get());
+    Tap(SDLK_RIGHT);
+    Frames(60);
+    EXPECT_EQ(shop.selectedItem.get(), shop.shopItems[1].get());
+    Tap(SDLK_RIGHT);
+    Frames(60);
+    Tap(SDLK_LEFT);
+    Frames(60);
+    EXPECT_EQ(shop.selectedItem.get(), shop.shopItems[1].get());
+    Tap(SDLK_ESCAPE);
+    EXPECT_TRUE(Shown("MainMenu"));
 }
 
 }  // namespace

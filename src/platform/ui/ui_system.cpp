@@ -48,6 +48,7 @@ void UISystem::BeginFrame() {
     InputModule* input = e ? e->module<InputModule>() : nullptr;
     if (!input) return;
     ProcessPointer(input->buttonDown(0), input->buttonHeld(0), input->buttonUp(0), input->pointerPosition());
+    focus_.Step(*input);
 }
 
 void UISystem::Render() { ConnectRenderer(); }
@@ -73,6 +74,7 @@ void UISystem::DrawScreen(RenderSurface& surface) {
             g->DrawInto(surface, topLeft, n.space.rotation, std::abs(n.space.scale.y), c);
         }
     }
+    focus_.Draw(surface);
 }
 
 void UISystem::ReportTextOverflow(const Text& label, const std::string& words, Vector2 drawn, const Rect& box) {

@@ -5,6 +5,7 @@
 
 #include "platform/drawing/render_surface.h"
 #include "platform/scene/engine.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/sprite_size_cache.h"
 
 namespace bs {
@@ -73,6 +74,10 @@ public:
     /// Forgets them (a test looking at a screen at rest, after its entrance).
     void ClearTextOverflows() { overflows_.clear(); }
 
+    /// Keyboard and gamepad focus: the game names the screen in front (FocusNavigator::SetScope)
+    /// and BeginFrame moves and presses from the keys; the focus frame is drawn over the canvases.
+    FocusNavigator& focus() { return focus_; }
+
     /// When false, BeginFrame leaves the pointer alone (tests and bots drive ProcessPointer).
     bool readsInput = true;
 
@@ -100,6 +105,7 @@ private:
     Renderer* renderer_ = nullptr;
     SpriteSizeCache spriteSizes_;
     std::vector<TextOverflow> overflows_;
+    FocusNavigator focus_;
 };
 
 }  // namespace bs
