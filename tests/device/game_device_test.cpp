@@ -81,6 +81,16 @@ TEST_F(GameDeviceTest, KeyKInTheGameWritesTheSixPicturesAndPlayGoesOn) {
         EXPECT_EQ(picture->width, s.width);
         EXPECT_EQ(picture->height, s.height);
     }
+
+    // In English the same set goes to a folder of its own, numbered from 0 again.
+    Strings::instance()->SetLanguage("en");
+    engine->module<InputModule>()->Inject(InputEvent::KeyDown(Key::K));
+    Frames(1);
+    engine->module<InputModule>()->Inject(InputEvent::KeyUp(Key::K));
+    ASSERT_TRUE(RunUntil([&] { return !tool->takingSet(); }, 30));
+    EXPECT_TRUE(LoadPng(temp / "listing/en/3.5/0.png"));
+    EXPECT_TRUE(LoadPng(temp / "listing/en/ipadPRO/0.png"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "listing/3.5/1.png"));
 }
 
 }  // namespace
