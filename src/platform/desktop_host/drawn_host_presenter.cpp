@@ -150,20 +150,31 @@ const std::vector<std::string>& DrawnHostPresenter::LinesOf(RenderSurface& s, co
     if (it != lines_.end()) return it->second;
     std::vector<std::string> lines;
     std::string line;
-    for (size_t i = 0; i < text.size();) {
-        size_t len = 1;
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
-        std::string next = line + text.substr(i, len);
+    auto add = [&](const std::string& piece) {
+        std::string next = line + piece;
         if (!line.empty() && s.MeasureText(next, kToastStyle).x > width) {
             lines.push_back(line);
-            line = text.substr(i, len);
+            line = piece;
         } else {
             line = std::move(next);
         }
-        i += len;
+    };
+    auto charLength = [&](size_t i) -> size_t {
+        const auto c = static_cast<unsigned char>(text[i]);
+        return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    };
+    for (size_t i = 0; i < text.size();) {
+        // A Latin word with the spaces after it breaks as one piece; a Chinese character is a
+        // piece of its own; a word wider than the line (a file's path) breaks anywhere.
+        size_t end = i;
+        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80 && text[end] != ' ') ++end;
+        if (end == i) end = i + charLength(i);
+        while (end < text.size() && text[end] == ' ') ++end;
+        const std::string word = text.substr(i, end - i);
+        if (s.MeasureText(word, kToastStyle).x <= width) add(word);
+        else
+            for (size_t k = 0; k < word.size(); k += charLength(i + k)) add(word.substr(k, charLength(i + k)));
+        i = end;
     }
     if (!line.empty() || lines.empty()) lines.push_back(line);
     return lines_.emplace(text, std::move(lines)).first->second;
