@@ -41,6 +41,33 @@ async function startGame(page) {
   return waitFor(page, "the first row in place", (t) => t.rows.length > 0 && t.timeScale > 0);
 }
 
+describe("the page's language", () => {
+  const cases = [
+    { name: "an English browser", locale: "en-US", query: "", language: "en" },
+    { name: "?lang=en in a Chinese browser", locale: "zh-CN", query: "?lang=en", language: "en" },
+    { name: "a Chinese browser", locale: "zh-CN", query: "", language: "zh" },
+  ];
+  for (const c of cases) {
+    it(`follows ${c.name}`, async () => {
+      const own = await launch(c.locale);
+      const page = await own.context.newPage();
+      const log = watch(page);
+      try {
+        const s = await openMenu(page, url + c.query);
+        assert.equal(s.language, c.language);
+        assert.equal(await page.evaluate(() => document.documentElement.lang), c.language);
+        await page.screenshot({ path: path.join(shots, `menu-${c.language}-${c.locale}.png`) });
+      } catch (e) {
+        console.log(log.join("\n"));
+        throw e;
+      } finally {
+        await page.close();
+        await own.close();
+      }
+    });
+  }
+});
+
 describe("the game in a browser page", () => {
   it("plays a volley and keeps the records across a reload", async () => {
     const page = await browser.context.newPage();
