@@ -49,7 +49,12 @@ void FocusNavigator::Step(const InputModule& input) {
     // A focus on a button gone dead or hidden moves to the screen's first live one.
     if (!now || std::find(buttons.begin(), buttons.end(), now) == buttons.end())
         focused_ = buttons.empty() ? nullptr : buttons.front();
-    auto pressed = [&](Key a, Key b, PadButton pad) { return input.keyDown(a) || input.keyDown(b) || input.padDown(pad); };
+    auto pressed = [&](Key a, Key b, PadButton pad) {
+        const bool p = input.keyDown(a) || input.keyDown(b) || input.padDown(pad);
+        if (p) visible_ = true;  // the keys are in use: show where they act
+        return p;
+    };
+    if (input.buttonDown(0)) visible_ = false;  // a pointer player needs no frame
     if (pressed(Key::Up, Key::W, PadButton::DPadUp)) Move({0, 1});
     if (pressed(Key::Down, Key::S, PadButton::DPadDown)) Move({0, -1});
     if (horizontal_ && pressed(Key::Left, Key::A, PadButton::DPadLeft)) Move({-1, 0});
@@ -81,7 +86,7 @@ void FocusNavigator::Move(Vector2 direction) {
 
 void FocusNavigator::Draw(RenderSurface& surface) const {
     const Button* b = focused_.get();
-    if (!b || !b->IsInteractable()) return;
+    if (!visible_ || !b || !b->IsInteractable()) return;
     Rect r = UILayout::SpaceOf(b->gameObject()).screenRect();
     const float h = static_cast<float>(surface.height());
     const float t = 4, pad = 6;

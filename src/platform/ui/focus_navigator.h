@@ -28,6 +28,8 @@ public:
     /// Moves the focus to the nearest interactable button whose centre lies in `direction`
     /// (unit, screen axes with y up) from the focused one; stays when there is none.
     void Move(Vector2 direction);
+    /// Whether the frame shows: from the first key or pad press on, until the pointer goes down.
+    bool visible() const { return visible_; }
     /// Draws the focus frame around the focused button (logical pixels, y down).
     void Draw(RenderSurface& surface) const;
 
@@ -36,6 +38,7 @@ private:
     Ref<GameObject> scope_;
     Ref<Button> focused_;
     bool horizontal_ = true;
+    bool visible_ = false;
 };
 
 }  // namespace bs
