@@ -28,6 +28,7 @@ std::string Options::Usage() {
            "  --autoplay           let a bot play through the screens\n"
            "  --games N            with --autoplay (required): play N games, then exit\n"
            "  --speed N            volleys start at N times the speed (1, 2, 4 or 8)\n"
+           "  --physics-threads N  move the balls on N threads (1 to 64; the same game whatever N)\n"
            "  --bot-coins N        with --autoplay (required): give the player N coins first, for the bot's shop visits\n"
            "  --query KEY=VALUE    a launch option, as the host would pass it (repeatable; KEY alone: no value)\n"
            "  --conversion-url URL send conversion reports to URL (default: none is sent)\n"
@@ -83,6 +84,14 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
                 return std::nullopt;
             }
             o.speed = static_cast<int>(n);
+        } else if (arg == "--physics-threads") {
+            long long n = 0;
+            if (!number(1, n)) return std::nullopt;
+            if (n > 64) {
+                error = "--physics-threads needs 1 to 64, not " + std::to_string(n);
+                return std::nullopt;
+            }
+            o.physicsThreads = static_cast<int>(n);
         } else if (arg == "--bot-coins") {
             long long c = 0;
             if (!number(0, c)) return std::nullopt;

@@ -22,6 +22,7 @@ struct Options {
     bool autoplay = false;
     int games = 1;
     int speed = 0;                    // 0: the scene's own start speed for volleys
+    int physicsThreads = 0;           // 0: the build's ball-stepper threads
     /// Coins the bot is given before its first game, so that it can shop (0: none).
     int botCoins = 0;
     // Launch options from the host; a value is absent for "--query KEY" without "=".

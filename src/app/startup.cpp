@@ -28,6 +28,12 @@ std::unique_ptr<Engine> StartRun(const Options& options, const std::function<std
     BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
     options.ApplyHostOverrides(build.extra);
     if (options.speed > 0) build.extra["volleySpeed"] = options.speed;
+    if (options.physicsThreads > 0) {
+        Json& physics = build.extra["physics"];
+        if (physics.is_null()) physics = Json::object();
+        // Broken settings are reported as such by the physics module.
+        if (physics.is_object()) physics["stepThreads"] = options.physicsThreads;
+    }
     auto engine = std::make_unique<Engine>(std::move(build));
     // A window stays responsive however many game steps a drawn frame asks for; headless
     // runs take them all, so a run never depends on the machine's speed.

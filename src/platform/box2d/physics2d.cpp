@@ -33,5 +33,8 @@ std::optional<CastHit2D> Physics2D::CircleCast(Vector2 origin, float radius, Vec
 
 int Physics2D::bodyCount() const { return world_->bodyCount(); }
 int Physics2D::contactCount() const { return world_->contactCount(); }
+int Physics2D::sweptBodyCount() const { return world_->sweptBodyCount(); }
+void Physics2D::setStepThreads(int threads) { world_->setStepThreads(threads); }
+int Physics2D::stepThreads() const { return world_->stepThreads(); }
 
 }  // namespace bs

@@ -220,7 +220,8 @@ struct CastHit2D {
 
 /// The physics module: owns the Box2D world, steps it in frame step 4 and delivers contacts.
 /// Add it before any scene is loaded; components enabled while it is absent do nothing.
-/// Gravity comes from the build settings' "physics": {"gravity": [x, y]} (default 0, 0).
+/// Gravity comes from the build settings' "physics": {"gravity": [x, y]} (default 0, 0), and
+/// the ball stepper's threads from "physics": {"stepThreads": N} (default 1).
 class Physics2D : public EngineModule {
 public:
     /// Velocity iterations of every step.
@@ -262,8 +263,15 @@ public:
                                         int layer) const;
     /// Number of Box2D bodies, the colliders' own static ones included.
     int bodyCount() const;
-    /// Number of Box2D contacts: pairs of fixtures whose broad-phase boxes overlap.
+    /// Number of Box2D contacts: pairs of fixtures whose broad-phase boxes overlap (balls the
+    /// ball stepper moves are not in Box2D's broad phase and make none).
     int contactCount() const;
+    /// Number of bodies the ball stepper moves.
+    int sweptBodyCount() const;
+    /// Threads the ball stepper splits the balls over (1 by default; always 1 in a build
+    /// without threads). Any count gives the same results.
+    void setStepThreads(int threads);
+    int stepThreads() const;
 
     /// The Box2D side; for the physics components only.
     box2d::PhysicsWorld& backend() { return *world_; }

@@ -209,9 +209,10 @@
       if (!ready) return [];
       return JSON.parse(Module.ccall("brickshot_frame_stats", "string", ["number"], [count]));
     },
-    // Fills the running game's board for the page benchmark; true when it could.
-    fullBoard(balls) {
-      return ready && Module.ccall("brickshot_full_board", "number", ["number"], [balls]) === 1;
+    // Fills the running game's board for the page benchmark, its volley at `speed` game steps a
+    // frame; true when it could.
+    fullBoard(balls, speed = 1) {
+      return ready && Module.ccall("brickshot_full_board", "number", ["number", "number"], [balls, speed]) === 1;
     },
   };
 
