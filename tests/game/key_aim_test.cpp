@@ -213,6 +213,17 @@ TEST_F(KeyMenusTest, AFirstGameFromTheMenuToAVolleyAndThePauseWithKeysOnly) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST_F(KeyMenusTest, TheKeyThatPressesAButtonIsNotAlsoAShot) {
+    engine->storage().SetInt("TUTORIALSHOWN", 1);
+    LoadGame();
+    Settle();
+    Tap(SDLK_SPACE);  // presses Play; it must not fire the first volley too
+    ASSERT_EQ(GameManager::instance()->gameState, GameState::game);
+    Frames(30);
+    EXPECT_EQ(BallsInPlay(), 0);
+    EXPECT_FALSE(DragHandler::instance()->keyAiming);
+}
+
 TEST_F(KeyMenusTest, TheSettingsAreReachedAndChangedWithTheArrowsAndEnter) {
     LoadGame();
     Settle();

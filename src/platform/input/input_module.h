@@ -86,6 +86,15 @@ public:
     bool padUp(PadButton b) const { return ValidPad(b) && pads_[PadIndex(b)].up; }
     /// The stick axis as last reported, -1 .. 1; 0 without a pad.
     float padAxis(PadAxis a) const { return a < PadAxis::Count ? axes_[static_cast<size_t>(a)] : 0.0f; }
+    /// Takes this frame's press of a key or pad button away: it reads as not gone down for the
+    /// rest of the frame (held stays). For a press something already acted on, such as the UI's
+    /// focus pressing a button, so the game does not act on it too.
+    void ConsumeKey(Key key) {
+        if (ValidKey(key)) keys_[KeyIndex(key)].down = false;
+    }
+    void ConsumePad(PadButton b) {
+        if (ValidPad(b)) pads_[PadIndex(b)].down = false;
+    }
     /// Gamepads plugged in now.
     int padCount() const { return static_cast<int>(padIds_.size()); }
 

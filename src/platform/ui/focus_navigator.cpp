@@ -39,8 +39,9 @@ void FocusNavigator::SetScope(GameObject* scope, bool horizontal) {
     focused_ = nullptr;
 }
 
-void FocusNavigator::Step(const InputModule& input) {
-    if (!scope_) {
+void FocusNavigator::Step(InputModule& input) {
+    // A screen gone since the game named it (hidden by a press this frame) owns no keys.
+    if (!scope_ || !scope_->activeInHierarchy()) {
         focused_ = nullptr;
         return;
     }
@@ -51,8 +52,12 @@ void FocusNavigator::Step(const InputModule& input) {
         focused_ = buttons.empty() ? nullptr : buttons.front();
     auto pressed = [&](Key a, Key b, PadButton pad) {
         const bool p = input.keyDown(a) || input.keyDown(b) || input.padDown(pad);
-        if (p) visible_ = true;  // the keys are in use: show where they act
-        return p;
+        if (!p) return false;
+        visible_ = true;  // the keys are in use: show where they act
+        input.ConsumeKey(a);
+        input.ConsumeKey(b);
+        input.ConsumePad(pad);
+        return true;
     };
     if (input.buttonDown(0)) visible_ = false;  // a pointer player needs no frame
     if (pressed(Key::Up, Key::W, PadButton::DPadUp)) Move({0, 1});

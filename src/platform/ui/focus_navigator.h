@@ -23,8 +23,9 @@ public:
     GameObject* scope() const { return scope_.get(); }
     /// The focused button, or null.
     Button* focused() const { return focused_.get(); }
-    /// Moves or presses from this frame's keys and pad buttons (a press calls Button::Click).
-    void Step(const InputModule& input);
+    /// Moves or presses from this frame's keys and pad buttons (a press calls Button::Click);
+    /// the presses it acts on are consumed, so the game does not see them too.
+    void Step(InputModule& input);
     /// Moves the focus to the nearest interactable button whose centre lies in `direction`
     /// (unit, screen axes with y up) from the focused one; stays when there is none.
     void Move(Vector2 direction);
