@@ -14,6 +14,8 @@
 #include "platform/data/json.h"
 #include "platform/store/storage.h"
 #include "playfield/rows_manager.h"
+#include "platform/ui/ui.h"
+#include "screens/gui_manager.h"
 #include "screens/main_menu_gui.h"
 
 namespace bs::test {
@@ -78,6 +80,12 @@ TEST_F(DailyRunGameTest, ItsScoreAndItsKeptRunStayApartFromTheNormalGames) {
     EXPECT_EQ(store.GetInt("DAILYBEST", 0), 1);
     EXPECT_EQ(store.GetInt("DAILYBESTDATE", 0), today);
     EXPECT_EQ(store.GetInt("HIGHSCORE", 0), 50) << "the game's record is not the daily best";
+    // Its game over names the day's best.
+    GUIManager::instance()->ShowGameOverGUI();
+    Frame();
+    EXPECT_EQ(Get<Text>("Canvas/GameOver/Panel/BestLabel").key, "gameOver.dailyBest");
+    EXPECT_EQ(Get<Text>("Canvas/GameOver/Panel/BestValue").text, "1");
+    GUIManager::instance()->HideGameOverGUI();
     ASSERT_TRUE(RunUntil([&] { return !store.GetString("SAVEDDAILYRUN", "").empty(); }, 10));
     Json daily = SavedRun::Parse(store.GetString("SAVEDDAILYRUN", ""));
     ASSERT_FALSE(daily.is_null());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/game_manager.h"
 #include "game/game_scene_test.h"
 #include "platform/i18n/strings.h"
 #include "platform/ui/ui.h"
@@ -49,6 +50,12 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
     });
     Show("GameOver", [&] {
         gui.HideOneMoreChanceGUI();
+        gui.ShowGameOverGUI();
+    });
+    // After a daily run the game over names the day's best.
+    Show("GameOver daily", [&] {
+        gui.HideGameOverGUI();
+        GameManager::instance()->dailyDate = 20261225;
         gui.ShowGameOverGUI();
     });
     Show("Shop", [&] {
