@@ -89,6 +89,7 @@ describe("the page's keys", () => {
       await waitFor(page, "balls fired by Space", (t) => t.ballsInPlay > 0, 5000);
       await page.keyboard.press("Escape");
       await waitFor(page, "the pause by Escape", (t) => t.screens.Pause && t.timeScale === 0, 5000);
+      await page.waitForTimeout(1000);
       await page.screenshot({ path: path.join(shots, "pause-en-keys.png") });
     } catch (e) {
       console.log(log.join("\n"));

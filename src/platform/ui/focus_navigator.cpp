@@ -93,6 +93,8 @@ void FocusNavigator::Draw(RenderSurface& surface) const {
     const Button* b = focused_.get();
     if (!visible_ || !b || !b->IsInteractable()) return;
     Rect r = UILayout::SpaceOf(b->gameObject()).screenRect();
+    // A button still growing in from nothing gets its frame once it can be seen.
+    if (r.width < 8 || r.height < 8) return;
     const float h = static_cast<float>(surface.height());
     const float t = 4, pad = 6;
     Rect box{r.x - pad, h - (r.y + r.height) - pad, r.width + 2 * pad, r.height + 2 * pad};
