@@ -9,6 +9,7 @@
 #include "platform/i18n/strings.h"
 #include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
+#include "settings/settings.h"
 
 namespace bs::test {
 namespace {
@@ -66,6 +67,13 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
         At("Canvas/Shop").SetActive(false);
         gui.ShowMainMenuGUI();
         At("Canvas/MainMenu/ContinueButton").SetActive(true);
+    });
+    // The settings with their longest values, and the frame counter.
+    Show("Settings", [&] {
+        Settings& s = *Settings::instance();
+        s.SetAimGuide(AimGuide::always);
+        s.SetFrameCounter(true);
+        gui.ShowSettingsGUI();
     });
     EXPECT_TRUE(overflows.empty()) << GetParam() << ": texts wider or taller than their boxes:" << overflows;
 }
