@@ -113,7 +113,7 @@ void BM_GameFrameFullBoardDrawn(benchmark::State& state) {
 }
 
 // One aim frame on the full board (nine rows, no ball in flight): a finger held below its start
-// and swinging sideways, with the aim guide of the Parts (0) or the bounce guide (1), whose two
+// and swinging sideways, with the fading aim guide (0) or the bounce guide (1), whose two
 // circle casts every frame are the difference.
 void BM_AimFrameFullBoard(benchmark::State& state) {
     auto engine = GameEngine();

@@ -159,7 +159,7 @@ TEST_F(KeyAimTest, TheBounceGuideFollowsAKeyAim) {
     TurnFor(SDLK_LEFT, 80);
     ASSERT_TRUE(line.bounceShown);
     EXPECT_LT(line.bounceHit.x, -0.5f) << "the guide moved with the aim";
-    // The guide of the Parts stays as it was: no bounce, the stretch hidden.
+    // The fading guide stays as it always was: no bounce, the stretch hidden.
     Settings::instance()->SetAimGuide(AimGuide::fading);
     Frame();
     EXPECT_FALSE(line.bounceShown);

@@ -23,7 +23,7 @@ TEST_F(SettingsTest, ChoicesAreStoredAtOnceAndAppliedOnTheNextStart) {
     LoadGame();
     Frames(2);
     Settings& s = *Settings::instance();
-    EXPECT_EQ(s.aimGuide, AimGuide::fading) << "the Parts' guide by default";
+    EXPECT_EQ(s.aimGuide, AimGuide::fading) << "the fading guide by default";
     EXPECT_EQ(TurnSpeed::instance()->startSpeed, 1);
     s.SetLanguage("en");
     s.SetVolume(40);
