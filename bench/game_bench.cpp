@@ -1,7 +1,8 @@
 // The real game scene, headless: (a) one frame of a full board of nine rows with 300 balls in
 // flight (also with 50 and 600, on more threads, at ×8, drawn), against a bare b2World holding the
 // same bodies; (b) a 300-ball volley finished with the finish button, against a bare b2World
-// stepping the same volley; (c) the bot playing with 50 balls per volley, in frames per second.
+// stepping the same volley; (c) the bot playing with 50 balls per volley, in frames per second;
+// (d) an aim frame on a full board with and without the bounce guide.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -33,8 +34,10 @@
 #include "playfield/rows_generator.h"
 #include "playfield/rows_manager.h"
 #include "screens/main_menu_gui.h"
+#include "settings/settings.h"
 #include "shooting/ball.h"
 #include "shooting/balls_container.h"
+#include "shooting/help_line.h"
 #include "shooting/main_ball.h"
 #include "shooting/pointer.h"
 #include "shooting/shoot_handler.h"
@@ -107,6 +110,27 @@ void BM_GameFrameFullBoardDrawn(benchmark::State& state) {
     BuildFullBoard(*engine);
     for (auto _ : state) engine->Frame(kStep);
     state.counters["balls"] = BallsContainer::instance()->childCount();
+}
+
+// One aim frame on the full board (nine rows, no ball in flight): a finger held below its start
+// and swinging sideways, with the fading aim guide (0) or the bounce guide (1), whose two
+// circle casts every frame are the difference.
+void BM_AimFrameFullBoard(benchmark::State& state) {
+    auto engine = GameEngine();
+    BuildFullRows(*engine);
+    Settings::instance()->SetAimGuide(state.range(0) ? AimGuide::bounce : AimGuide::fading);
+    InputModule& input = *engine->module<InputModule>();
+    const Vector2 start{270, 600};
+    input.Inject(InputEvent::MouseDown(start));
+    engine->Frame(kStep);
+    int frame = 0;
+    for (auto _ : state) {
+        // Back and forth over about 50 degrees, so the guide meets walls and bricks.
+        float x = start.x + 80.0f * std::sin(static_cast<float>(frame++) * 0.05f);
+        input.Inject(InputEvent::MouseMove({x, start.y - 200}));
+        engine->Frame(kStep);
+    }
+    if (state.range(0) && !HelpLine::instance()->bounceShown) state.SkipWithError("the bounce guide found nothing");
 }
 
 // What Box2D is given for one collider of the live scene.
@@ -475,6 +499,7 @@ void BM_BotWith50BallVolleys(benchmark::State& state) {
 
 // Ten seconds of play per repetition, the same stretch for the frame and the bare world.
 BENCHMARK(BM_GameFrameFullBoard)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AimFrameFullBoard)->Arg(0)->Arg(1)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameFullBoard50)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameFullBoard600)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameFullBoardThreads)->ArgsProduct({{300, 600}, {1, 2, 4}})->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -535,6 +560,10 @@ public:
         if (finish > 0 && bareFinish > 0)
             std::printf("finishing a %d-ball volley on the full board: median %.0f us (at most 40000), bare Box2D steps of the same volley %.0f us, ratio %.3f\n",
                         kVolleyBalls, finish, bareFinish, finish / bareFinish);
+        const double plain = median("BM_AimFrameFullBoard/0"), bounce = median("BM_AimFrameFullBoard/1");
+        if (plain > 0 && bounce > 0)
+            std::printf("aim frame on the full board: %.1f us with the fading guide, %.1f us with the bounce guide, %.1f us more (at most 200)\n",
+                        plain, bounce, bounce - plain);
         if (auto bot = rates_.find("BM_BotWith50BallVolleys"); bot != rates_.end())
             std::printf("bot with %d-ball volleys: %.0f frames per second (at least 2000)\n", kBotAmmos, bot->second);
     }

@@ -83,8 +83,9 @@ target_link_options(brickshot PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${page_font}@/fonts/brickshot.ttf")
 
-# The page: its document and host script as they are, the app manifest, the icons, and last the
-# service worker, stamped with the list and the digest of every other file of the folder.
+# The page: its document and host script as they are, the app manifest, the icons, the string
+# tables, and last the service worker, stamped with the list and the digest of every other file
+# of the folder.
 set(page_src ${CMAKE_SOURCE_DIR}/src/platform/web/page)
 set(page_files)
 foreach(file index.html host.js manifest.webmanifest)
@@ -103,6 +104,16 @@ foreach(size 32 192 512)
               ${CMAKE_SOURCE_DIR}/packaging/brickshot.svg
       DEPENDS ${CMAKE_SOURCE_DIR}/packaging/brickshot.svg VERBATIM)
   list(APPEND page_files ${BRICKSHOT_WEB_OUT}/icon-${size}.png)
+endforeach()
+# The string tables beside the page too: it shows its own few words (loading, a failure)
+# before the game, which has them packed, has started.
+file(GLOB BRICKSHOT_STRING_TABLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/strings/*.json)
+foreach(table ${BRICKSHOT_STRING_TABLES})
+  get_filename_component(name ${table} NAME)
+  add_custom_command(OUTPUT ${BRICKSHOT_WEB_OUT}/strings/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy ${table} ${BRICKSHOT_WEB_OUT}/strings/${name}
+      DEPENDS ${table} VERBATIM)
+  list(APPEND page_files ${BRICKSHOT_WEB_OUT}/strings/${name})
 endforeach()
 add_custom_target(page ALL
     COMMAND ${CMAKE_COMMAND} -DPAGE=${BRICKSHOT_WEB_OUT} -DTEMPLATE=${page_src}/service_worker.js

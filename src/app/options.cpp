@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace bs {
@@ -37,6 +38,7 @@ std::string Options::Usage() {
            "                       watch (videos play to their end), skip (closed early), fail (they fail\n"
            "                       to load), none (they cannot be created)\n"
            "  --no-panel           the host offers no game panel\n"
+           "  --lang CODE          show the game in this language (zh, en) whatever the system or the settings say\n"
            "  --assets DIR         read the game's data from DIR\n";
 }
 
@@ -126,6 +128,16 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
                 return std::nullopt;
             }
             o.ads = *v;
+        } else if (arg == "--lang") {
+            auto v = value("a language code");
+            if (!v) return std::nullopt;
+            bool plain = !v->empty() && v->size() <= 8 &&
+                         std::all_of(v->begin(), v->end(), [](char c) { return c >= 'a' && c <= 'z'; });
+            if (!plain) {
+                error = "--lang needs a language code such as zh or en, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.lang = *v;
         } else if (arg == "--no-panel") {
             o.noPanel = true;
         } else {

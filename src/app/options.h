@@ -31,6 +31,7 @@ struct Options {
     std::string conversionUrl;        // replaces the build's conversion endpoint
     std::string ads;                  // the desktop host's ad behaviour; empty: the build's
     bool noPanel = false;             // the host offers no game panel
+    std::string lang;                 // forces the language (a string table's code); empty: the system's
 
     /// Parses argv; on a bad command line returns nullopt and sets `error`.
     static std::optional<Options> Parse(int argc, char** argv, std::string& error);

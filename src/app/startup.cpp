@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/autoplay.h"
+#include "app/languages.h"
 #include "app/modules.h"
 #include "platform/base/assets.h"
 #include "platform/base/files.h"
@@ -39,6 +40,7 @@ std::unique_ptr<Engine> StartRun(const Options& options, const std::function<std
     if (!options.headless) engine->stepBudgetSeconds = 0.75 / std::max(engine->targetFrameRate, 1);
     engine->SetStorage(openStore());
     AddModules(*engine, options);
+    AddStrings(*engine, options);
     if (options.autoplay) {
         uint64_t seed = options.seed ? *options.seed : Random::Shared().CurrentSeed();
         AutoplaySettings bot{seed, options.games};

@@ -1,5 +1,7 @@
 #include "platform/box2d/physics_world.h"
 
+#include "platform/box2d/circle_cast.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -715,6 +717,11 @@ void PhysicsWorld::RecordBeginContact(b2Contact& contact) {
                                     fb.GetBody()->GetLinearVelocityFromWorldPoint(point));
     }
     contacts_.Add(e);
+}
+
+std::optional<CastHit2D> PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                                  int layer) const {
+    return box2d::CircleCast(*world_, layers_, origin, radius, direction, distance, layer);
 }
 
 }  // namespace bs::box2d

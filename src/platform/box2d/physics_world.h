@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -10,6 +11,7 @@
 #include "platform/box2d/layer_matrix.h"
 #include "platform/box2d/swept_obstacles.h"
 #include "platform/box2d/trigger_overlaps.h"
+#include "platform/physics/physics2d.h"
 #include "platform/sweep/ball_stepper.h"
 
 class b2Contact;
@@ -74,6 +76,8 @@ public:
     const LayerMatrix& layers() const { return layers_; }
     int bodyCount() const;
     int contactCount() const;
+    /// Physics2D::CircleCast.
+    std::optional<CastHit2D> CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, int layer) const;
 
     /// Called by the contact listener inside b2World::Step: records, never calls out.
     void RecordBeginContact(b2Contact& contact);
