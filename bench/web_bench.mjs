@@ -33,11 +33,13 @@ await Promise.all(files.map((f) => new Promise((resolve) => {
   http.get(new URL(f, url), { headers: { "Accept-Encoding": "gzip" } }, (res) => res.resume().on("end", resolve));
 })));
 
-// Milliseconds from the navigation's start to the first drawn frame, then to the main menu.
+// Milliseconds from the navigation's start to the first drawn frame (the page marks the end of
+// the animation frame that drew it: polling the state would also count the frames after it),
+// then to the main menu.
 async function open(page) {
   await page.goto(url);
-  await page.waitForFunction(() => (window.brickshotHost.state()?.frameCount ?? 0) >= 1, null, { polling: 10 });
-  const first = await page.evaluate(() => performance.now());
+  await page.waitForFunction(() => performance.getEntriesByName("brickshot-first-frame").length > 0, null, { polling: 10 });
+  const first = await page.evaluate(() => performance.getEntriesByName("brickshot-first-frame")[0].startTime);
   await page.waitForFunction(() => window.brickshotHost.state()?.screens?.MainMenu === true, null, { polling: 10, timeout: 20000 });
   return { first, menu: await page.evaluate(() => performance.now()) };
 }

@@ -54,7 +54,11 @@ void AddModules(Engine& engine, const Options& options) {
                                                      std::move(presenter), std::move(transport)));
     engine.AddModule(std::make_unique<UISystem>());
     engine.AddModule(std::make_unique<Physics2D>());
+#ifdef __EMSCRIPTEN__
+    engine.AddModule(std::make_unique<AudioModule>(AudioSettings{.openAfterFirstFrame = true}));
+#else
     engine.AddModule(std::make_unique<AudioModule>());
+#endif
 #ifdef __ANDROID__
     engine.AddModule(JniAndroidBridge::FromSdl());
 #else

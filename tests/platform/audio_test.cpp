@@ -32,10 +32,11 @@ bool WaitUntil(Condition condition, double timeoutSeconds = 5.0) {
 /// An engine over the sound fixtures with an audio module; `openDevice` false runs it silent.
 class AudioFixture {
 public:
-    explicit AudioFixture(bool openDevice) : previousRoot_(Assets::Root()) {
+    explicit AudioFixture(bool openDevice) : AudioFixture(AudioSettings{.openDevice = openDevice}) {}
+    explicit AudioFixture(AudioSettings settings) : previousRoot_(Assets::Root()) {
         Assets::SetRoot(kSoundAssets);
         engine_ = std::make_unique<Engine>();
-        auto module = std::make_unique<AudioModule>(AudioSettings{.openDevice = openDevice});
+        auto module = std::make_unique<AudioModule>(settings);
         audio = module.get();
         engine_->AddModule(std::move(module));
     }
@@ -134,6 +135,28 @@ TEST_F(AudioDeviceTest, MoreSourcesThanChannelsEachKeepAVoice) {
     for (AudioSource* s : sources) s->Play();
     EXPECT_EQ(f.audio->playingVoiceCount(), 40);
     for (AudioSource* s : sources) EXPECT_TRUE(s->isPlaying());
+}
+
+// The page's way: the device opens once a frame has been drawn. Voices started before keep
+// their channels (more of them than the mixer starts with) and sound once played again.
+TEST(AudioOpenedLate, OpensAfterTheFirstDrawnFrameAndEveryVoiceSoundsFromThen) {
+    AudioFixture f{AudioSettings{.openAfterFirstFrame = true}};
+    std::vector<AudioSource*> early;
+    for (int i = 0; i < 40; ++i) early.push_back(&f.Source("tone_long", true));
+    for (AudioSource* s : early) s->Play();
+    EXPECT_FALSE(f.audio->deviceOpen());
+    f.engine().Frame(1.0 / 60.0);
+    EXPECT_FALSE(f.audio->deviceOpen()) << "opened before the first frame was drawn";
+    f.engine().Frame(1.0 / 60.0);
+    ASSERT_TRUE(f.audio->deviceOpen()) << "run with SDL_AUDIODRIVER=dummy";
+    EXPECT_EQ(f.audio->playingVoiceCount(), 40);
+
+    // On the device a clip advances with the wall clock; a silent one only with frames.
+    AudioSource& late = f.Source("tone_long");
+    late.Play();
+    early.back()->Play();
+    EXPECT_TRUE(WaitUntil([&] { return late.time() > 0.1f; })) << "a clip cached while silent stayed silent";
+    EXPECT_TRUE(WaitUntil([&] { return early.back()->time() > 0.1f; })) << "a channel beyond the mixer's stayed silent";
 }
 
 // Silent, voices keep time on the engine clock, so these run frame by frame.

@@ -59,6 +59,9 @@ void Frame() {
         Stop(e.what());
         return;
     }
+    // The page's benchmark times its first frame by this mark: the frame is handed to the
+    // browser when this callback returns, whatever later frames cost.
+    if (game->frameCosts.empty()) EM_ASM({ performance.mark("brickshot-first-frame"); });
     game->frameCosts.push_back(emscripten_get_now() - now);
     if (game->frameCosts.size() > 4096) game->frameCosts.erase(game->frameCosts.begin(), game->frameCosts.begin() + 2048);
 }

@@ -12,6 +12,11 @@ struct AudioSettings {
     /// Opens the sound device; when false (or when opening fails) the module runs silent and
     /// voices still play for their clip's length, in unscaled engine time.
     bool openDevice = true;
+    /// With openDevice: opens it at the start of the frame after the first drawn one instead of
+    /// at once. A browser's audio context can cost the page's first frame hundreds of
+    /// milliseconds, and a page plays nothing before the player's first touch anyway; clips
+    /// started before then play silent, keeping time.
+    bool openAfterFirstFrame = false;
     /// Mixing rate asked for, Hz; the device may give another one (see sampleRate()).
     int frequency = 44100;
     /// Mixing channels allocated at start; more are added when every one is busy.
@@ -35,6 +40,10 @@ public:
     explicit AudioModule(AudioSettings settings = {});
     /// Halts every channel and closes the device.
     ~AudioModule() override;
+
+    /// Opens a device put off by openAfterFirstFrame, once a drawn frame has ended.
+    void BeginFrame() override;
+    void EndFrame() override;
 
     /// True when the sound device opened; false when running silent.
     bool deviceOpen() const;

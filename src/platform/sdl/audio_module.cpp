@@ -53,6 +53,9 @@ struct AudioModule::Impl {
 
     AudioSettings settings;
     bool open = false;
+    // openAfterFirstFrame: the device is still to be opened; a drawn frame has ended.
+    bool openPending = false;
+    bool frameDrawn = false;
     bool subsystem = false;
     int frequency = 44100;
     int outputChannels = 2;
@@ -87,8 +90,11 @@ struct AudioModule::Impl {
             return;
         }
         open = true;
-        int allocated = Mix_AllocateChannels(std::max(1, settings.channels));
+        // Opened late, the silent channels already handed out keep their numbers.
+        int allocated = Mix_AllocateChannels(std::max({1, settings.channels, static_cast<int>(channels.size())}));
         Grow(allocated);
+        // Clips cached while silent have no mixer chunk.
+        clips.clear();
     }
 
     void Grow(int count) {
@@ -167,8 +173,21 @@ struct AudioModule::Impl {
 AudioModule::AudioModule(AudioSettings settings) : impl_(std::make_unique<Impl>()) {
     impl_->settings = settings;
     impl_->frequency = settings.frequency;
-    if (settings.openDevice) impl_->Open();
+    if (settings.openDevice && settings.openAfterFirstFrame)
+        impl_->openPending = true;
+    else if (settings.openDevice)
+        impl_->Open();
     if (!impl_->open) impl_->Grow(std::max(1, settings.channels));
+}
+
+void AudioModule::BeginFrame() {
+    if (!impl_->openPending || !impl_->frameDrawn) return;
+    impl_->openPending = false;
+    impl_->Open();
+}
+
+void AudioModule::EndFrame() {
+    if (impl_->openPending) impl_->frameDrawn = true;
 }
 
 AudioModule::~AudioModule() {
