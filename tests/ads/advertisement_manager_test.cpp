@@ -174,11 +174,15 @@ TEST_F(AdvertisementManagerTest, TheRequestIsAPostOfTheExactBody) {
     EXPECT_TRUE(log.Has("clickId abc"));
     EXPECT_TRUE(log.Has(R"(<-data1-> {"event_type":"game_addiction","context":{"ad":{"callback":"abc"}}})"));
 
-    // The answer is only logged, whatever it holds.
+    // The answer is only logged, whatever it holds, and a long one only in part.
     r.success(HttpResponse{200, "ok", ""});
     r.fail(HttpResponse{500, "", "HTTP status 500"});
-    EXPECT_TRUE(log.Has("conversion report answered"));
-    EXPECT_TRUE(log.Has("conversion report failed"));
+    EXPECT_TRUE(log.Has("conversion report answered: status 200, ok"));
+    EXPECT_TRUE(log.Has("conversion report failed: status 500, HTTP status 500"));
+    r.success(HttpResponse{200, std::string(65536, 'a'), ""});
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_LT(log.lines.back().size(), 400u);
+    EXPECT_TRUE(log.lines.back().ends_with("... (65536 bytes)")) << log.lines.back();
 }
 
 // True when `text` is well-formed UTF-8, as the JSON library's strict writer sees it.
