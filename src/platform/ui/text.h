@@ -1,6 +1,7 @@
 #pragma once
 // A UTF-8 text label in a UI rectangle.
 #include "platform/drawing/render_surface.h"
+#include "platform/scene/field_checks.h"
 #include "platform/ui/graphic.h"
 
 namespace bs {
@@ -11,7 +12,8 @@ class Text : public Graphic {
 public:
     /// The text, UTF-8.
     std::string text;
-    /// Glyph height in reference pixels; scaled like the rectangle.
+    /// Glyph height in reference pixels, above 0 and at most 960 (the reference screen's
+    /// height); scaled like the rectangle.
     float fontSize = 32;
     /// Placement inside the rectangle (data: a member name, "UpperLeft" .. "LowerRight").
     TextAnchor alignment = TextAnchor::MiddleCenter;
@@ -19,8 +21,9 @@ public:
 
     static void Describe(TypeBuilder<Text>& t) {
         t.Field("text", &Text::text)
-            .Field("fontSize", &Text::fontSize,
-                   [](float s) { return s > 0 ? std::string() : std::string("font size must be positive"); })
+            // A glyph taller than the screen has no use, and the font library refuses huge sizes
+            // only when the text is first drawn.
+            .Field("fontSize", &Text::fontSize, AboveZero{960})
             .Field("alignment", &Text::alignment)
             .Field("bold", &Text::bold);
     }
