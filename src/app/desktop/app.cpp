@@ -48,6 +48,14 @@ int Run(const Options& options) {
     StopSignal::Install();
     ApplyRunOptions(options);
 
+    // Both output targets are checked before the run, which could be long, not after it.
+    for (const std::string* target : {&options.dumpFile, &options.screenshotFile}) {
+        if (target->empty()) continue;
+        if (Result<void> ready = Files::CanWrite(*target); !ready) {
+            Log::Error(ready.error().message);
+            return 1;
+        }
+    }
     if (Result<void> made = Files::CreateFolder(Files::DataFolder()); !made) Log::Error(made.error().message);
     // Held until the engine, and with it the store, is gone.
     Result<std::unique_ptr<InstanceLock>> lock = InstanceLock::Acquire(Files::DataFolder());
