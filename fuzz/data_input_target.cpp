@@ -44,7 +44,7 @@ void RunDataInput(const uint8_t* data, size_t size) {
     } catch (const DataError&) {
     }
     try {
-        InputScript::Parse(doc, "fuzz.json");
+        InputScript::Parse(text, "fuzz.json");
     } catch (const DataError&) {
     }
 }
