@@ -29,25 +29,39 @@ std::unique_ptr<Storage> Storage::InMemory() { return std::unique_ptr<Storage>(n
 
 std::unique_ptr<Storage> Storage::Open(const fs::path& file, const StoreBackend& backend, const StorageOptions& options) {
     const std::string name = file.string();
-    // Set once a write-open was refused: the store is then only read.
+    const fs::path spill = StoreSpill::PathFor(file);
+    const StoreWriterSettings settings{name, spill, options.closeWait, options.giveUpWaiting};
+    // Set once a write-open was refused: the store is then only read, and changes are not kept.
     std::string readOnlyReason;
+    // Set once a write-open failed otherwise (a full disk): the store is read, changes kept aside.
+    std::string unwritableReason;
+    // What could be read of a damaged store before it went aside, for the one that replaces it.
+    std::optional<RecoveredStore> recovered;
     const auto lockDeadline = std::chrono::steady_clock::now() + options.lockWait;
-    bool toldWaiting = false, movedAside = false;
+    bool toldWaiting = false;
     for (;;) {
-        auto access = readOnlyReason.empty() ? StoreAccess::readWrite : StoreAccess::readOnly;
+        auto access = readOnlyReason.empty() && unwritableReason.empty() ? StoreAccess::readWrite : StoreAccess::readOnly;
         Result<OpenedStore, StoreError> opened = backend.Open(file, access);
         if (opened) {
-            if (access == StoreAccess::readOnly) {
+            // A spill was kept against the store as it was found, the damaged one included.
+            const std::optional<uint64_t> sequence = recovered ? recovered->sequence : opened->sequence;
+            if (!readOnlyReason.empty()) {
                 Log::Warning("store " + name + " can only be read: " + readOnlyReason +
                              "; the saved values are used, but changes will not be kept");
                 return WithSpill(std::unique_ptr<Storage>(new Storage(file, std::move(opened->entries), nullptr)),
-                                 options);
+                                 sequence, options);
             }
-            if (toldWaiting) Log::Info("store " + name + " is free now");
-            std::unique_ptr<StoreWriter> writer =
-                backend.MakeWriter(std::move(opened->file), name, StoreSpill::PathFor(file), options.closeWait);
-            return WithSpill(std::unique_ptr<Storage>(new Storage(file, std::move(opened->entries), std::move(writer))),
-                             options);
+            if (!unwritableReason.empty()) {
+                Log::Warning("store " + name + " can only be read for now: " + unwritableReason +
+                             "; the saved values are used, and this run's changes are kept and saved as soon as "
+                             "the store can be written, else kept in " + spill.string() + " at exit");
+            } else if (toldWaiting) {
+                Log::Info("store " + name + " is free now");
+            }
+            std::unique_ptr<StoreWriter> writer = backend.MakeWriter(std::move(opened->file), settings);
+            auto store = std::unique_ptr<Storage>(new Storage(file, std::move(opened->entries), std::move(writer)));
+            if (recovered) store->TakeRecovered(recovered->entries);
+            return WithSpill(std::move(store), sequence, options);
         }
         const StoreError& error = opened.error();
         switch (error.kind) {
@@ -71,19 +85,26 @@ std::unique_ptr<Storage> Storage::Open(const fs::path& file, const StoreBackend&
                 }
                 break;
             case Kind::damaged:
-                Log::Warning("store " + name + " is damaged: " + error.message + "; starting an empty store");
-                if (!movedAside) {
+                Log::Warning("store " + name + " is damaged: " + error.message + "; starting a new store");
+                if (!recovered) {
+                    // Read before it moves, into memory; written into the new store once it is open.
+                    recovered = backend.Recover(file);
                     if (Result<std::string> kept = backend.MoveAside(file)) {
                         Log::Warning("the damaged store was kept as " + *kept);
-                        movedAside = true;
                         readOnlyReason.clear();
+                        unwritableReason.clear();
                         continue;
                     } else {
                         Log::Error("cannot move the damaged store " + name + " aside: " + kept.error().message);
                     }
                 }
                 break;
-            case Kind::failed: break;
+            case Kind::failed:
+                if (access == StoreAccess::readWrite) {
+                    unwritableReason = error.message;
+                    continue;
+                }
+                break;
         }
         Log::Error("cannot use the store " + name + ": " + error.message +
                    "; it is left as it is, and changes will not be kept beyond this run");
@@ -91,31 +112,51 @@ std::unique_ptr<Storage> Storage::Open(const fs::path& file, const StoreBackend&
     }
 }
 
-std::unique_ptr<Storage> Storage::WithSpill(std::unique_ptr<Storage> store, const StorageOptions& options) {
+void Storage::TakeRecovered(const StoreEntries& entries) {
+    if (entries.empty()) {
+        Log::Warning("store " + file_.string() + ": nothing could be read from the damaged store");
+        return;
+    }
+    std::string keys;
+    for (const auto& entry : entries) keys += (keys.empty() ? "" : ", ") + entry.first;
+    Log::Warning("store " + file_.string() + ": " + std::to_string(entries.size()) +
+                 " entries could still be read from the damaged store and are in the new one: " + Log::Excerpt(keys));
+    SetAll(entries);
+}
+
+std::unique_ptr<Storage> Storage::WithSpill(std::unique_ptr<Storage> store, std::optional<uint64_t> sequence,
+                                            const StorageOptions& options) {
     const fs::path spill = StoreSpill::PathFor(store->file_);
     if (!Files::Exists(spill)) return store;
-    Result<StoreChanges> changes = StoreSpill::Read(spill);
-    if (!changes) {
-        Log::Error("cannot take the changes a previous run could not save: " + changes.error().message +
+    Result<StoreSpill::Contents> contents = StoreSpill::Read(spill);
+    if (!contents) {
+        Log::Error("cannot take the changes a previous run could not save: " + contents.error().message +
                    "; the file is left as it is");
         return store;
     }
-    // Made after the file's values were, so they win.
-    for (auto& [key, value] : *changes) {
-        if (value) store->Store(key, std::move(*value));
-        else store->DeleteKey(key);
+    const std::string count = std::to_string(contents->changes.size());
+    std::error_code ec;
+    if (sequence && contents->sequence != *sequence) {
+        // The store was saved after they were kept (by a run that took them in): applying
+        // them would put older values back.
+        fs::remove(spill, ec);
+        Log::Warning("the " + count + " changes in " + spill.string() + " were kept before the store's last save (at its write " +
+                     std::to_string(contents->sequence) + ", it is at " + std::to_string(*sequence) +
+                     "); the store's values are newer, so they are dropped");
+        return store;
     }
+    // Made after the file's values were, so they win; queued as one change, so the store
+    // takes all of them in one write or none (a write of part of them would make the file
+    // look older than the store while it still held the rest).
+    store->Queue(std::move(contents->changes));
     if (!store->KeepsChanges()) {
-        Log::Warning("the " + std::to_string(changes->size()) + " changes in " + spill.string() +
+        Log::Warning("the " + count + " changes in " + spill.string() +
                      " are used for this run; the file stays until the store can be written");
         return store;
     }
-    // Until they are in the store the spill file stays; an exit before that writes it again.
-    if (store->Flush(options.closeWait)) {
-        std::error_code ec;
-        fs::remove(spill, ec);
-        Log::Info("saved the " + std::to_string(changes->size()) + " changes a previous run kept in " + spill.string());
-    }
+    // The writer removes the file once they are written, or writes it again at exit.
+    store->writer_->SpillTakenIn();
+    if (store->Flush(options.closeWait)) Log::Info("saved the " + count + " changes a previous run kept in " + spill.string());
     return store;
 }
 
@@ -148,9 +189,14 @@ void Storage::SetString(std::string_view key, std::string_view value) { Store(ke
 
 void Storage::SetAll(const StoreEntries& entries) {
     StoreChanges changes;
-    for (const auto& [key, value] : entries) {
-        changes.emplace(key, value);
-        entries_.insert_or_assign(key, value);
+    for (const auto& [key, value] : entries) changes.emplace(key, value);
+    Queue(std::move(changes));
+}
+
+void Storage::Queue(StoreChanges changes) {
+    for (const auto& [key, value] : changes) {
+        if (value) entries_.insert_or_assign(key, *value);
+        else if (auto it = entries_.find(key); it != entries_.end()) entries_.erase(it);
     }
     if (watcher_) watcher_(changes);
     if (writer_) writer_->PutAll(std::move(changes));
