@@ -10,8 +10,8 @@ HostSdk* HostSdk::instance() {
 }
 
 // The simulated host keeps no store of its own: the engine's is the one.
-int HostStorage::GetInt(std::string_view key, int defaultValue) {
-    return Engine::instance().storage().GetInt(key, defaultValue);
+int HostStorage::GetInt(std::string_view key, int defaultValue, int min, int max) {
+    return Engine::instance().storage().GetInt(key, defaultValue, min, max);
 }
 void HostStorage::SetInt(std::string_view key, int value) { Engine::instance().storage().SetInt(key, value); }
 std::string HostStorage::GetString(std::string_view key, std::string_view defaultValue) {

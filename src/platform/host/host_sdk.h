@@ -3,6 +3,7 @@
 // rewarded videos and interstitials, HTTP requests, navigation to host scenes, toasts and the
 // key-value store. Every callback runs on the main thread during the host module's frame step
 // (frame step 2, right after input), never from inside the call that asked for it.
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -146,8 +147,10 @@ public:
 /// The key-value store the game keeps its records in. It is the host's storage when the host
 /// offers one, else the engine's persistent store (the simulated host offers none). Main thread.
 struct HostStorage {
-    /// The integer under `key`, or `defaultValue`.
-    static int GetInt(std::string_view key, int defaultValue);
+    /// The integer under `key`, or `defaultValue`. A stored value beyond `min` to `max` is
+    /// clamped to them, and a string under the key gives `defaultValue`, either with a log line
+    /// naming the key and the value.
+    static int GetInt(std::string_view key, int defaultValue, int min = INT_MIN, int max = INT_MAX);
     /// Stores an integer; kept across runs.
     static void SetInt(std::string_view key, int value);
     /// The string under `key`, or `defaultValue`.

@@ -165,13 +165,22 @@ Storage::Storage(fs::path file, StoreEntries entries, std::unique_ptr<StoreWrite
 
 Storage::~Storage() = default;
 
-int Storage::GetInt(std::string_view key, int defaultValue) const {
+int Storage::GetInt(std::string_view key, int defaultValue, int min, int max) const {
     auto it = entries_.find(key);
     if (it == entries_.end()) return defaultValue;
+    // Only SetInt writes integers here, but the file may have been edited by hand.
     const long long* value = std::get_if<long long>(&it->second);
-    // Only SetInt writes integers, but the file may have been edited by hand.
-    if (!value || *value < INT_MIN || *value > INT_MAX) return defaultValue;
-    return static_cast<int>(*value);
+    if (!value) {
+        Log::Warning("store: \"" + std::string(key) + "\" holds the text \"" +
+                     Log::Excerpt(std::get<std::string>(it->second), 40) + "\" where a whole number belongs; " +
+                     std::to_string(defaultValue) + " is used");
+        return defaultValue;
+    }
+    if (*value >= min && *value <= max) return static_cast<int>(*value);
+    const int clamped = *value < min ? min : max;
+    Log::Warning("store: \"" + std::string(key) + "\" holds " + std::to_string(*value) + ", outside " +
+                 std::to_string(min) + " to " + std::to_string(max) + "; " + std::to_string(clamped) + " is used");
+    return clamped;
 }
 
 std::string Storage::GetString(std::string_view key, std::string_view defaultValue) const {

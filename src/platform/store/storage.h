@@ -8,6 +8,7 @@
 #include "platform/store/store_backend.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -57,8 +58,10 @@ public:
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;
 
-    /// The integer under `key`, or `defaultValue` when the key is missing or holds a string.
-    int GetInt(std::string_view key, int defaultValue) const;
+    /// The integer under `key`, or `defaultValue` when the key is missing. A value beyond
+    /// `min` to `max` is clamped to them, and a string under the key gives `defaultValue`,
+    /// either with a log line naming the key and the value: a store edited by hand.
+    int GetInt(std::string_view key, int defaultValue, int min = INT_MIN, int max = INT_MAX) const;
     /// Stores an integer, replacing any value of either kind; returns at once.
     void SetInt(std::string_view key, int value);
     /// The string under `key`, or `defaultValue` when the key is missing or holds an integer.
