@@ -3,6 +3,7 @@
 // rewarded videos and interstitials, HTTP requests, navigation to host scenes, toasts and the
 // key-value store. Every callback runs on the main thread during the host module's frame step
 // (frame step 2, right after input), never from inside the call that asked for it.
+#include <chrono>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -162,6 +163,9 @@ struct HostStorage {
     static void SetAll(const StoreEntries& entries);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
+    /// Waits up to `wait` until every change so far is on the medium; true when it is. For a
+    /// change that a crash right after it must not undo.
+    static bool Flush(std::chrono::milliseconds wait);
 };
 
 }  // namespace bs
