@@ -247,6 +247,44 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StorageDamageTest,
                                            Damage{"OverwrittenKeyIndex", OverwriteTheKeyIndex, "integrity check", 100}),
                          [](const auto& kind) { return std::string(kind.param.name); });
 
+TEST_F(StorageTest, ADamagedStoresReadableEntriesAndASpillKeptAgainstItReachTheNewStoreInOneChange) {
+    {
+        auto store = Storage::Open(file_, SqliteStoreBackend());
+        for (int i = 0; i < 100; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+    }
+    // The count of writes the file keeps in its header.
+    auto writes = [this] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
+        sqlite3_step(statement);
+        const long long count = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return count;
+    };
+    const long long sequence = writes();
+    OverwriteTheKeyIndex(file_);
+    // "key5" and "key7" in the file's hex: one changed, one removed since.
+    WriteBytes(file_.string() + ".unsaved.json",
+               R"({"sequence": )" + std::to_string(sequence) +
+                   R"(, "unsaved": [{"key": "6b657935", "str": "7370696c6c6564"}, {"key": "6b657937", "remove": true}]})");
+
+    ::testing::internal::CaptureStderr();
+    auto store = Storage::Open(file_, SqliteStoreBackend());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store->GetString("key5", ""), "spilled") << log;
+    EXPECT_FALSE(store->HasKey("key7")) << log;
+    EXPECT_EQ(store->AllAsJson().size(), 99u) << log;
+    store.reset();
+    EXPECT_EQ(writes(), 1) << "the new store took both in one write";
+    EXPECT_TRUE(FilesNamed("store.sqlite3.unsaved.json").empty());
+    auto reopened = Storage::Open(file_, SqliteStoreBackend());
+    EXPECT_EQ(reopened->GetString("key5", ""), "spilled");
+    EXPECT_EQ(reopened->AllAsJson().size(), 99u);
+}
+
 TEST_F(StorageTest, MemoryStoreWritesNoFile) {
     fs::path before = fs::current_path();
     fs::current_path(file_.parent_path().parent_path());

@@ -60,8 +60,7 @@ std::unique_ptr<Storage> Storage::Open(const fs::path& file, const StoreBackend&
             }
             std::unique_ptr<StoreWriter> writer = backend.MakeWriter(std::move(opened->file), settings);
             auto store = std::unique_ptr<Storage>(new Storage(file, std::move(opened->entries), std::move(writer)));
-            if (recovered) store->TakeRecovered(recovered->entries);
-            return WithSpill(std::move(store), sequence, options);
+            return WithSpill(std::move(store), sequence, options, recovered ? Recovered(name, recovered->entries) : StoreChanges{});
         }
         const StoreError& error = opened.error();
         switch (error.kind) {
@@ -112,43 +111,59 @@ std::unique_ptr<Storage> Storage::Open(const fs::path& file, const StoreBackend&
     }
 }
 
-void Storage::TakeRecovered(const StoreEntries& entries) {
+StoreChanges Storage::Recovered(const std::string& name, const StoreEntries& entries) {
     if (entries.empty()) {
-        Log::Warning("store " + file_.string() + ": nothing could be read from the damaged store");
-        return;
+        Log::Warning("store " + name + ": nothing could be read from the damaged store");
+        return {};
     }
     std::string keys;
-    for (const auto& entry : entries) keys += (keys.empty() ? "" : ", ") + entry.first;
-    Log::Warning("store " + file_.string() + ": " + std::to_string(entries.size()) +
+    StoreChanges changes;
+    for (const auto& [key, value] : entries) {
+        keys += (keys.empty() ? "" : ", ") + key;
+        changes.emplace(key, value);
+    }
+    Log::Warning("store " + name + ": " + std::to_string(entries.size()) +
                  " entries could still be read from the damaged store and are in the new one: " + Log::Excerpt(keys));
-    SetAll(entries);
+    return changes;
 }
 
-std::unique_ptr<Storage> Storage::WithSpill(std::unique_ptr<Storage> store, std::optional<uint64_t> sequence,
-                                            const StorageOptions& options) {
-    const fs::path spill = StoreSpill::PathFor(store->file_);
-    if (!Files::Exists(spill)) return store;
+namespace {
+// Adds the changes of the spill file `spill` to `due` when the store is still at the sequence
+// they were kept against (unknown: taken); returns how many, or nothing when none were taken.
+std::optional<size_t> TakeSpill(const fs::path& spill, std::optional<uint64_t> sequence, StoreChanges& due) {
+    if (!Files::Exists(spill)) return std::nullopt;
     Result<StoreSpill::Contents> contents = StoreSpill::Read(spill);
     if (!contents) {
         Log::Error("cannot take the changes a previous run could not save: " + contents.error().message +
                    "; the file is left as it is");
-        return store;
+        return std::nullopt;
     }
-    const std::string count = std::to_string(contents->changes.size());
-    std::error_code ec;
+    const size_t count = contents->changes.size();
     if (sequence && contents->sequence != *sequence) {
         // The store was saved after they were kept (by a run that took them in): applying
         // them would put older values back.
+        std::error_code ec;
         fs::remove(spill, ec);
-        Log::Warning("the " + count + " changes in " + spill.string() + " were kept before the store's last save (at its write " +
-                     std::to_string(contents->sequence) + ", it is at " + std::to_string(*sequence) +
-                     "); the store's values are newer, so they are dropped");
-        return store;
+        Log::Warning("the " + std::to_string(count) + " changes in " + spill.string() +
+                     " were kept before the store's last save (at its write " + std::to_string(contents->sequence) +
+                     ", it is at " + std::to_string(*sequence) + "); the store's values are newer, so they are dropped");
+        return std::nullopt;
     }
-    // Made after the file's values were, so they win; queued as one change, so the store
-    // takes all of them in one write or none (a write of part of them would make the file
-    // look older than the store while it still held the rest).
-    store->Queue(std::move(contents->changes));
+    // Made after the file's values were, so they win.
+    for (auto& [key, value] : contents->changes) due.insert_or_assign(key, std::move(value));
+    return count;
+}
+}  // namespace
+
+std::unique_ptr<Storage> Storage::WithSpill(std::unique_ptr<Storage> store, std::optional<uint64_t> sequence,
+                                            const StorageOptions& options, StoreChanges due) {
+    const fs::path spill = StoreSpill::PathFor(store->file_);
+    const std::optional<size_t> taken = TakeSpill(spill, sequence, due);
+    // One change, so the store takes all of it in one write or none: a write of a part would
+    // make the spill look older than the store while the store still lacked the rest.
+    if (!due.empty()) store->Queue(std::move(due));
+    if (!taken) return store;
+    const std::string count = std::to_string(*taken);
     if (!store->KeepsChanges()) {
         Log::Warning("the " + count + " changes in " + spill.string() +
                      " are used for this run; the file stays until the store can be written");

@@ -95,11 +95,13 @@ public:
 private:
     Storage(std::filesystem::path file, StoreEntries entries, std::unique_ptr<StoreWriter> writer);
     // Takes in the changes an earlier run kept beside the file because the store was busy,
-    // when the store is still at `sequence` they were kept against (unknown: taken in).
+    // when the store is still at `sequence` they were kept against (unknown: taken in), together
+    // with `due` (what a damaged store still held) as one change.
     static std::unique_ptr<Storage> WithSpill(std::unique_ptr<Storage> store, std::optional<uint64_t> sequence,
-                                              const StorageOptions& options);
-    // Sets what could be read of a damaged store, with a log line saying what it was.
-    void TakeRecovered(const StoreEntries& entries);
+                                              const StorageOptions& options, StoreChanges due = {});
+    // What could be read of a damaged store as changes for the new one, with a log line saying
+    // what it was.
+    static StoreChanges Recovered(const std::string& name, const StoreEntries& entries);
     // Applies the changes here and queues them for the file as one change.
     void Queue(StoreChanges changes);
     // Sets the value here and queues it for the file.
