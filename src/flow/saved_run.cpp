@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <sstream>
 #include <vector>
 
 #include "flow/game_manager.h"
@@ -11,6 +10,7 @@
 #include "platform/base/random.h"
 #include "platform/data/json.h"
 #include "platform/host/host_sdk.h"
+#include "platform/scene/field_checks.h"
 #include "playfield/brick.h"
 #include "playfield/game_bounds.h"
 #include "playfield/row.h"
@@ -28,9 +28,6 @@ namespace {
 // How long the removal of a run being continued may take to reach the file.
 constexpr std::chrono::milliseconds kKeepWait{1000};
 static_assert(SavedRunLimits{}.columns == RowsGenerator::kMaxBricksPerRow);
-}  // namespace
-
-namespace {
 
 int TypeByName(const std::string& name) { return EnumNamesOf(RowObject::ObjectType::NONE).Find(name); }
 
@@ -58,11 +55,7 @@ std::string FirstComplaint(const Json& object, const std::vector<FieldRule>& rul
     return "";
 }
 
-std::string Number(double v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
+std::string Number(double v) { return field_checks_detail::Number(v); }
 
 // A whole number within [min, max].
 FieldRule WholeNumber(const char* field, long long min, long long max) {
