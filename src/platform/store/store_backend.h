@@ -1,7 +1,7 @@
 #pragma once
 // Where a Storage keeps its entries: the desktop's SQLite file (sqlite/), the page's local
-// storage (web/). A backend only opens, reads, writes and moves its medium; what to do when
-// that fails is Storage's rule, the same for every backend.
+// storage (web/). A backend only opens, reads (also what is left of a damaged medium), writes
+// and moves its medium; what to do when that fails is Storage's rule, the same for every backend.
 #include <chrono>
 #include <filesystem>
 #include <functional>
