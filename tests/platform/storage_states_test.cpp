@@ -383,7 +383,7 @@ TEST_F(StoreLockTest, ChangesAStoreHeldPastTheExitCannotTakeAreKeptForTheNextSta
 namespace bs {
 namespace {
 
-// The sequence of starts: a spill kept while the store was held, the next run taking it
+// Three starts in a row: a spill kept while the store was held, the next run taking it
 // in while still held and saving newer values once it is freed, and the run after that.
 TEST_F(StoreLockTest, ASpillIsTakenInOnceAndNeverPutsACounterBack) {
     Seed();
