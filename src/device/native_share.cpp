@@ -9,6 +9,7 @@
 #include "platform/device/clipboard.h"
 #include "platform/drawing/drawing.h"
 #include "platform/host/host_sdk.h"
+#include "platform/i18n/strings.h"
 
 namespace bs {
 
@@ -66,6 +67,15 @@ Routine NativeShare::ShareScreenshotWithText(std::string text, int readBackFrame
     Share(text, getPath(), "", "");
 }
 
+namespace {
+const StringKey kSaved{"share.saved"};
+
+std::string SharedTextFormat(const std::string& imagePath) {
+    if (Strings* strings = Strings::instance()) return strings->Format(kSaved, {{"path", imagePath}});
+    return imagePath;
+}
+}  // namespace
+
 void NativeShare::Share(const std::string& shareText, const std::string& imagePath, const std::string& /*url*/,
                         const std::string& subject) {
     AndroidBridge* bridge = AndroidBridge::instance();
@@ -74,7 +84,7 @@ void NativeShare::Share(const std::string& shareText, const std::string& imagePa
     if (bridge && bridge->hasRuntime()) return;
     // The desktop has no share chooser: the player pastes the text and attaches the picture.
     if (Clipboard* clipboard = Clipboard::instance()) clipboard->SetText(shareText + "\n" + imagePath);
-    const std::string where = "截图已保存到 " + imagePath + "，分享文字已复制到剪贴板";
+    const std::string where = SharedTextFormat(imagePath);
     if (HostSdk* host = HostSdk::instance()) host->ShowToast(where);
     else Log::Info("NativeShare: no host to show \"" + where + "\"");
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/base/files.h"
+#include "platform/i18n/strings.h"
 #include "platform/drawing/drawing.h"
 #include "platform/input/input.h"
 
@@ -33,7 +34,17 @@ void TakeScreenshot::Describe(TypeBuilder<TakeScreenshot>& t) {
 }
 
 std::filesystem::path TakeScreenshot::Resolve(const std::string& relative) const {
-    return workingFolder.empty() ? std::filesystem::path(relative) : workingFolder / relative;
+    // Each language's pictures go to a set of folders of its own: Chinese to listing/ itself,
+    // any other to listing/<code>/, with the same sizes and numbering below.
+    std::string path = relative;
+    if (!folderLanguage_.empty() && folderLanguage_ != kFolderlessLanguage && path.starts_with("listing"))
+        path.insert(7, "/" + folderLanguage_);
+    return workingFolder.empty() ? std::filesystem::path(path) : workingFolder / path;
+}
+
+std::string TakeScreenshot::CurrentLanguage() {
+    const Strings* strings = Strings::instance();
+    return strings ? strings->language() : std::string(kFolderlessLanguage);
 }
 
 void TakeScreenshot::Start() { CreateAllDirectories(); }
@@ -58,6 +69,8 @@ bool TakeScreenshot::createDir(const std::string& dir) {
 }
 
 void TakeScreenshot::CreateAllDirectories() {
+    folderLanguage_ = CurrentLanguage();
+    currentscreenNumber = 0;
     createDir("listing");
     for (const ListingSize& s : kSizes) {
         std::string folder = s.folder;
@@ -68,6 +81,8 @@ void TakeScreenshot::CreateAllDirectories() {
 }
 
 Routine TakeScreenshot::takeAllScreenShots() {
+    // The language changed since the folders were made: its own folders, its own numbers.
+    if (CurrentLanguage() != folderLanguage_) CreateAllDirectories();
     TimeScaleRestore restore(Time::timeScale());
     Time::setTimeScale(0);
     for (const ListingSize& s : kSizes) co_await TakeHQScreenshot(s.folder, s.width, s.height);

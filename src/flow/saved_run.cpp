@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "flow/daily_run.h"
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
 #include "platform/base/random.h"
@@ -125,7 +126,10 @@ std::string ValidateObject(const Json& o, const Json& row, long long score, cons
 void SavedRun::Describe(TypeBuilder<SavedRun>& t) {
     t.Field("storeKey", &SavedRun::storeKey,
             [](const std::string& k) { return k.empty() ? std::string("store key must not be empty") : std::string(); })
+        .Field("dailyStoreKey", &SavedRun::dailyStoreKey,
+               [](const std::string& k) { return k.empty() ? std::string("store key must not be empty") : std::string(); })
         .Shown("present", &SavedRun::present)
+        .Shown("dailyPresent", &SavedRun::dailyPresent)
         .Method("Save", &SavedRun::Save)
         .Method("Discard", &SavedRun::Discard)
         .Requires<GameManager>()
@@ -178,6 +182,9 @@ std::string SavedRun::Validate(const Json& run, const Limits& limits) {
         return e;
     if (std::string e = FirstComplaint(run["random"], {Unsigned("seed"), Unsigned("state")}); !e.empty())
         return "random: " + e;
+    // Only a daily run names its day.
+    if (run.contains("daily"))
+        if (std::string e = FirstComplaint(run, {WholeNumber("daily", 1, INT_MAX)}); !e.empty()) return e;
     const Json& rows = run["rows"];
     for (size_t i = 0; i < rows.size(); ++i) {
         const Json& row = rows[i];
@@ -225,6 +232,18 @@ void SavedRun::Check() {
         Log::Warning("SavedRun: the saved run under \"" + storeKey + "\" " + error + "; it is dropped");
         HostStorage::DeleteKey(storeKey);
     }
+    Json daily = ReadStored(dailyStoreKey, SceneLimits(), &error);
+    if (error.empty() && !daily.is_null() && daily.value("daily", 0) != DailyRun::Today())
+        error = "is the daily run of another day";
+    dailyPresent = error.empty() && !daily.is_null();
+    if (!error.empty()) {
+        Log::Info("SavedRun: the saved run under \"" + dailyStoreKey + "\" " + error + "; it is dropped");
+        HostStorage::DeleteKey(dailyStoreKey);
+    }
+}
+
+const std::string& SavedRun::ActiveKey() const {
+    return Need<GameManager>().dailyDate != 0 ? dailyStoreKey : storeKey;
 }
 
 Json SavedRun::Capture() const {
@@ -234,6 +253,7 @@ Json SavedRun::Capture() const {
     run["ammos"] = Need<ShootHandler>().ammos;
     run["launcherX"] = Need<Pointer>().transform().localPosition().x;
     run["oneMoreChanceUsed"] = Need<GameManager>().oneMoreChanceUsed;
+    if (int day = Need<GameManager>().dailyDate; day != 0) run["daily"] = day;
     const Random& random = Random::Shared();
     run["random"] = {{"seed", random.CurrentSeed()}, {"state", random.State()}};
     const RowsGenerator& gen = Need<RowsGenerator>();
@@ -270,33 +290,45 @@ Json SavedRun::Capture() const {
 }
 
 void SavedRun::Save() {
-    HostStorage::SetString(storeKey, ToCompactText(Capture()));
-    present = true;
+    const bool daily = Need<GameManager>().dailyDate != 0;
+    HostStorage::SetString(ActiveKey(), ToCompactText(Capture()));
+    (daily ? dailyPresent : present) = true;
 }
 
 void SavedRun::Discard() {
-    HostStorage::DeleteKey(storeKey);
-    present = false;
+    const bool daily = Need<GameManager>().dailyDate != 0;
+    HostStorage::DeleteKey(ActiveKey());
+    (daily ? dailyPresent : present) = false;
 }
 
-bool SavedRun::Continue() {
+bool SavedRun::Continue() { return Resume(storeKey, 0); }
+
+bool SavedRun::ContinueDaily() { return Resume(dailyStoreKey, DailyRun::Today()); }
+
+bool SavedRun::Resume(const std::string& key, int dailyDate) {
     std::string error;
-    Json run = ReadStored(storeKey, SceneLimits(), &error);
+    Json run = ReadStored(key, SceneLimits(), &error);
+    if (!run.is_null() && run.value("daily", 0) != dailyDate) {
+        run = nullptr;
+        error = dailyDate ? "is not today's daily run" : "is a daily run";
+    }
+    bool& flag = dailyDate ? dailyPresent : present;
     if (run.is_null()) {
         if (error.empty()) error = "is not there";
-        Log::Warning("SavedRun: the saved run under \"" + storeKey + "\" " + error + "; it is dropped, starting nothing");
-        if (HostStorage::HasKey(storeKey)) HostStorage::DeleteKey(storeKey);
-        present = false;
+        Log::Warning("SavedRun: the saved run under \"" + key + "\" " + error + "; it is dropped, starting nothing");
+        if (HostStorage::HasKey(key)) HostStorage::DeleteKey(key);
+        flag = false;
         return false;
     }
     // Out of the file before anything is built: should the rebuilt board bring the program
     // down, the next start offers a new game only. KeepOnceRunning puts it back.
-    HostStorage::DeleteKey(storeKey);
+    HostStorage::DeleteKey(key);
     if (!HostStorage::Flush(kKeepWait)) Log::Warning("SavedRun: the store did not take the run's removal in time");
     GameManager& game = Need<GameManager>();
     RowsManager& rows = Need<RowsManager>();
     RowsGenerator& gen = Need<RowsGenerator>();
     game.ResetGame();
+    game.dailyDate = dailyDate;
     game.oneMoreChanceUsed = run["oneMoreChanceUsed"].get<bool>();
     Need<ScoreHandler>().score = run["score"].get<int>();
     Need<ShootHandler>().ammos = run["ammos"].get<int>();
@@ -322,7 +354,7 @@ bool SavedRun::Continue() {
     }
     rows.ResumeAtAim();
     game.gameState = GameState::game;
-    present = true;
+    flag = true;
     StartRoutine(KeepOnceRunning());
     Log::Info("SavedRun: continuing the run at score " + std::to_string(run["score"].get<int>()));
     return true;
@@ -332,7 +364,8 @@ Routine SavedRun::KeepOnceRunning() {
     // The rebuilt bodies are handed to the physics before its step; after it, the board ran.
     co_await WaitForFixedUpdate{};
     // A new game or a game over in between has its own say.
-    if (present && Need<GameManager>().gameState == GameState::game) Save();
+    const GameManager& game = Need<GameManager>();
+    if ((game.dailyDate ? dailyPresent : present) && game.gameState == GameState::game) Save();
 }
 
 }  // namespace bs

@@ -16,6 +16,8 @@ void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
     t.Field("continueButton", &MainMenuGUI::continueButton)
         .Method("OnPlayButtonClick", &MainMenuGUI::OnPlayButtonClick)
         .Method("OnContinueButtonClick", &MainMenuGUI::OnContinueButtonClick)
+        .Method("OnDailyButtonClick", &MainMenuGUI::OnDailyButtonClick)
+        .Method("OnSettingsButtonClick", &MainMenuGUI::OnSettingsButtonClick)
         .Method("OnShopButtonClick", &MainMenuGUI::OnShopButtonClick)
         .Method("OnShowRewardClick", &MainMenuGUI::OnShowRewardClick)
         .Method("OnRateButtonClick", &MainMenuGUI::OnRateButtonClick)
@@ -26,6 +28,15 @@ void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
 
 void MainMenuGUI::OnPlayButtonClick() {
     Need<GameManager>().StartGame();
+    gameObject().SetActive(false);
+}
+
+void MainMenuGUI::OnSettingsButtonClick() { Need<GUIManager>().ShowSettingsGUI(); }
+
+void MainMenuGUI::OnDailyButtonClick() {
+    // Today's daily run goes on where it stood; otherwise today's board starts afresh.
+    SavedRun* saved = SavedRun::instance();
+    if (!saved || !saved->dailyPresent || !saved->ContinueDaily()) Need<GameManager>().StartDailyGame();
     gameObject().SetActive(false);
 }
 

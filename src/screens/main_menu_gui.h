@@ -17,6 +17,10 @@ public:
     /// Continues the saved run, then hides the menu; a run that cannot be read leaves the menu
     /// with only a new game on offer.
     void OnContinueButtonClick();
+    /// Opens the settings above the menu.
+    void OnSettingsButtonClick();
+    /// Today's daily run: continued when one is kept for today, else started.
+    void OnDailyButtonClick();
     /// Shows the continue button when a saved run is there, hides it otherwise.
     void RefreshContinueButton();
     /// Hides the menu and opens the shop (the menu stays while there is no shop).

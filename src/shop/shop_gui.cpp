@@ -1,6 +1,7 @@
 #include "shop/shop_gui.h"
 
 #include "flow/score_handler.h"
+#include "platform/i18n/strings.h"
 #include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
 #include "shop/shop_handler.h"
@@ -21,7 +22,7 @@ void ShopGUI::Describe(TypeBuilder<ShopGUI>& t) {
         .Field("selectedItemPriceText", &ShopGUI::selectedItemPriceText)
         .Field("unlockButton", &ShopGUI::unlockButton)
         .Field("playButton", &ShopGUI::playButton)
-        .Field("caption", &ShopGUI::caption)
+        .Field("caption", &ShopGUI::caption, Strings::CheckKey)
         .Method("OnBackButtonClick", &ShopGUI::OnBackButtonClick)
         .Method("onUnlockButtonClick", &ShopGUI::onUnlockButtonClick)
         .Method("onPlayButtonClick", &ShopGUI::onPlayButtonClick)
@@ -36,7 +37,7 @@ void ShopGUI::Start() {
 }
 
 void ShopGUI::Update() {
-    if (selectedItemText) selectedItemText->text = caption;
+    if (selectedItemText) selectedItemText->key = caption;
     ShopItem* item = Need<ShopHandler>().selectedItem.get();
     if (!item) return;
     if (selectedItemPriceText) selectedItemPriceText->text = std::to_string(item->price);

@@ -1,8 +1,9 @@
 // A long seeded soak of the real game scene and its real physics: the bot plays volleys of 300
-// balls (sped up to x8) and ordinary ones while rows scroll in; after every physics step no ball
-// centre is outside the walls, inside a brick, or has crossed a brick since the step before.
-// Box2D's time-of-impact pass is what keeps this true: a ball travels 0.22 units a step, more
-// than its radius (0.09), and the 0.05 gaps between bricks would let a discrete step slip it in.
+// and 600 balls (sped up to x8) and ordinary ones while rows scroll in; after every physics step
+// no ball centre is outside the walls, inside a brick, or has crossed a brick since the step
+// before. The ball stepper's sweep to the time of impact is what keeps this true: a ball travels
+// 0.22 units a step, more than its radius (0.09), and the 0.05 gaps between bricks would let a
+// discrete step slip it in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -148,6 +149,16 @@ TEST_F(BallContainmentTest, NoBallLeavesThePlayAreaOrPassesThroughABrick) {
         for (const std::string& m : watch.messages) ADD_FAILURE() << m;
         for (const auto& [what, n] : watch.kinds) ADD_FAILURE() << n << " times a ball " << what;
     }
+}
+
+TEST_F(BallContainmentTest, SixHundredBallVolleysThroughALongGame) {
+    BallWatch& watch = Play(31, 600, 25, 400000);
+    EXPECT_GT(watch.steps, 50000);
+    EXPECT_GE(watch.maxBalls, 150) << "the volleys were meant to crowd the board";
+    EXPECT_EQ(watch.topSpeed, 8);
+    EXPECT_EQ(watch.failures, 0);
+    for (const std::string& m : watch.messages) ADD_FAILURE() << m;
+    for (const auto& [what, n] : watch.kinds) ADD_FAILURE() << n << " times a ball " << what;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "platform/web/page_host_presenter.h"
 
+#include "platform/data/json.h"
+#include "platform/i18n/strings.h"
+
 #include <emscripten.h>
 
 #include <cmath>
@@ -36,6 +39,14 @@ EM_JS(void, bs_page_panel, (int shown, float left, float top, float width, float
     }
 });
 
+EM_JS(void, bs_page_texts, (const char* json, const char* language), {
+    try {
+        window.brickshotHost.setTexts(UTF8ToString(json), UTF8ToString(language));
+    } catch (e) {
+        console.warn("brickshot: the page's texts failed (" + e + ")");
+    }
+});
+
 // The page's presenter, when the running host has one.
 PageHostPresenter* RunningPresenter() {
     SimulatedHost* host = SimulatedHost::instance();
@@ -43,6 +54,20 @@ PageHostPresenter* RunningPresenter() {
 }
 
 }  // namespace
+
+void PageHostPresenter::SendTexts() {
+    Strings* strings = Strings::instance();
+    if (!strings || (textsSent_ && strings->revision() == textsRevision_)) return;
+    textsSent_ = true;
+    textsRevision_ = strings->revision();
+    // The words the page draws itself: the host's overlays and its own status line.
+    Json texts = Json::object();
+    for (const StringTable& t : strings->tables())
+        if (t.language() == strings->language())
+            for (const auto& [key, text] : t.entries())
+                if (key.starts_with("host.") || key.starts_with("page.")) texts[key] = text;
+    bs_page_texts(ToCompactText(texts).c_str(), strings->language().c_str());
+}
 
 void PageHostPresenter::ToastShown(const std::string& text, float seconds) { bs_page_toast(text.c_str(), seconds); }
 
@@ -58,6 +83,7 @@ void PageHostPresenter::BeginStep(SimulatedHost& host) {
 }
 
 void PageHostPresenter::Present(const SimulatedHost& host) {
+    SendTexts();
     Shown now;
     if (std::optional<HostOverlayView> view = host.overlay()) {
         now.kind = static_cast<int>(view->kind);

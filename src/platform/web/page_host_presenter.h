@@ -31,8 +31,12 @@ private:
         float panelLeft = 0, panelTop = 0, panelWidth = 0, panelHeight = 0;
         bool operator==(const Shown&) const = default;
     };
+    // Hands the page the host's and the page's words in the language in use, when it changed.
+    void SendTexts();
     Shown shown_;
     bool closeRequested_ = false, panelCloseRequested_ = false;
+    bool textsSent_ = false;
+    unsigned textsRevision_ = 0;
 };
 
 }  // namespace bs

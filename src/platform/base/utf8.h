@@ -1,0 +1,12 @@
+#pragma once
+// UTF-8 text as code points.
+#include <string>
+#include <string_view>
+
+namespace bs {
+
+/// The code points of UTF-8 text; a malformed or cut-off sequence reads as U+FFFD, one per
+/// byte that starts it.
+std::u32string DecodeUtf8(std::string_view text);
+
+}  // namespace bs
