@@ -3,6 +3,7 @@
 #include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/storage.h"
 
+#include "store_write_count.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -421,17 +422,7 @@ TEST_F(StoreLockTest, ASpillKeptBeforeTheStoresLastSaveIsDroppedAndOneKeptAfterI
     // "LIFETIMESCORE" and "SPECIALPOINTS" in the file's hex.
     const std::string older =
         R"({"unsaved": [{"key": "4c49464554494d4553434f5245", "int": 20}, {"key": "5350454349414c504f494e5453", "int": 4}]})";
-    auto sequence = [&] {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
-        sqlite3_step(statement);
-        const long long value = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return value;
-    };
+    auto sequence = [&] { return test::StoreWriteCount(file_); };
     ASSERT_GT(sequence(), 0) << "the seeded store has been written";
 
     struct Case {

@@ -2,6 +2,7 @@
 #include "platform/store/storage.h"
 
 #include "platform/data/json.h"
+#include "store_write_count.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -253,17 +254,7 @@ TEST_F(StorageTest, ADamagedStoresReadableEntriesAndASpillKeptAgainstItReachTheN
         for (int i = 0; i < 100; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
     }
     // The count of writes the file keeps in its header.
-    auto writes = [this] {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &statement, nullptr);
-        sqlite3_step(statement);
-        const long long count = sqlite3_column_int64(statement, 0);
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return count;
-    };
+    auto writes = [&] { return test::StoreWriteCount(file_); };
     const long long sequence = writes();
     OverwriteTheKeyIndex(file_);
     // "key5" and "key7" in the file's hex: one changed, one removed since.
