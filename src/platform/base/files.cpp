@@ -104,8 +104,10 @@ Result<void> CreateFolder(const fs::path& folder) {
     return Error{"cannot create folder " + folder.string() + ": " + (ec ? ec.message() : "a file is in the way")};
 }
 
-Result<void> WriteAll(const fs::path& file, std::string_view content) {
-    // The rename below would put a regular file in place of whatever stands there.
+namespace {
+// The temporary that WriteAll writes `file` through once its folders are there.
+Result<fs::path> Temporary(const fs::path& file) {
+    // The rename that follows would put a regular file in place of whatever stands there.
     std::error_code ec;
     fs::file_status existing = fs::symlink_status(file, ec);
     if (!ec && existing.type() != fs::file_type::not_found && existing.type() != fs::file_type::regular) {
@@ -113,13 +115,33 @@ Result<void> WriteAll(const fs::path& file, std::string_view content) {
                      ", and only a regular file is replaced"};
     }
     if (file.has_parent_path()) {
-        if (Result<void> made = CreateFolder(file.parent_path()); !made) return made;
+        if (Result<void> made = CreateFolder(file.parent_path()); !made)
+            return Error{"cannot write " + file.string() + ": " + made.error().message};
     }
     // Unique per process and call, so two writers of one file never share a temporary.
     static std::atomic<unsigned> counter{0};
     fs::path temporary = file;
     temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return temporary;
+}
+}  // namespace
 
+Result<void> CanWrite(const fs::path& file) {
+    Result<fs::path> temporary = Temporary(file);
+    if (!temporary) return temporary.error();
+    // A file made and removed again: the folder takes new files (its mode, a read-only disk).
+    int fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Error{"cannot write " + file.string() + ": " + OsError()};
+    ::close(fd);
+    ::unlink(temporary->c_str());
+    return {};
+}
+
+Result<void> WriteAll(const fs::path& file, std::string_view content) {
+    Result<fs::path> made = Temporary(file);
+    if (!made) return made.error();
+    const fs::path& temporary = *made;
+    std::error_code ec;
     if (Result<void> written = WriteAndSync(temporary, content); !written) {
         fs::remove(temporary, ec);
         return Error{"cannot write " + temporary.string() + ": " + written.error().message};
