@@ -88,7 +88,11 @@ void ShopHandler::UnlockShopItem(ShopItem& item) {
     std::string record = HostStorage::GetString(boughtShopItemsDiskString, "");
     std::vector<std::string> entries = SplitBoughtItems(record);
     // Whole entries: a name that is only part of a longer one is still recorded.
-    if (std::find(entries.begin(), entries.end(), name) == entries.end()) record += name + ",";
+    if (std::find(entries.begin(), entries.end(), name) == entries.end()) {
+        // A record that lost its final comma would glue this name to the last one.
+        if (!record.empty() && record.back() != ',') record += ',';
+        record += name + ",";
+    }
 
     // Stored with the record: a purchase either happened with its coins spent, or not at all.
     Need<ScoreHandler>().spendSpecialPoints(item.price, {{boughtShopItemsDiskString, record}});

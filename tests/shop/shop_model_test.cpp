@@ -92,6 +92,7 @@ TEST_F(ShopModelTest, PurchasesExtendTheRecordInTheirOrder) {
     struct Case {
         std::vector<std::string> bought;
         const char* record;
+        const char* before = "";
     };
     const Case cases[] = {
         {{"StarBig", "Moon"}, "StarBig,Moon,"},
@@ -100,10 +101,13 @@ TEST_F(ShopModelTest, PurchasesExtendTheRecordInTheirOrder) {
         {{"Star", "StarBig"}, "Star,StarBig,"},
         // Buying an owned item again adds nothing.
         {{"Moon", "Moon"}, "Moon,"},
+        // A record that lost its final comma keeps its last entry apart from the next one.
+        {{"Moon"}, "Sun,Moon,", "Sun"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
         NewEngine();
+        if (*c.before) store().SetString("BOUGHTITEMS", c.before);
         LoadWithCoins(10000);
         for (const std::string& name : c.bought) Item(name).Buy();
         EXPECT_EQ(store().GetString("BOUGHTITEMS", "?"), c.record);
