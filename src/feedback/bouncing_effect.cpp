@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gui_effects/gui_clock.h"
+#include "gui_effects/gui_motion.h"
 #include "platform/ui/ui.h"
 
 namespace bs {
@@ -16,6 +17,8 @@ constexpr float kTurnPoint = 0.91f;
 
 void BouncingEffect::Describe(TypeBuilder<BouncingEffect>& t) {
     t.Field("rectTransform", &BouncingEffect::rectTransform)
+        .Check("rectTransform",
+               [](const BouncingEffect& e) { return e.rectTransform ? std::string() : GUIMotion::NeedsOwnRect(e); })
         .Field("startPos", &BouncingEffect::startPos)
         .Field("endPos", &BouncingEffect::endPos)
         .Field("bouncingOffset", &BouncingEffect::bouncingOffset)

@@ -276,5 +276,42 @@ TEST(GUIEffectData, AnEffectEntryThatRefersToNothingIsBrokenData) {
     Log::SetMinimumLevel(LogLevel::info);
 }
 
+TEST(GUIEffectData, AMotionWithoutARectangleOrWithANegativeWaitIsBrokenData) {
+    struct Case {
+        const char* components;
+        const char* field;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"type": "Image"}, {"type": "SpawnFromSide"})", "rect", "no RectTransform"},
+        {R"({"type": "Image"}, {"type": "ElasticSpawnFromSide"})", "rect", "no RectTransform"},
+        {R"({"type": "Text"}, {"type": "BouncingEffect"})", "rectTransform", "no RectTransform"},
+        {R"({"type": "Image"}, {"type": "ShakingEffect", "shakingPower": 2, "shakingVelocity": 0.1})", "rectTransform",
+         "no RectTransform"},
+        {R"({"type": "RectTransform"}, {"type": "FadeIn", "secondsToWaitToStart": -1})", "secondsToWaitToStart",
+         "must not be negative"},
+    };
+    Log::SetMinimumLevel(LogLevel::error);
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.components);
+        auto file = folder.path() / "broken.json";
+        std::ofstream(file) << R"({"objects": [{"name": "Screen", "components": [{"type": "GUICanvas"}], "children": [
+            {"name": "Title", "components": [)" << c.components << "]}]}]}";
+        Engine engine;
+        try {
+            engine.scenes().LoadFile(file);
+            ADD_FAILURE() << "loaded";
+        } catch (const DataError& e) {
+            std::string what = e.what();
+            EXPECT_NE(what.find("broken.json"), std::string::npos) << what;
+            EXPECT_NE(what.find("Screen/Title"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.field), std::string::npos) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+    Log::SetMinimumLevel(LogLevel::info);
+}
+
 }  // namespace
 }  // namespace bs::test
