@@ -44,7 +44,8 @@ public:
     void ConfirmedNavigateToScene();
     /// Sets clickID from the launch query's "clickid" entry (exactly that key).
     void GetClickID();
-    /// Sends one conversion report of `eventname` for `clickID`; returns at once.
+    /// Sends one conversion report of `eventname` for `clickID`; returns at once. Without a
+    /// conversion host nothing is sent, and the first report says once that reports are off.
     void ApiSend(const std::string& eventname, const std::string& clickID);
     /// The two conversion reports of a rewarded video watched to its end, for the launch's
     /// click id read afresh.
@@ -62,6 +63,7 @@ private:
     std::vector<std::shared_ptr<InterstitialAdHolder>> interstitials_;
     std::string conversionUrl_;
     bool conversionUrlRead_ = false;
+    bool saidNoQuery_ = false;
 };
 
 }  // namespace bs

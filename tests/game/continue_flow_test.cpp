@@ -39,7 +39,8 @@ protected:
         auto h = std::make_unique<FakeHost>();
         h->query = LaunchQuery{{"clickid", "click-1"}};
         host = h.get();
-        NewEngine(store, true, std::move(h));
+        // A conversion host, so the reports reach the fake host's request list.
+        NewEngine(store, true, std::move(h), Json{{"conversionHost", "127.0.0.1"}});
     }
 
     // A game with `rows` rows of bricks only, its oldest row pushed onto the bottom line.
