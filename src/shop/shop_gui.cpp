@@ -3,12 +3,13 @@
 #include "flow/score_handler.h"
 #include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
+#include "screens/host_toasts.h"
 #include "shop/shop_handler.h"
 
 namespace bs {
 namespace {
 
-void Show(const Ref<GameObject>& o, bool shown) {
+void Show(GameObject* o, bool shown) {
     if (o && o->activeSelf() != shown) o->SetActive(shown);
 }
 
@@ -20,6 +21,7 @@ void ShopGUI::Describe(TypeBuilder<ShopGUI>& t) {
     t.Field("selectedItemText", &ShopGUI::selectedItemText)
         .Field("selectedItemPriceText", &ShopGUI::selectedItemPriceText)
         .Field("unlockButton", &ShopGUI::unlockButton)
+        .Field("priceIcon", &ShopGUI::priceIcon)
         .Field("playButton", &ShopGUI::playButton)
         .Field("caption", &ShopGUI::caption)
         .Method("OnBackButtonClick", &ShopGUI::OnBackButtonClick)
@@ -31,22 +33,28 @@ void ShopGUI::Describe(TypeBuilder<ShopGUI>& t) {
 }
 
 void ShopGUI::Start() {
-    Show(unlockButton, false);
-    Show(playButton, false);
+    Show(unlockButton.get(), false);
+    Show(playButton.get(), false);
 }
 
 void ShopGUI::Update() {
     if (selectedItemText) selectedItemText->text = caption;
     ShopItem* item = Need<ShopHandler>().selectedItem.get();
     if (!item) return;
-    if (selectedItemPriceText) selectedItemPriceText->text = std::to_string(item->price);
-    Show(unlockButton, !item->unlocked);
-    Show(playButton, item->unlocked);
+    if (selectedItemPriceText) {
+        selectedItemPriceText->text = std::to_string(item->price);
+        // An owned skin costs nothing more: no price beside its use button.
+        Show(&selectedItemPriceText->gameObject(), !item->unlocked);
+    }
+    Show(priceIcon.get(), !item->unlocked);
+    Show(unlockButton.get(), !item->unlocked);
+    Show(playButton.get(), item->unlocked);
 }
 
 void ShopGUI::OnBackButtonClick() {
-    Need<GUIManager>().ShowMainMenuGUI();
+    // Hidden first, so the menu comes in after the shop has left.
     Need<ShopHandler>().Deactivate();
+    Need<GUIManager>().ShowMainMenuGUI();
 }
 
 void ShopGUI::onUnlockButtonClick() {
@@ -56,12 +64,13 @@ void ShopGUI::onUnlockButtonClick() {
         return;
     }
     if (item->price <= Need<ScoreHandler>().specialPoints) item->Buy();
+    else HostToasts::Show(HostToasts::kNotEnoughCoins);
 }
 
 void ShopGUI::onPlayButtonClick() {
-    Need<GUIManager>().ShowMainMenuGUI();
     ShopHandler& shop = Need<ShopHandler>();
     shop.Deactivate();
+    Need<GUIManager>().ShowMainMenuGUI();
     if (ShopItem* item = shop.selectedItem.get()) shop.SetShopItemToUse(*item);
 }
 

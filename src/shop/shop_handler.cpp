@@ -123,6 +123,12 @@ void ShopHandler::GetShopItemToUseFromDisks() {
     shopItemToUse = item;
 }
 
+ShopItem* ShopHandler::FindItem(const std::string& name) const {
+    for (const Ref<ShopItem>& item : shopItems)
+        if (item && item->gameObject().name == name) return item.get();
+    return nullptr;
+}
+
 std::vector<Ref<ShopItem>> ShopHandler::GetShopItems() const {
     std::vector<ShopItem*> found;
     if (Scene* scene = gameObject().scene()) {
