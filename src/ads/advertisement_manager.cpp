@@ -61,9 +61,12 @@ void AdvertisementManager::ShowGridGame() {
     Json position = Json::object();
     position["top"] = 150;
     position["left"] = 30;
-    std::shared_ptr<GamePanel> panel =
-        mGridGamePanelManager->CreateGamePanel(GamePanelCount::one, query, GamePanelSize::large, position);
-    if (panel) panel->Show();
+    mGridGamePanel = mGridGamePanelManager->CreateGamePanel(GamePanelCount::one, query, GamePanelSize::large, position);
+    if (mGridGamePanel) mGridGamePanel->Show();
+}
+
+void AdvertisementManager::HideGridGame() {
+    if (mGridGamePanel) mGridGamePanel->Hide();
 }
 
 void AdvertisementManager::Init() {

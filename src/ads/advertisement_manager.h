@@ -27,11 +27,15 @@ public:
     std::string clickID;
     /// The host's game-panel manager, kept once the panel was shown.
     GamePanelManager* mGridGamePanelManager = nullptr;
+    /// The panel it made, kept to take it away again.
+    std::shared_ptr<GamePanel> mGridGamePanel;
 
     static void Describe(TypeBuilder<AdvertisementManager>& t);
 
     /// Shows the recommended-games panel at (top 150, left 30) when the host offers panels.
     void ShowGridGame();
+    /// Takes the panel away (a game starts: it never stays over the board).
+    void HideGridGame();
     /// Reads the click id and reports "active".
     void Init();
     /// Requests a rewarded video; `closeCallBack` learns whether it was watched to its end,

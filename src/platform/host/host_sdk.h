@@ -28,6 +28,8 @@ public:
     virtual ~GamePanel() = default;
     /// Puts the card on screen.
     virtual void Show() = 0;
+    /// Takes the card off the screen (nothing when it is not there).
+    virtual void Hide() = 0;
 };
 
 /// Makes game panels.
