@@ -81,13 +81,18 @@ void GUICanvas::activateCanvas() {
     spawns_.insert(spawns_.end(), fromEnable.begin(), fromEnable.end());
 }
 
-void GUICanvas::deactivateCanvas() {
+void GUICanvas::deactivateCanvas() { deactivateCanvas({}); }
+
+void GUICanvas::deactivateCanvas(std::function<void()> whenOff) {
     if (!gameObject().activeInHierarchy()) return;
-    StartRoutine(DeactivateRoutine());
+    StartRoutine(DeactivateRoutine(std::move(whenOff)));
 }
 
-Routine GUICanvas::DeactivateRoutine() {
+Routine GUICanvas::DeactivateRoutine(std::function<void()> whenOff) {
     SetButtonsInteractable(gameObject(), false);
+    // A screen on its way out starts no entrance: an element still waiting for its turn would
+    // otherwise come in against its own exit.
+    for (RoutineHandle& spawn : spawns_) StopRoutine(spawn);
     for (const Ref<GUIElement>& e : guiElements_)
         if (e)
             for (const Ref<GUIEffect>& fx : e->spawnEffects)
@@ -96,6 +101,8 @@ Routine GUICanvas::DeactivateRoutine() {
         if (e) e->disappear();
     co_await GUIClock::Wait(unscaledTime, secondsToWaitBeforeDeactivating);
     gameObject().SetActive(false);
+    // Stopped by the switch-off, this routine still runs to its end here.
+    if (whenOff) whenOff();
 }
 
 }  // namespace bs

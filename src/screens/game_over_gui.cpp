@@ -33,7 +33,7 @@ void GameOverGUI::Update() {
     if (highScoreText) highScoreText->text = std::to_string(scores.highScore);
 }
 
-void GameOverGUI::Deactivate() { gameObject().SetActive(false); }
+void GameOverGUI::Deactivate() { Need<GUIManager>().Leave(gameObject()); }
 
 void GameOverGUI::OnPlayButtonClick() {
     Deactivate();

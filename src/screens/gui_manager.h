@@ -1,5 +1,10 @@
 #pragma once
-// Holds the screens and shows or hides them by switching their objects on and off.
+// Holds the screens and shows or hides them: a screen with a GUICanvas leaves with its exit
+// motion (the canvas's deactivation) before it is switched off, and a screen shown meanwhile
+// comes in once the leaving ones are gone and no host ad is in front of the game.
+#include <functional>
+#include <vector>
+
 #include "platform/scene/scene.h"
 
 namespace bs {
@@ -39,6 +44,31 @@ public:
     /// Whether ShowShopGUI would show anything; callers keep their screen up when it would not.
     bool shopAvailable() const;
 
+    /// Switches `screen` on: at once, or, while another screen leaves or a host ad is in front,
+    /// once they are gone (screens waiting come in in the order they were shown).
+    void Reveal(GameObject& screen);
+    /// Hides `screen`: with its canvas's exit motion when it has one and is shown, else at once.
+    /// `then` runs when it is off (at once when it already was).
+    void Leave(GameObject& screen, std::function<void()> then = {});
+    /// Whether `screen` is playing its exit motion.
+    bool leaving(const GameObject& screen) const;
+    /// True while a screen leaves or one is about to come in (not one held back by a host ad,
+    /// which waits for the player).
+    bool changingScreens() const;
+
+    void Update() override;
+
+private:
+    struct Leaving {
+        Ref<GameObject> screen;
+        std::function<void()> then;
+    };
+    void ScreenLeft(const GameObject& screen);
+    void RevealWaiting();
+    void ForgetGone();
+
+    std::vector<Leaving> leaving_;
+    std::vector<Ref<GameObject>> waiting_;
 };
 
 }  // namespace bs

@@ -25,8 +25,21 @@ void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
 }
 
 void MainMenuGUI::OnPlayButtonClick() {
+    // Leaving first: a tutorial the new game opens comes in after the menu has gone.
+    LeaveForPlay();
     Need<GameManager>().StartGame();
-    gameObject().SetActive(false);
+}
+
+void MainMenuGUI::Leave() {
+    // Not one of the canvas's elements (it is off when the screen is made): it goes at once.
+    if (continueButton) continueButton->SetActive(false);
+    Need<GUIManager>().Leave(gameObject());
+}
+
+void MainMenuGUI::LeaveForPlay() {
+    // The host's recommendation card is for the menu: it never stays over the board.
+    if (AdvertisementManager* ads = AdvertisementManager::instance()) ads->HideGridGame();
+    Leave();
 }
 
 void MainMenuGUI::OnEnable() { RefreshContinueButton(); }
@@ -46,13 +59,13 @@ void MainMenuGUI::OnContinueButtonClick() {
         RefreshContinueButton();
         return;
     }
-    gameObject().SetActive(false);
+    LeaveForPlay();
 }
 
 void MainMenuGUI::OnShopButtonClick() {
     GUIManager& gui = Need<GUIManager>();
     // Hiding the menu with no shop to show would leave the player on an empty screen.
-    if (gui.shopAvailable()) gameObject().SetActive(false);
+    if (gui.shopAvailable()) Leave();
     gui.ShowShopGUI();
 }
 

@@ -27,6 +27,10 @@ public:
     /// kRewardCoins, stored at once.
     void OnShowRewardClick();
     void OnRateButtonClick();
+    /// Hides the menu with its exit motion.
+    void Leave();
+    /// Hides the menu for play: the host's game panel goes too.
+    void LeaveForPlay();
 
     void OnEnable() override;
 };

@@ -259,18 +259,23 @@ void ShopHandler::resizeAllItems() {
 }
 
 void ShopHandler::Activate() {
-    if (const Ref<GameObject>& overlay = Need<GUIManager>().shopGUI) overlay->SetActive(true);
+    if (const Ref<GameObject>& overlay = Need<GUIManager>().shopGUI) Need<GUIManager>().Reveal(*overlay);
     else Log::Warning("ShopHandler.Activate: GUIManager.shopGUI is not set");
     if (Camera* camera = Need<ShopCamera>().currentCamera.get()) camera->setEnabled(true);
     Need<ScrollHandler>().setEnabled(true);
 }
 
 void ShopHandler::Deactivate() {
-    if (Camera* camera = Need<ShopCamera>().currentCamera.get()) camera->setEnabled(false);
     ScrollHandler& scroll = Need<ScrollHandler>();
     scroll.setEnabled(false);
     scroll.ClearMotion();
-    if (const Ref<GameObject>& overlay = Need<GUIManager>().shopGUI) overlay->SetActive(false);
+    // The strip stays in view behind the overlay's exit, and goes with it.
+    Ref<Camera> camera = Need<ShopCamera>().currentCamera;
+    auto hideStrip = [camera] {
+        if (Camera* c = camera.get()) c->setEnabled(false);
+    };
+    if (const Ref<GameObject>& overlay = Need<GUIManager>().shopGUI) Need<GUIManager>().Leave(*overlay, hideStrip);
+    else hideStrip();
 }
 
 }  // namespace bs

@@ -18,6 +18,7 @@
 #include "playfield/rows_generator.h"
 #include "playfield/rows_manager.h"
 #include "screens/game_over_gui.h"
+#include "screens/gui_manager.h"
 #include "shooting/shoot_handler.h"
 
 namespace bs::test {
@@ -92,7 +93,7 @@ TEST_F(ContinueFlowTest, AVideoWatchedToTheEndRemovesTheLowestRowAndPlayGoesOn) 
     host->query = LaunchQuery{{"clickid", "click-2"}};
     int before = RowCount();
     host->videos[0]->params.closeCallback(true, 0);
-    EXPECT_FALSE(Shown("OneMoreChance"));
+    EXPECT_TRUE(GUIManager::instance()->leaving(At("Canvas/OneMoreChance"))) << "the offer leaves with its exit";
     EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
     EXPECT_FALSE(GameManager::instance()->oneMoreChanceUsed);
     EXPECT_EQ(Score(), score);
@@ -165,15 +166,16 @@ TEST_F(ContinueFlowTest, DecliningPlaysTheSoundAgainShowsTheGameOverThenAsksForA
     GameOverWithRows(1);
     AudioSource& sound = *SoundsManager::instance()->gameOverAudio;
     sound.Stop();
-    bool screenFirst = false, soundFirst = false;
+    bool gameOverFirst = false, soundFirst = false;
     host->onInterstitialCreated = [&] {
-        screenFirst = Shown("GameOver") && !Shown("OneMoreChance") &&
-                      GameManager::instance()->gameState == GameState::gameover;
+        gameOverFirst = GameManager::instance()->gameState == GameState::gameover;
         soundFirst = sound.isPlaying();
     };
     Tap("Canvas/OneMoreChance/Panel/GameOverButton");
-    EXPECT_TRUE(screenFirst);
+    EXPECT_TRUE(gameOverFirst);
     EXPECT_TRUE(soundFirst) << "the game-over sound plays a second time";
+    EXPECT_FALSE(Shown("OneMoreChance"));
+    EXPECT_TRUE(Shown("GameOver")) << "this host shows no ad in front: the screen comes in after the offer left";
     EXPECT_TRUE(GameManager::instance()->oneMoreChanceUsed);
     ASSERT_EQ(host->interstitialIds, std::vector<std::string>{HostSettings::Current().interstitialAdId});
     host->interstitials[0]->FireLoaded();

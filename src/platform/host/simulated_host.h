@@ -92,6 +92,7 @@ public:
     /// Logged, counted, and on screen for `toastSeconds` of the settings, then fading; toasts
     /// shown together stack, the newest at the bottom.
     void ShowToast(const std::string& message) override;
+    bool OverlayInFront() const override { return !overlays_.empty(); }
 
     // ---- EngineModule ----
     /// Frame step 2, after input: the overlay in front takes the pointer, timers run on real
