@@ -146,6 +146,20 @@ TEST_F(ContinueFlowTest, AVideoThatCannotBeCreatedLeavesTheOfferAsItWas) {
     EXPECT_EQ(host->videos.size(), 1u) << "the player can press again";
 }
 
+TEST_F(ContinueFlowTest, AVideoThatClosesAfterItsScreenIsGoneStillContinuesTheGame) {
+    GameOverWithRows(2);
+    host->requests.clear();
+    Tap("Canvas/OneMoreChance/Panel/ContinueButton");
+    ASSERT_EQ(host->videos.size(), 1u);
+    int before = RowCount();
+    DestroyImmediate(&At("Canvas/OneMoreChance"));
+    host->videos[0]->params.closeCallback(true, 0);
+    Frames(2);
+    EXPECT_EQ(RowCount(), before - 1) << "the lowest row goes all the same";
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
+    EXPECT_EQ(host->EventTypes(), (std::vector<std::string>{"game_addiction", "lt_roi"}));
+}
+
 TEST_F(ContinueFlowTest, TwoPressesRequestTwoVideosAndEachWatchedOneRemovesARow) {
     GameOverWithRows(2);
     host->requests.clear();
