@@ -28,7 +28,8 @@ private:
         int seconds = 0;
         bool closable = false;
         bool panel = false;
-        float panelLeft = 0, panelTop = 0, panelWidth = 0, panelHeight = 0;
+        float panelLeft = 0, panelTop = 0;
+        float toastBottom = 0;
         bool operator==(const Shown&) const = default;
     };
     Shown shown_;
