@@ -1,6 +1,7 @@
 #include "screens/main_menu_gui.h"
 
 #include "ads/advertisement_manager.h"
+#include "feedback/floating_label.h"
 #include "flow/game_manager.h"
 #include "flow/saved_run.h"
 #include "flow/score_handler.h"
@@ -14,6 +15,7 @@ BS_REGISTER_COMPONENT(MainMenuGUI)
 
 void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
     t.Field("continueButton", &MainMenuGUI::continueButton)
+        .Field("coinGain", &MainMenuGUI::coinGain)
         .Method("OnPlayButtonClick", &MainMenuGUI::OnPlayButtonClick)
         .Method("OnContinueButtonClick", &MainMenuGUI::OnContinueButtonClick)
         .Method("OnShopButtonClick", &MainMenuGUI::OnShopButtonClick)
@@ -86,6 +88,8 @@ void MainMenuGUI::OnShowRewardClick() {
             }
             // Stored at once: the player watched a video for these coins, quitting must not lose them.
             scores->increaseSpecialPoints(kRewardCoins);
+            if (MainMenuGUI* menu = instance(); menu && menu->coinGain)
+                menu->coinGain->Play("+" + std::to_string(kRewardCoins));
         },
         [](int, const std::string& message) {
             Log::Error("Error->" + message);

@@ -4,11 +4,15 @@
 
 namespace bs {
 
+class FloatingLabel;
+
 class MainMenuGUI : public Component, public Singleton<MainMenuGUI> {
     BS_COMPONENT(MainMenuGUI, Component)
 public:
     /// Shown above the play button only while a saved run can be continued.
     Ref<GameObject> continueButton;
+    /// Rises by the menu's balance with the coins a video paid (optional).
+    Ref<FloatingLabel> coinGain;
 
     static void Describe(TypeBuilder<MainMenuGUI>& t);
 
