@@ -273,6 +273,7 @@ TEST_F(GameSceneTest, ABrickOnTheBottomLineOffersTheContinueThenTheGameOver) {
     Tap("Canvas/GameOver/Panel/PlayButton");
     EXPECT_TRUE(Shown("MainMenu"));
     EXPECT_EQ(GameManager::instance()->gameState, GameState::menu);
+    EXPECT_EQ(RowCount(), 0) << "the lost game's board does not stay behind the menu";
 
     // A new game starts clean: the old board goes, the continue is offered again.
     Tap("Canvas/MainMenu/PlayButton");
