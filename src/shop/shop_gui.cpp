@@ -40,7 +40,16 @@ void ShopGUI::Start() {
 void ShopGUI::Update() {
     if (selectedItemText) selectedItemText->text = caption;
     ShopItem* item = Need<ShopHandler>().selectedItem.get();
-    if (!item) return;
+    // Leaving, the price and the buy or use button go at once: they come and go with the
+    // selection, so they are none of the canvas's elements with an exit of their own.
+    const bool leaving = Need<GUIManager>().leaving(gameObject());
+    if (!item || leaving) {
+        if (leaving) {
+            for (GameObject* o : {unlockButton.get(), playButton.get(), priceIcon.get()}) Show(o, false);
+            if (selectedItemPriceText) Show(&selectedItemPriceText->gameObject(), false);
+        }
+        return;
+    }
     if (selectedItemPriceText) {
         selectedItemPriceText->text = std::to_string(item->price);
         // An owned skin costs nothing more: no price beside its use button.
