@@ -6,9 +6,11 @@
 #include <set>
 #include <vector>
 
+#include "ads/fake_host.h"
 #include "flow/score_handler.h"
 #include "platform/store/storage.h"
 #include "platform/temp_folder.h"
+#include "screens/host_toasts.h"
 #include "shop/shop_gui.h"
 
 namespace bs::test {
@@ -124,7 +126,10 @@ TEST_F(ShopModelTest, BuyingAtExactlyTheBalanceLeavesNoCoinsAndStoresBoth) {
     EXPECT_EQ(store().GetString("BOUGHTITEMS", ""), "StarBig,");
 }
 
-TEST_F(ShopModelTest, TooFewCoinsBuyNothing) {
+TEST_F(ShopModelTest, TooFewCoinsBuyNothingAndAToastSaysSo) {
+    auto fake = std::make_unique<FakeHost>();
+    FakeHost& host = *fake;
+    engine->AddModule(std::move(fake));
     LoadWithCoins(49);
     PressBuy("StarBig");
     Frames(1);
@@ -132,6 +137,9 @@ TEST_F(ShopModelTest, TooFewCoinsBuyNothing) {
     EXPECT_EQ(ScoreHandler::instance()->specialPoints, 49);
     EXPECT_EQ(store().GetInt("SPECIALPOINTS", -1), 49);
     EXPECT_FALSE(store().HasKey("BOUGHTITEMS"));
+    EXPECT_EQ(host.toasts, std::vector<std::string>{HostToasts::kNotEnoughCoins});
+    PressBuy("Plain");  // owned: nothing to say
+    EXPECT_EQ(host.toasts.size(), 1u);
 }
 
 TEST_F(ShopModelTest, APurchaseSurvivesARestartWithItsCoinsSpent) {
