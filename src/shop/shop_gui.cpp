@@ -13,6 +13,14 @@ void Show(GameObject* o, bool shown) {
     if (o && o->activeSelf() != shown) o->SetActive(shown);
 }
 
+// Shows the buy or use button, live: hidden when the overlay last left or came in, it missed
+// the canvas making its buttons dead and live again.
+void ShowButton(GameObject* o, bool shown) {
+    if (o && shown && !o->activeSelf())
+        for (Button* b : o->GetComponents<Button>()) b->interactable = true;
+    Show(o, shown);
+}
+
 }  // namespace
 
 BS_REGISTER_COMPONENT(ShopGUI)
@@ -56,8 +64,8 @@ void ShopGUI::Update() {
         Show(&selectedItemPriceText->gameObject(), !item->unlocked);
     }
     Show(priceIcon.get(), !item->unlocked);
-    Show(unlockButton.get(), !item->unlocked);
-    Show(playButton.get(), item->unlocked);
+    ShowButton(unlockButton.get(), !item->unlocked);
+    ShowButton(playButton.get(), item->unlocked);
 }
 
 void ShopGUI::OnBackButtonClick() {
