@@ -29,11 +29,11 @@ protected:
         Assets::SetRoot(previousRoot_);
         Log::SetMinimumLevel(LogLevel::info);
     }
-    void NewEngine(bool offersPanels = true) {
+    void NewEngine(bool offersPanels = true, const std::string& conversionHost = "127.0.0.1") {
         engine.reset();
         BuildSettings build;
         build.scenes = {"scenes/ads.json", "scenes/ads.json", "scenes/plain.json"};
-        build.extra["host"] = {{"appId", kAppId}, {"conversionHost", "127.0.0.1"}};
+        build.extra["host"] = {{"appId", kAppId}, {"conversionHost", conversionHost}};
         engine = std::make_unique<Engine>(build);
         auto h = std::make_unique<FakeHost>();
         h->offersPanels = offersPanels;
@@ -167,14 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(AdvertisementManagerTest, WithoutAConversionHostReportsAreOffSaidOnceAndAMissingQueryOnce) {
-    engine.reset();
-    BuildSettings build;
-    build.scenes = {"scenes/ads.json", "scenes/ads.json", "scenes/plain.json"};
-    build.extra["host"] = {{"appId", kAppId}, {"conversionHost", ""}};
-    engine = std::make_unique<Engine>(build);
-    auto fake = std::make_unique<FakeHost>();
-    host = fake.get();
-    engine->AddModule(std::move(fake));
+    NewEngine(true, "");
     engine->scenes().LoadIndex(0);
     Frames(1);  // "active"
     AdvertisementManager::Instance()->ReportRewardWatched();

@@ -312,6 +312,28 @@ TEST_F(GUIEffectsTest, ElasticKindStartingOnItsPullPointSkipsThePullAndNeverWrit
     EXPECT_FLOAT_EQ(elastic.distanceToCover, 0.0f);
 }
 
+// Loads a screen whose "Title" carries `components`; the load must stop with a message naming
+// the file, the object and each of `says`.
+void ExpectBrokenTitle(const std::string& components, const std::vector<std::string>& says) {
+    SCOPED_TRACE(components);
+    Log::SetMinimumLevel(LogLevel::error);
+    TempFolder folder;
+    auto file = folder.path() / "broken.json";
+    std::ofstream(file) << R"({"objects": [{"name": "Screen", "components": [{"type": "GUICanvas"}], "children": [
+        {"name": "Title", "components": [)" << components << "]}]}]}";
+    Engine engine;
+    try {
+        engine.scenes().LoadFile(file);
+        ADD_FAILURE() << "loaded";
+    } catch (const DataError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("broken.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("Screen/Title"), std::string::npos) << what;
+        for (const std::string& part : says) EXPECT_NE(what.find(part), std::string::npos) << what;
+    }
+    Log::SetMinimumLevel(LogLevel::info);
+}
+
 TEST(GUIEffectData, AnEffectEntryThatRefersToNothingIsBrokenData) {
     struct Case {
         const char* entry;
@@ -323,28 +345,10 @@ TEST(GUIEffectData, AnEffectEntryThatRefersToNothingIsBrokenData) {
         {R"(null)", "refers to nothing"},
         {R"({"object": ".", "type": "Image"})", "not a kind of GUIEffect"},
     };
-    Log::SetMinimumLevel(LogLevel::error);
-    TempFolder folder;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.entry);
-        auto file = folder.path() / "broken.json";
-        std::ofstream(file) << R"({"objects": [{"name": "Screen", "components": [{"type": "GUICanvas"}], "children": [
-            {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "FadeIn"},
-              {"type": "GUIElement", "spawnEffects": [{"object": ".", "type": "FadeIn"}, )"
-                            << c.entry << "]}]}]}]}";
-        Engine engine;
-        try {
-            engine.scenes().LoadFile(file);
-            ADD_FAILURE() << "loaded";
-        } catch (const DataError& e) {
-            std::string what = e.what();
-            EXPECT_NE(what.find("broken.json"), std::string::npos) << what;
-            EXPECT_NE(what.find("Screen/Title"), std::string::npos) << what;
-            EXPECT_NE(what.find("spawnEffects[1]"), std::string::npos) << what;
-            EXPECT_NE(what.find(c.says), std::string::npos) << what;
-        }
-    }
-    Log::SetMinimumLevel(LogLevel::info);
+    for (const Case& c : cases)
+        ExpectBrokenTitle(std::string(R"({"type": "RectTransform"}, {"type": "FadeIn"},
+            {"type": "GUIElement", "spawnEffects": [{"object": ".", "type": "FadeIn"}, )") + c.entry + "]}",
+                          {"spawnEffects[1]", c.says});
 }
 
 TEST(GUIEffectData, AMotionWithoutARectangleOrWithANegativeWaitIsBrokenData) {
@@ -362,26 +366,7 @@ TEST(GUIEffectData, AMotionWithoutARectangleOrWithANegativeWaitIsBrokenData) {
         {R"({"type": "RectTransform"}, {"type": "FadeIn", "secondsToWaitToStart": -1})", "secondsToWaitToStart",
          "must not be negative"},
     };
-    Log::SetMinimumLevel(LogLevel::error);
-    TempFolder folder;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.components);
-        auto file = folder.path() / "broken.json";
-        std::ofstream(file) << R"({"objects": [{"name": "Screen", "components": [{"type": "GUICanvas"}], "children": [
-            {"name": "Title", "components": [)" << c.components << "]}]}]}";
-        Engine engine;
-        try {
-            engine.scenes().LoadFile(file);
-            ADD_FAILURE() << "loaded";
-        } catch (const DataError& e) {
-            std::string what = e.what();
-            EXPECT_NE(what.find("broken.json"), std::string::npos) << what;
-            EXPECT_NE(what.find("Screen/Title"), std::string::npos) << what;
-            EXPECT_NE(what.find(c.field), std::string::npos) << what;
-            EXPECT_NE(what.find(c.says), std::string::npos) << what;
-        }
-    }
-    Log::SetMinimumLevel(LogLevel::info);
+    for (const Case& c : cases) ExpectBrokenTitle(c.components, {c.field, c.says});
 }
 
 }  // namespace
