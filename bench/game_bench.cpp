@@ -1,7 +1,8 @@
-// The real game scene, headless and without drawing: (a) one frame of a full board of nine rows
-// with 300 balls in flight, against a bare b2World holding the same bodies; (b) a 300-ball volley
-// finished with the finish button, against a bare b2World stepping the same volley; (c) the bot
-// playing with 50 balls per volley, in frames per second.
+// The real game scene, headless: (a) one frame of a full board of nine rows with 300 balls in
+// flight (also with 50 and 600, on more threads, at ×8, drawn), against a bare b2World holding the
+// same bodies; (b) a 300-ball volley finished with the finish button, against a bare b2World
+// stepping the same volley; (c) the bot playing with 50 balls per volley, in frames per second;
+// (d) an aim frame on a full board with and without the bounce guide.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -33,8 +34,10 @@
 #include "playfield/rows_generator.h"
 #include "playfield/rows_manager.h"
 #include "screens/main_menu_gui.h"
+#include "settings/settings.h"
 #include "shooting/ball.h"
 #include "shooting/balls_container.h"
+#include "shooting/help_line.h"
 #include "shooting/main_ball.h"
 #include "shooting/pointer.h"
 #include "shooting/shoot_handler.h"
@@ -64,17 +67,29 @@ std::unique_ptr<Engine> GameEngine() {
 
 void BuildFullBoard(Engine& engine) { ::bs::BuildFullBoard(engine, kBalls); }
 
-void BM_GameFrameFullBoard(benchmark::State& state) {
+void FrameFullBoard(benchmark::State& state, int balls, int threads = 1) {
     auto engine = GameEngine();
-    BuildFullBoard(*engine);
+    engine->module<Physics2D>()->setStepThreads(threads);
+    ::bs::BuildFullBoard(*engine, balls);
     for (auto _ : state) engine->Frame(kStep);
     state.counters["balls"] = BallsContainer::instance()->childCount();
     state.counters["bodies"] = engine->module<Physics2D>()->bodyCount();
+    state.counters["swept"] = engine->module<Physics2D>()->sweptBodyCount();
+}
+
+void BM_GameFrameFullBoard(benchmark::State& state) { FrameFullBoard(state, kBalls); }
+// How the frame grows with the balls.
+void BM_GameFrameFullBoard50(benchmark::State& state) { FrameFullBoard(state, 50); }
+void BM_GameFrameFullBoard600(benchmark::State& state) { FrameFullBoard(state, 600); }
+// The balls split over threads (range(1)): whether that pays at these numbers of balls.
+void BM_GameFrameFullBoardThreads(benchmark::State& state) {
+    FrameFullBoard(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
 }
 
 // The same board at ×8: eight whole game steps per drawn frame, as a sped-up volley runs.
-void BM_GameFrameFullBoardTimes8(benchmark::State& state) {
+void FrameFullBoardTimes8(benchmark::State& state, bool drawn) {
     auto engine = GameEngine();
+    if (drawn) engine->AddModule(Renderer::CreateHeadless(RendererOptions{}));
     BuildFullBoard(*engine);
     // The board's balls count as a volley; its speed is what the speed button sets.
     TurnSpeed::instance()->speed = 8;
@@ -84,6 +99,9 @@ void BM_GameFrameFullBoardTimes8(benchmark::State& state) {
     state.counters["steps"] = static_cast<double>(engine->frameCount() - steps) / static_cast<double>(state.iterations());
 }
 
+void BM_GameFrameFullBoardTimes8(benchmark::State& state) { FrameFullBoardTimes8(state, false); }
+void BM_GameFrameFullBoardTimes8Drawn(benchmark::State& state) { FrameFullBoardTimes8(state, true); }
+
 // The same board drawn by the headless renderer: the native figure the browser page's frame is
 // held against.
 void BM_GameFrameFullBoardDrawn(benchmark::State& state) {
@@ -92,6 +110,27 @@ void BM_GameFrameFullBoardDrawn(benchmark::State& state) {
     BuildFullBoard(*engine);
     for (auto _ : state) engine->Frame(kStep);
     state.counters["balls"] = BallsContainer::instance()->childCount();
+}
+
+// One aim frame on the full board (nine rows, no ball in flight): a finger held below its start
+// and swinging sideways, with the fading aim guide (0) or the bounce guide (1), whose two
+// circle casts every frame are the difference.
+void BM_AimFrameFullBoard(benchmark::State& state) {
+    auto engine = GameEngine();
+    BuildFullRows(*engine);
+    Settings::instance()->SetAimGuide(state.range(0) ? AimGuide::bounce : AimGuide::fading);
+    InputModule& input = *engine->module<InputModule>();
+    const Vector2 start{270, 600};
+    input.Inject(InputEvent::MouseDown(start));
+    engine->Frame(kStep);
+    int frame = 0;
+    for (auto _ : state) {
+        // Back and forth over about 50 degrees, so the guide meets walls and bricks.
+        float x = start.x + 80.0f * std::sin(static_cast<float>(frame++) * 0.05f);
+        input.Inject(InputEvent::MouseMove({x, start.y - 200}));
+        engine->Frame(kStep);
+    }
+    if (state.range(0) && !HelpLine::instance()->bounceShown) state.SkipWithError("the bounce guide found nothing");
 }
 
 // What Box2D is given for one collider of the live scene.
@@ -460,7 +499,12 @@ void BM_BotWith50BallVolleys(benchmark::State& state) {
 
 // Ten seconds of play per repetition, the same stretch for the frame and the bare world.
 BENCHMARK(BM_GameFrameFullBoard)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AimFrameFullBoard)->Arg(0)->Arg(1)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameFullBoard50)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameFullBoard600)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameFullBoardThreads)->ArgsProduct({{300, 600}, {1, 2, 4}})->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameFullBoardTimes8)->Iterations(150)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameFrameFullBoardTimes8Drawn)->Iterations(150)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrameFullBoardDrawn)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DSameBodies)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareBox2DSameBodiesDiscrete)->Iterations(600)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -470,41 +514,56 @@ BENCHMARK(BM_BareBox2DFinishVolley)->Iterations(1)->Repetitions(7)->ReportAggreg
 // Two minutes of play: several turns, game overs and new games.
 BENCHMARK(BM_BotWith50BallVolleys)->Iterations(7200)->Repetitions(3)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
-/// Console output plus the medians, for the two figures printed at the end.
+/// Console output plus the medians, for the figures printed at the end.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.aggregate_name == "median") {
-                medians_[r.run_name.function_name] = r.GetAdjustedCPUTime();
+                const std::string& args = r.run_name.args;
+                medians_[r.run_name.function_name + (args.empty() ? "" : "/" + args)] = r.GetAdjustedCPUTime();
                 if (auto it = r.counters.find("items_per_second"); it != r.counters.end())
                     rates_[r.run_name.function_name] = it->second;
             }
         ConsoleReporter::ReportRuns(runs);
     }
     void PrintFigures() const {
-        auto frame = medians_.find("BM_GameFrameFullBoard");
-        auto bare = medians_.find("BM_BareBox2DSameBodies");
-        if (frame != medians_.end() && bare != medians_.end() && bare->second > 0) {
-            std::printf("full board, %d balls: median frame %.1f us, bare Box2D step %.1f us, ratio %.3f (at most 1.25)\n",
-                        kBalls, frame->second, bare->second, frame->second / bare->second);
+        auto median = [&](const char* name) {
+            auto it = medians_.find(name);
+            return it == medians_.end() ? 0.0 : it->second;
+        };
+        const double frame = median("BM_GameFrameFullBoard"), bare = median("BM_BareBox2DSameBodies");
+        if (frame > 0 && bare > 0)
+            std::printf("full board, %d balls: median frame %.1f us (at most 500), bare Box2D step %.1f us, ratio %.3f (at most 0.3)\n",
+                        kBalls, frame, bare, frame / bare);
+        const double few = median("BM_GameFrameFullBoard50"), many = median("BM_GameFrameFullBoard600");
+        if (frame > 0 && few > 0 && many > 0)
+            std::printf("full board frame by balls: 50: %.1f us, 300: %.1f us, 600: %.1f us; 600 / 300 = %.2f (at most 2.2)\n",
+                        few, frame, many, many / frame);
+        for (const char* balls : {"/300", "/600"}) {
+            std::string line;
+            for (const char* threads : {"/1", "/2", "/4"}) {
+                double t = median((std::string("BM_GameFrameFullBoardThreads") + balls + threads).c_str());
+                if (t > 0) line += std::string(" ") + (threads + 1) + " thread(s) " + std::to_string(static_cast<int>(t)) + " us;";
+            }
+            if (!line.empty()) std::printf("full board, %s balls:%s\n", balls + 1, line.c_str());
         }
-        auto fast = medians_.find("BM_GameFrameFullBoardTimes8");
-        if (fast != medians_.end() && bare != medians_.end() && bare->second > 0) {
-            std::printf("full board at x8: median drawn frame %.1f us (at most 16667), ratio to eight bare Box2D steps %.3f\n",
-                        fast->second, fast->second / (8 * bare->second));
-        }
-        auto discrete = medians_.find("BM_BareBox2DSameBodiesDiscrete");
-        if (discrete != medians_.end() && bare != medians_.end() && discrete->second > 0) {
-            std::printf("bare full-board step: with the time-of-impact pass (the game's setting) %.1f us, without it %.1f us, ratio %.2f\n",
-                        bare->second, discrete->second, bare->second / discrete->second);
-        }
-        auto finish = medians_.find("BM_GameFinishVolley");
-        auto bareFinish = medians_.find("BM_BareBox2DFinishVolley");
-        if (finish != medians_.end() && bareFinish != medians_.end() && bareFinish->second > 0) {
-            std::printf("finishing a %d-ball volley on the full board: median %.0f us, bare Box2D steps of the same volley %.0f us, ratio %.3f (at most 1.1)\n",
-                        kVolleyBalls, finish->second, bareFinish->second, finish->second / bareFinish->second);
-        }
+        const double fast = median("BM_GameFrameFullBoardTimes8"), fastDrawn = median("BM_GameFrameFullBoardTimes8Drawn");
+        if (fast > 0 && bare > 0)
+            std::printf("full board at x8: median frame %.1f us undrawn, %.1f us drawn (at most 4000), ratio to eight bare Box2D steps %.3f\n",
+                        fast, fastDrawn, fast / (8 * bare));
+        const double discrete = median("BM_BareBox2DSameBodiesDiscrete");
+        if (discrete > 0 && bare > 0)
+            std::printf("bare full-board step: with the time-of-impact pass %.1f us, without it %.1f us, ratio %.2f\n",
+                        bare, discrete, bare / discrete);
+        const double finish = median("BM_GameFinishVolley"), bareFinish = median("BM_BareBox2DFinishVolley");
+        if (finish > 0 && bareFinish > 0)
+            std::printf("finishing a %d-ball volley on the full board: median %.0f us (at most 40000), bare Box2D steps of the same volley %.0f us, ratio %.3f\n",
+                        kVolleyBalls, finish, bareFinish, finish / bareFinish);
+        const double plain = median("BM_AimFrameFullBoard/0"), bounce = median("BM_AimFrameFullBoard/1");
+        if (plain > 0 && bounce > 0)
+            std::printf("aim frame on the full board: %.1f us with the fading guide, %.1f us with the bounce guide, %.1f us more (at most 200)\n",
+                        plain, bounce, bounce - plain);
         if (auto bot = rates_.find("BM_BotWith50BallVolleys"); bot != rates_.end())
             std::printf("bot with %d-ball volleys: %.0f frames per second (at least 2000)\n", kBotAmmos, bot->second);
     }

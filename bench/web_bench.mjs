@@ -1,6 +1,7 @@
 // Figures of the browser build in headless Chromium: the time from opening the page to the first
 // main-menu frame (median of several fresh loads), the median engine frame of a full board with
-// 300 balls in flight, and the size of what the page downloads.
+// 300 balls in flight at normal speed and at ×8 (eight game steps a drawn frame), and the size of
+// what the page downloads.
 //   node bench/web_bench.mjs [--native-frame-us N]
 // With --native-frame-us (BM_GameFrameFullBoardDrawn of bench/game_bench) it prints the ratio.
 import fs from "node:fs";
@@ -29,15 +30,38 @@ try {
     await page.close();
   }
 
-  const page = await browser.context.newPage();
-  await openMenu(page, url);
-  const built = await page.evaluate((n) => window.brickshotHost.fullBoard(n), balls);
-  if (!built) throw new Error("the page could not build the full board");
-  await waitFor(page, "balls in flight", (s) => s.ballsInPlay >= balls);
-  // Let the page run, then take the engine's own frame costs.
-  await page.waitForTimeout((frames / 60) * 1000 + 500);
-  const costs = await page.evaluate((n) => window.brickshotHost.frameCosts(n), frames);
-  await page.close();
+  // The engine's own cost of its frames on a full board at `speed` (those drawn since the board
+  // was built, at most `frames`), the game steps it took per drawn frame and the frames it drew
+  // per second meanwhile. A frame slower than the display's makes the next one take more fixed
+  // steps, so a page that cannot keep up falls further behind: the frame rate shows it.
+  const fullBoard = async (speed) => {
+    const page = await browser.context.newPage();
+    await openMenu(page, url);
+    const built = await page.evaluate(([n, s]) => window.brickshotHost.fullBoard(n, s), [balls, speed]);
+    if (!built) throw new Error("the page could not build the full board");
+    await waitFor(page, "balls in flight", (s) => s.ballsInPlay >= balls);
+    const seconds = frames / 60 + 0.5;
+    const run = await page.evaluate(
+      (ms) =>
+        new Promise((done) => {
+          const first = window.brickshotHost.state().frameCount;
+          const start = performance.now();
+          let drawn = 0;
+          const tick = () => {
+            ++drawn;
+            if (performance.now() - start < ms) requestAnimationFrame(tick);
+            else done({ drawn, steps: window.brickshotHost.state().frameCount - first, ms: performance.now() - start });
+          };
+          requestAnimationFrame(tick);
+        }),
+      seconds * 1000);
+    const costs = await page.evaluate((n) => window.brickshotHost.frameCosts(n), Math.min(frames, run.drawn - 1));
+    await page.close();
+    return { costs, stepsPerFrame: run.steps / run.drawn, framesPerSecond: (run.drawn * 1000) / run.ms };
+  };
+  const normal = await fullBoard(1);
+  const costs = normal.costs;
+  const fast = await fullBoard(8);
 
   const files = ["index.html", "host.js", "brickshot.js", "brickshot.wasm", "brickshot.data"];
   const bytes = files.reduce((sum, f) => sum + fs.statSync(path.join(site, f)).size, 0);
@@ -47,7 +71,11 @@ try {
               `(${firstFrame.map((t) => t.toFixed(0)).join(", ")}; at most 2000)`);
   console.log(`first main-menu frame, after the splash: median ${median(firstMenu).toFixed(0)} ms ` +
               `(${firstMenu.map((t) => t.toFixed(0)).join(", ")})`);
-  console.log(`full board, ${balls} balls: median page frame ${(frameMs * 1000).toFixed(0)} us over ${costs.length} frames`);
+  console.log(`full board, ${balls} balls: median page frame ${(frameMs * 1000).toFixed(0)} us over ${costs.length} frames, ` +
+              `${normal.framesPerSecond.toFixed(0)} frames a second`);
+  console.log(`full board, ${balls} balls at x8: median page frame ${(median(fast.costs) * 1000).toFixed(0)} us over ` +
+              `${fast.costs.length} frames (at most 16667), ${fast.stepsPerFrame.toFixed(1)} game steps a frame, ` +
+              `${fast.framesPerSecond.toFixed(0)} frames a second`);
   if (Number.isFinite(nativeUs)) {
     console.log(`native headless frame of the same board: ${nativeUs.toFixed(0)} us; ratio ${((frameMs * 1000) / nativeUs).toFixed(2)} (at most 2)`);
   }

@@ -56,3 +56,10 @@ target_link_options(brickshot PRIVATE
 # The page and its host script are copied as they are.
 configure_file(${CMAKE_SOURCE_DIR}/src/platform/web/page/index.html ${BRICKSHOT_WEB_OUT}/index.html COPYONLY)
 configure_file(${CMAKE_SOURCE_DIR}/src/platform/web/page/host.js ${BRICKSHOT_WEB_OUT}/host.js COPYONLY)
+# The string tables beside the page too: it shows its own few words (loading, a failure)
+# before the game, which has them packed, has started.
+file(GLOB BRICKSHOT_STRING_TABLES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/strings/*.json)
+foreach(table ${BRICKSHOT_STRING_TABLES})
+  get_filename_component(name ${table} NAME)
+  configure_file(${table} ${BRICKSHOT_WEB_OUT}/strings/${name} COPYONLY)
+endforeach()

@@ -1,5 +1,7 @@
 #include "app/game_dump.h"
 
+#include "platform/i18n/strings.h"
+
 #include "ads/advertisement_manager.h"
 #include "app/autoplay.h"
 #include "app/state_dump.h"
@@ -161,6 +163,8 @@ Json DumpGameState() {
     Json j;
     j["gameState"] = EnumName(game->gameState);
     j["oneMoreChanceUsed"] = game->oneMoreChanceUsed;
+    if (const Strings* strings = Strings::instance()) j["language"] = strings->language();
+    j["dailyDate"] = game->dailyDate;
     if (ScoreHandler* s = ScoreHandler::instance()) {
         j["score"] = s->score;
         j["highScore"] = s->highScore;

@@ -1,6 +1,7 @@
 #include "app/modules.h"
 
 #include <cstdlib>
+#include <memory>
 
 #include "platform/android/jni_android_bridge.h"
 #include "platform/android/recording_android_bridge.h"
@@ -31,7 +32,8 @@ void AddModules(Engine& engine, const Options& options) {
 
     // Input first: the UI reads the pointer in its own BeginFrame, after this one's.
     auto input = std::make_unique<InputModule>();
-    input->setEventSource(sdl::PollWindowEvents);
+    auto events = std::make_shared<sdl::SdlEventSource>();
+    input->setEventSource([events](InputModule& in) { events->Poll(in); });
     if (!options.inputFile.empty()) input->setScript(InputScript::Load(options.inputFile));
     InputModule* in = input.get();
     engine.AddModule(std::move(input));

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace bs {
@@ -27,6 +28,7 @@ std::string Options::Usage() {
            "  --autoplay           let a bot play through the screens\n"
            "  --games N            with --autoplay (required): play N games, then exit\n"
            "  --speed N            volleys start at N times the speed (1, 2, 4 or 8)\n"
+           "  --physics-threads N  move the balls on N threads (1 to 64; the same game whatever N)\n"
            "  --bot-coins N        with --autoplay (required): give the player N coins first, for the bot's shop visits\n"
            "  --query KEY=VALUE    a launch option, as the host would pass it (repeatable; KEY alone: no value)\n"
            "  --conversion-url URL send conversion reports to URL (default: none is sent)\n"
@@ -34,6 +36,7 @@ std::string Options::Usage() {
            "                       watch (videos play to their end), skip (closed early), fail (they fail\n"
            "                       to load), none (they cannot be created)\n"
            "  --no-panel           the host offers no game panel\n"
+           "  --lang CODE          show the game in this language (zh, en) whatever the system or the settings say\n"
            "  --assets DIR         read the game's data from DIR\n";
 }
 
@@ -81,6 +84,14 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
                 return std::nullopt;
             }
             o.speed = static_cast<int>(n);
+        } else if (arg == "--physics-threads") {
+            long long n = 0;
+            if (!number(1, n)) return std::nullopt;
+            if (n > 64) {
+                error = "--physics-threads needs 1 to 64, not " + std::to_string(n);
+                return std::nullopt;
+            }
+            o.physicsThreads = static_cast<int>(n);
         } else if (arg == "--bot-coins") {
             long long c = 0;
             if (!number(0, c)) return std::nullopt;
@@ -112,6 +123,16 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
                 return std::nullopt;
             }
             o.ads = *v;
+        } else if (arg == "--lang") {
+            auto v = value("a language code");
+            if (!v) return std::nullopt;
+            bool plain = !v->empty() && v->size() <= 8 &&
+                         std::all_of(v->begin(), v->end(), [](char c) { return c >= 'a' && c <= 'z'; });
+            if (!plain) {
+                error = "--lang needs a language code such as zh or en, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            o.lang = *v;
         } else if (arg == "--no-panel") {
             o.noPanel = true;
         } else {

@@ -22,6 +22,7 @@ struct Options {
     bool autoplay = false;
     int games = 1;
     int speed = 0;                    // 0: the scene's own start speed for volleys
+    int physicsThreads = 0;           // 0: the build's ball-stepper threads
     /// Coins the bot is given before its first game, so that it can shop (0: none).
     int botCoins = 0;
     // Launch options from the host; a value is absent for "--query KEY" without "=".
@@ -29,6 +30,7 @@ struct Options {
     std::string conversionUrl;        // replaces the build's conversion endpoint
     std::string ads;                  // the desktop host's ad behaviour; empty: the build's
     bool noPanel = false;             // the host offers no game panel
+    std::string lang;                 // forces the language (a string table's code); empty: the system's
 
     /// Parses argv; on a bad command line returns nullopt and sets `error`.
     static std::optional<Options> Parse(int argc, char** argv, std::string& error);

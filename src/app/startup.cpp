@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/autoplay.h"
+#include "app/languages.h"
 #include "app/modules.h"
 #include "platform/base/assets.h"
 #include "platform/base/files.h"
@@ -27,12 +28,19 @@ std::unique_ptr<Engine> StartRun(const Options& options, const std::function<std
     BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
     options.ApplyHostOverrides(build.extra);
     if (options.speed > 0) build.extra["volleySpeed"] = options.speed;
+    if (options.physicsThreads > 0) {
+        Json& physics = build.extra["physics"];
+        if (physics.is_null()) physics = Json::object();
+        // Broken settings are reported as such by the physics module.
+        if (physics.is_object()) physics["stepThreads"] = options.physicsThreads;
+    }
     auto engine = std::make_unique<Engine>(std::move(build));
     // A window stays responsive however many game steps a drawn frame asks for; headless
     // runs take them all, so a run never depends on the machine's speed.
     if (!options.headless) engine->stepBudgetSeconds = 0.75 / std::max(engine->targetFrameRate, 1);
     engine->SetStorage(openStore());
     AddModules(*engine, options);
+    AddStrings(*engine, options);
     if (options.autoplay) {
         uint64_t seed = options.seed ? *options.seed : Random::Shared().CurrentSeed();
         AutoplaySettings bot{seed, options.games};

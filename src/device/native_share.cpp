@@ -9,6 +9,7 @@
 #include "platform/device/clipboard.h"
 #include "platform/drawing/drawing.h"
 #include "platform/host/host_sdk.h"
+#include "platform/i18n/strings.h"
 
 namespace bs {
 
@@ -66,6 +67,16 @@ Routine NativeShare::ShareScreenshotWithText(std::string text, int readBackFrame
     Share(text, getPath(), "", "");
 }
 
+namespace {
+const StringKey kSavedAndCopied{"share.saved"};
+const StringKey kSaved{"share.savedNotCopied"};
+
+std::string SharedTextFormat(std::string_view key, const std::string& imagePath) {
+    if (Strings* strings = Strings::instance()) return strings->Format(key, {{"path", imagePath}});
+    return imagePath;
+}
+}  // namespace
+
 void NativeShare::Share(const std::string& shareText, const std::string& imagePath, const std::string& /*url*/,
                         const std::string& subject) {
     AndroidBridge* bridge = AndroidBridge::instance();
@@ -76,7 +87,7 @@ void NativeShare::Share(const std::string& shareText, const std::string& imagePa
     Clipboard* clipboard = Clipboard::instance();
     const bool copied = clipboard && clipboard->SetText(shareText + "\n" + imagePath);
     // Only what happened: a clipboard that refused the text is not said to hold it.
-    const std::string where = "截图已保存到 " + imagePath + (copied ? "，分享文字已复制到剪贴板" : "");
+    const std::string where = SharedTextFormat(copied ? kSavedAndCopied : kSaved, imagePath);
     if (HostSdk* host = HostSdk::instance()) host->ShowToast(where);
     else Log::Info("NativeShare: no host to show \"" + where + "\"");
 }

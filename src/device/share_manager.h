@@ -9,8 +9,9 @@ namespace bs {
 class ShareManager : public Component, public Singleton<ShareManager> {
     BS_COMPONENT(ShareManager, Component)
 public:
-    /// The text that goes with the picture.
-    std::string shareMessage;
+    /// The text that goes with the picture: a key of the string tables, shown in the language
+    /// in use.
+    std::string shareMessage = "share.message";
     /// Frames the saved picture may take to read back before the share is given up.
     int readBackFrameLimit = 120;
 

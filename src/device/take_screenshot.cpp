@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/base/files.h"
+#include "platform/i18n/strings.h"
 #include "platform/drawing/drawing.h"
 #include "platform/input/input.h"
 
@@ -40,14 +41,27 @@ void TakeScreenshot::Describe(TypeBuilder<TakeScreenshot>& t) {
 }
 
 std::filesystem::path TakeScreenshot::Resolve(const std::string& relative) const {
+    // Each language's pictures go to a set of folders of its own: Chinese to listing/ itself,
+    // any other to listing/<code>/, with the same sizes and numbering below.
+    std::string shown = relative;
+    if (!folderLanguage_.empty() && folderLanguage_ != kFolderlessLanguage && shown.starts_with("listing"))
+        shown.insert(7, "/" + folderLanguage_);
     // Absolute, so every message names the full path.
     std::error_code ec;
-    std::filesystem::path path = workingFolder.empty() ? std::filesystem::path(relative) : workingFolder / relative;
+    std::filesystem::path path = workingFolder.empty() ? std::filesystem::path(shown) : workingFolder / shown;
     std::filesystem::path full = std::filesystem::absolute(path, ec);
     return ec ? path : full.lexically_normal();
 }
 
-void TakeScreenshot::Start() { FindNextNumber(); }
+std::string TakeScreenshot::CurrentLanguage() {
+    const Strings* strings = Strings::instance();
+    return strings ? strings->language() : std::string(kFolderlessLanguage);
+}
+
+void TakeScreenshot::Start() {
+    folderLanguage_ = CurrentLanguage();
+    FindNextNumber();
+}
 
 void TakeScreenshot::FindNextNumber() {
     while (Files::Exists(Resolve(std::string(kSizes[0].folder) + std::to_string(currentscreenNumber) + ".png")))
@@ -74,6 +88,8 @@ bool TakeScreenshot::createDir(const std::string& dir) {
 }
 
 void TakeScreenshot::CreateAllDirectories() {
+    folderLanguage_ = CurrentLanguage();
+    currentscreenNumber = 0;
     createDir("listing");
     for (const ListingSize& s : kSizes) {
         std::string folder = s.folder;
@@ -85,6 +101,8 @@ void TakeScreenshot::CreateAllDirectories() {
 Routine TakeScreenshot::takeAllScreenShots() {
     TimeScaleFreeze freeze;
     // Made at the first set, not at start: a run that never takes one leaves no folders behind.
+    // They are the folders of the language in use, so a language changed since the last set
+    // gets its own folders and its own numbers.
     CreateAllDirectories();
     picturesWritten_ = 0;
     for (const ListingSize& s : kSizes) co_await TakeHQScreenshot(s.folder, s.width, s.height);

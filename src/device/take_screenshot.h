@@ -47,9 +47,14 @@ public:
     /// True while a set is being taken.
     bool takingSet() const { return !set_.done(); }
 
+    /// The language whose pictures go to listing/ itself; others get listing/<code>/.
+    static constexpr const char* kFolderlessLanguage = "zh";
+
 private:
     std::filesystem::path Resolve(const std::string& relative) const;
     void FindNextNumber();
+    static std::string CurrentLanguage();
+    std::string folderLanguage_;
     RoutineHandle set_;
     int picturesWritten_ = 0;
 };

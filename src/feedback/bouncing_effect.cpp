@@ -1,5 +1,7 @@
 #include "feedback/bouncing_effect.h"
 
+#include "settings/settings.h"
+
 #include <algorithm>
 
 #include "gui_effects/gui_clock.h"
@@ -34,6 +36,13 @@ void BouncingEffect::Start() {
     returningOffset = bouncingOffset - 0.3f;
     float x = rectTransform ? rectTransform->anchoredPosition.x : 0.0f;
     rectPos = {x, startPos, 0};
+    if (Settings::ReduceMotion()) {
+        // Where the drop comes to rest, without the drop.
+        bounceValue = targetReachPoint;
+        UpdateRectPosition();
+        ended_ = true;
+        return;
+    }
     UpdateRectPosition();
     started_ = true;
     speed_ = bouncingOffset;

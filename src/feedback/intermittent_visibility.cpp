@@ -1,5 +1,7 @@
 #include "feedback/intermittent_visibility.h"
 
+#include "settings/settings.h"
+
 #include "gui_effects/gui_clock.h"
 #include "platform/ui/ui.h"
 
@@ -23,6 +25,12 @@ void IntermittentVisibility::OnEnable() { StartRoutine(StartEffect()); }
 
 Routine IntermittentVisibility::StartEffect() {
     for (;;) {
+        if (Settings::ReduceMotion()) {
+            // No blinking: shown as it rests.
+            if (Graphic* g = canvasRenderer.get()) g->SetAlpha(originalAlpha);
+            co_await WaitForNextFrame{};
+            continue;
+        }
         co_await GUIClock::Wait(GUIClock::Unscaled(*this), visibleDuration);
         if (Graphic* g = canvasRenderer.get()) g->SetAlpha(0);
         co_await GUIClock::Wait(GUIClock::Unscaled(*this), hiddenDuration);

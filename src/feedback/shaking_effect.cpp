@@ -1,5 +1,7 @@
 #include "feedback/shaking_effect.h"
 
+#include "settings/settings.h"
+
 #include "gui_effects/gui_clock.h"
 #include "gui_effects/gui_motion.h"
 #include "platform/ui/ui.h"
@@ -27,6 +29,11 @@ void ShakingEffect::OnEnable() {
 
 Routine ShakingEffect::StartEffect() {
     for (;;) {
+        if (Settings::ReduceMotion()) {
+            if (RectTransform* r = rectTransform.get()) r->anchoredPosition = {originalPosition.x, originalPosition.y};
+            co_await WaitForNextFrame{};
+            continue;
+        }
         Vector3 p = random_.InsideUnitSphere();
         if (RectTransform* r = rectTransform.get())
             r->anchoredPosition = {originalPosition.x + p.x * shakingPower, originalPosition.y + p.y * shakingPower};

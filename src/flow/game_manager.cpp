@@ -1,7 +1,9 @@
 #include "flow/game_manager.h"
 
 #include "feedback/graphic_effects_container.h"
+#include "flow/daily_run.h"
 #include "flow/saved_run.h"
+#include "platform/base/random.h"
 #include "flow/score_handler.h"
 #include "flow/sounds_manager.h"
 #include "game/execution_order.h"
@@ -21,7 +23,9 @@ void GameManager::Describe(TypeBuilder<GameManager>& t) {
             [](int v) { return v > 0 ? std::string() : std::string("must be greater than 0"); })
         .Shown("gameState", &GameManager::gameState)
         .Shown("oneMoreChanceUsed", &GameManager::oneMoreChanceUsed)
+        .Shown("dailyDate", &GameManager::dailyDate)
         .Method("StartGame", &GameManager::StartGame)
+        .Method("StartDailyGame", &GameManager::StartDailyGame)
         .Method("ResetGame", &GameManager::ResetGame)
         .Method("GameOver", &GameManager::GameOver)
         .Order(ExecutionOrder::GameManager)
@@ -37,7 +41,20 @@ void GameManager::Awake() {
 }
 
 void GameManager::StartGame() {
-    // A new game replaces the kept run; its first turn boundary keeps the new one.
+    dailyDate = 0;
+    Begin();
+}
+
+void GameManager::StartDailyGame() {
+    dailyDate = DailyRun::Today();
+    Begin();
+    // Seeded after the reset, before the first row is drawn.
+    Random::Shared().Seed(DailyRun::SeedFor(dailyDate));
+    Log::Info("GameManager: the daily run of " + std::to_string(dailyDate));
+}
+
+void GameManager::Begin() {
+    // A new game replaces the kept run of its kind; its first turn boundary keeps the new one.
     if (SavedRun::instance()) SavedRun::instance()->Discard();
     ResetGame();
     if (GUIManager& gui = Need<GUIManager>(); gui.tutorialGUI) gui.tutorialGUI->ShowIfNeverAppeared();

@@ -1,5 +1,7 @@
 #include "flow/saved_run.h"
 
+#include "flow/daily_run.h"
+
 #include <cmath>
 
 #include "flow/game_manager.h"
@@ -70,7 +72,10 @@ std::string ValidateObject(const Json& o) {
 void SavedRun::Describe(TypeBuilder<SavedRun>& t) {
     t.Field("storeKey", &SavedRun::storeKey,
             [](const std::string& k) { return k.empty() ? std::string("store key must not be empty") : std::string(); })
+        .Field("dailyStoreKey", &SavedRun::dailyStoreKey,
+               [](const std::string& k) { return k.empty() ? std::string("store key must not be empty") : std::string(); })
         .Shown("present", &SavedRun::present)
+        .Shown("dailyPresent", &SavedRun::dailyPresent)
         .Method("Save", &SavedRun::Save)
         .Method("Discard", &SavedRun::Discard)
         .Requires<GameManager>()
@@ -95,6 +100,9 @@ std::string SavedRun::Validate(const Json& run) {
                                    FieldRule{"random", "an object", IsObject},
                                    FieldRule{"rows", "an array", IsArray}})
         if (std::string e = FieldComplaint(run, rule.field, rule.kind, rule.ok); !e.empty()) return e;
+    // Only a daily run names its day.
+    if (run.contains("daily"))
+        if (std::string e = FieldComplaint(run, "daily", "a whole number of at least 1", IsPositiveInt); !e.empty()) return e;
     for (const char* field : {"seed", "state"})
         if (std::string e = FieldComplaint(run["random"], field, "an unsigned whole number", IsUnsigned); !e.empty())
             return "random: " + e;
@@ -142,6 +150,18 @@ void SavedRun::Check() {
         Log::Warning("SavedRun: the saved run under \"" + storeKey + "\" " + error + "; it is dropped");
         HostStorage::DeleteKey(storeKey);
     }
+    Json daily = ReadStored(dailyStoreKey, &error);
+    if (error.empty() && !daily.is_null() && daily.value("daily", 0) != DailyRun::Today())
+        error = "is the daily run of another day";
+    dailyPresent = error.empty() && !daily.is_null();
+    if (!error.empty()) {
+        Log::Info("SavedRun: the saved run under \"" + dailyStoreKey + "\" " + error + "; it is dropped");
+        HostStorage::DeleteKey(dailyStoreKey);
+    }
+}
+
+const std::string& SavedRun::ActiveKey() const {
+    return Need<GameManager>().dailyDate != 0 ? dailyStoreKey : storeKey;
 }
 
 Json SavedRun::Capture() const {
@@ -151,6 +171,7 @@ Json SavedRun::Capture() const {
     run["ammos"] = Need<ShootHandler>().ammos;
     run["launcherX"] = Need<Pointer>().transform().localPosition().x;
     run["oneMoreChanceUsed"] = Need<GameManager>().oneMoreChanceUsed;
+    if (int day = Need<GameManager>().dailyDate; day != 0) run["daily"] = day;
     const Random& random = Random::Shared();
     run["random"] = {{"seed", random.CurrentSeed()}, {"state", random.State()}};
     const RowsGenerator& gen = Need<RowsGenerator>();
@@ -187,29 +208,41 @@ Json SavedRun::Capture() const {
 }
 
 void SavedRun::Save() {
-    HostStorage::SetString(storeKey, ToCompactText(Capture()));
-    present = true;
+    const bool daily = Need<GameManager>().dailyDate != 0;
+    HostStorage::SetString(ActiveKey(), ToCompactText(Capture()));
+    (daily ? dailyPresent : present) = true;
 }
 
 void SavedRun::Discard() {
-    HostStorage::DeleteKey(storeKey);
-    present = false;
+    const bool daily = Need<GameManager>().dailyDate != 0;
+    HostStorage::DeleteKey(ActiveKey());
+    (daily ? dailyPresent : present) = false;
 }
 
-bool SavedRun::Continue() {
+bool SavedRun::Continue() { return Resume(storeKey, 0); }
+
+bool SavedRun::ContinueDaily() { return Resume(dailyStoreKey, DailyRun::Today()); }
+
+bool SavedRun::Resume(const std::string& key, int dailyDate) {
     std::string error;
-    Json run = ReadStored(storeKey, &error);
+    Json run = ReadStored(key, &error);
+    if (!run.is_null() && run.value("daily", 0) != dailyDate) {
+        run = nullptr;
+        error = dailyDate ? "is not today's daily run" : "is a daily run";
+    }
+    bool& flag = dailyDate ? dailyPresent : present;
     if (run.is_null()) {
         if (error.empty()) error = "is not there";
-        Log::Warning("SavedRun: the saved run under \"" + storeKey + "\" " + error + "; starting nothing");
-        if (HostStorage::HasKey(storeKey)) HostStorage::DeleteKey(storeKey);
-        present = false;
+        Log::Warning("SavedRun: the saved run under \"" + key + "\" " + error + "; starting nothing");
+        if (HostStorage::HasKey(key)) HostStorage::DeleteKey(key);
+        flag = false;
         return false;
     }
     GameManager& game = Need<GameManager>();
     RowsManager& rows = Need<RowsManager>();
     RowsGenerator& gen = Need<RowsGenerator>();
     game.ResetGame();
+    game.dailyDate = dailyDate;
     game.oneMoreChanceUsed = run["oneMoreChanceUsed"].get<bool>();
     Need<ScoreHandler>().score = run["score"].get<int>();
     Need<ShootHandler>().ammos = run["ammos"].get<int>();
@@ -234,7 +267,7 @@ bool SavedRun::Continue() {
     }
     rows.ResumeAtAim();
     game.gameState = GameState::game;
-    present = true;
+    flag = true;
     Log::Info("SavedRun: continuing the run at score " + std::to_string(run["score"].get<int>()));
     return true;
 }

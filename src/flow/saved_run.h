@@ -17,8 +17,13 @@ public:
     static constexpr const char* kDefaultStoreKey = "SAVEDRUN";
 
     std::string storeKey = kDefaultStoreKey;
+    /// Where a daily run in progress is kept, apart from the normal one: each is continued,
+    /// replaced and removed on its own.
+    std::string dailyStoreKey = "SAVEDDAILYRUN";
     /// Whether the store holds a run that can be continued.
     bool present = false;
+    /// Whether it holds today's daily run (one of another day is dropped).
+    bool dailyPresent = false;
 
     static void Describe(TypeBuilder<SavedRun>& t);
 
@@ -33,19 +38,24 @@ public:
 
     /// The current board, score, balls, launcher, continue flag and random state as one value.
     Json Capture() const;
-    /// Writes Capture() to the store in one write.
+    /// Writes Capture() to the store in one write, under the key of the game's kind.
     void Save();
-    /// Removes the stored run.
+    /// Removes the stored run of the game's kind (normal or daily).
     void Discard();
-    /// Rebuilds the stored run and enters the game at its aim; false (and the run dropped, with
-    /// a log line) when it cannot be read.
+    /// Rebuilds the stored normal run and enters the game at its aim; false (and the run
+    /// dropped, with a log line) when it cannot be read.
     bool Continue();
+    /// The same for today's daily run; false when there is none for today.
+    bool ContinueDaily();
 
     void Awake() override;
 
 private:
-    // Drops an unreadable run with a log line; updates `present`.
+    // Drops an unreadable run (and a daily one of another day) with a log line; updates
+    // `present` and `dailyPresent`.
     void Check();
+    bool Resume(const std::string& key, int dailyDate);
+    const std::string& ActiveKey() const;
 };
 
 }  // namespace bs

@@ -1,5 +1,7 @@
 #include "flow/score_handler.h"
 
+#include "flow/game_manager.h"
+
 #include "game/execution_order.h"
 #include "platform/host/host_sdk.h"
 
@@ -22,6 +24,10 @@ void ScoreHandler::Describe(TypeBuilder<ScoreHandler>& t) {
         .Field("specialPointsDisksName", &ScoreHandler::specialPointsDisksName, CheckKey)
         .Field("numberOfGamesDisksName", &ScoreHandler::numberOfGamesDisksName, CheckKey)
         .Field("lifeTimeScoreDisksName", &ScoreHandler::lifeTimeScoreDisksName, CheckKey)
+        .Field("dailyBestDisksName", &ScoreHandler::dailyBestDisksName, CheckKey)
+        .Field("dailyBestDateDisksName", &ScoreHandler::dailyBestDateDisksName, CheckKey)
+        .Shown("dailyBest", &ScoreHandler::dailyBest)
+        .Shown("dailyBestDate", &ScoreHandler::dailyBestDate)
         .Method("incrementNumberOfGames", &ScoreHandler::incrementNumberOfGames)
         .Method("saveSpecialPointsToDisks", &ScoreHandler::saveSpecialPointsToDisks)
         .Method("saveHighScoreToPrefs", &ScoreHandler::saveHighScoreToPrefs)
@@ -35,6 +41,8 @@ void ScoreHandler::Awake() {
     loadLifeTimeScoreFromPrefs();
     loadSpecialPointsFromDisks();
     loadNumberOfGamesFromDisks();
+    dailyBest = HostStorage::GetInt(dailyBestDisksName, 0);
+    dailyBestDate = HostStorage::GetInt(dailyBestDateDisksName, 0);
 }
 
 void ScoreHandler::increaseScore(int valueToAdd) {
@@ -42,6 +50,17 @@ void ScoreHandler::increaseScore(int valueToAdd) {
     score = SaturatingAdd(score, valueToAdd);
     lifetimeScore = SaturatingAdd(lifetimeScore, valueToAdd);
     saveLifeTimeScoreToPrefs();
+    // A daily run counts for its day's best, apart from the game's own record.
+    const GameManager* game = GameManager::instance();
+    if (const int day = game ? game->dailyDate : 0; day != 0) {
+        if (score > DailyBestOf(day)) {
+            dailyBest = score;
+            dailyBestDate = day;
+            HostStorage::SetAll({{dailyBestDisksName, static_cast<long long>(score)},
+                                 {dailyBestDateDisksName, static_cast<long long>(day)}});
+        }
+        return;
+    }
     // Strictly greater: reaching the record again writes nothing.
     if (score > highScore) {
         highScore = score;

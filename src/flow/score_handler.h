@@ -22,6 +22,14 @@ public:
     std::string specialPointsDisksName = "SPECIALPOINTS";
     std::string numberOfGamesDisksName = "NUMBEROFGAMES";
     std::string lifeTimeScoreDisksName = "LIFETIMESCORE";
+    /// The daily run's best score and the day (yyyymmdd) it was made on: one day's best at a
+    /// time, a new day starting from 0.
+    std::string dailyBestDisksName = "DAILYBEST";
+    std::string dailyBestDateDisksName = "DAILYBESTDATE";
+    int dailyBest = 0;
+    int dailyBestDate = 0;
+    /// The best daily-run score of the day `date` (0 when none is stored for it).
+    int DailyBestOf(int date) const { return date != 0 && date == dailyBestDate ? dailyBest : 0; }
 
     static void Describe(TypeBuilder<ScoreHandler>& t);
 

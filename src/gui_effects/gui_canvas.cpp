@@ -4,6 +4,7 @@
 #include "gui_effects/gui_effect.h"
 #include "gui_effects/gui_element.h"
 #include "platform/ui/ui.h"
+#include "settings/settings.h"
 
 namespace bs {
 
@@ -99,7 +100,8 @@ Routine GUICanvas::DeactivateRoutine(std::function<void()> whenOff) {
                 if (fx) fx->setIsExecuting(false);
     for (const Ref<GUIElement>& e : guiElements_)
         if (e) e->disappear();
-    co_await GUIClock::Wait(unscaledTime, secondsToWaitBeforeDeactivating);
+    // With motion reduced the exit has covered its way in one step: nothing is left to watch.
+    co_await GUIClock::Wait(unscaledTime, Settings::ReduceMotion() ? 0.0f : secondsToWaitBeforeDeactivating);
     gameObject().SetActive(false);
     // Stopped by the switch-off, this routine still runs to its end here.
     if (whenOff) whenOff();

@@ -1,5 +1,7 @@
 #include "gui_effects/gui_effect.h"
 
+#include "settings/settings.h"
+
 #include "gui_effects/gui_clock.h"
 #include "gui_effects/gui_motion.h"
 #include "platform/ui/ui.h"
@@ -38,6 +40,10 @@ void GUIEffect::Update() {
 
 void GUIEffect::OnDisable() { isExecuting_ = false; }
 
-float GUIEffect::FrameTime() const { return GUIClock::DeltaTime(*this); }
+float GUIEffect::FrameTime() const {
+    // With motion reduced every motion covers its whole way in one step: screens come and go
+    // at rest.
+    return Settings::ReduceMotion() ? kReducedMotionStep : GUIClock::DeltaTime(*this);
+}
 
 }  // namespace bs

@@ -45,6 +45,9 @@ public:
 protected:
     /// This frame's time in the clock of the effect's canvas.
     float FrameTime() const;
+    /// The frame time every effect counts while the settings reduce motion: long enough for
+    /// any motion to end in its first step.
+    static constexpr float kReducedMotionStep = 1000.0f;
     /// The start routines of most kinds: ends on the next frame.
     static Routine WaitOneFrame();
 

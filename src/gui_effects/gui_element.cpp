@@ -1,5 +1,7 @@
 #include "gui_effects/gui_element.h"
 
+#include "settings/settings.h"
+
 #include "gui_effects/gui_clock.h"
 #include "gui_effects/gui_effect.h"
 #include "platform/ui/ui.h"
@@ -19,7 +21,7 @@ void GUIElement::Awake() { canvasRenderer = GetComponent<Graphic>(); }
 
 Routine GUIElement::spawn() {
     canvasRenderer = GetComponent<Graphic>();
-    co_await GUIClock::Wait(GUIClock::Unscaled(*this), secondsToWaitToStart);
+    co_await GUIClock::Wait(GUIClock::Unscaled(*this), Settings::ReduceMotion() ? 0.0f : secondsToWaitToStart);
     // A copy: the list is scene data and may not change under the walk.
     std::vector<Ref<GUIEffect>> effects = spawnEffects;
     for (const Ref<GUIEffect>& fx : effects) {

@@ -1,5 +1,7 @@
 #include "gui_effects/pulsate.h"
 
+#include "settings/settings.h"
+
 #include "gui_effects/gui_motion.h"
 
 namespace bs {
@@ -22,7 +24,8 @@ Routine Pulsate::startEffect() {
 }
 
 void Pulsate::Update() {
-    if (!isExecuting()) return;
+    // An endless motion: with motion reduced it stands still.
+    if (!isExecuting() || Settings::ReduceMotion()) return;
     // Out and back again, endlessly.
     if (GUIMotion::ScaleTowardsSwell(transform(), finalSize, maxDilatationOffset, reachedMaxDilatation,
                                      enlargmentVelocity * FrameTime()))

@@ -1,5 +1,8 @@
 #include "screens/game_over_gui.h"
 
+#include "flow/game_manager.h"
+#include "platform/i18n/strings.h"
+
 #include <string>
 
 #include "ads/reward_ads.h"
@@ -11,8 +14,14 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(GameOverGUI)
 
+namespace {
+const StringKey kBestKey{"menu.best"}, kDailyBestKey{"gameOver.dailyBest"};
+const std::string kBest{kBestKey.key()}, kDailyBest{kDailyBestKey.key()};
+}  // namespace
+
 void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
     t.Field("scoreText", &GameOverGUI::scoreText)
+        .Field("highScoreLabel", &GameOverGUI::highScoreLabel)
         .Field("highScoreText", &GameOverGUI::highScoreText)
         .Method("Deactivate", &GameOverGUI::Deactivate)
         .Method("OnPlayButtonClick", &GameOverGUI::OnPlayButtonClick)
@@ -30,7 +39,11 @@ void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
 void GameOverGUI::Update() {
     const ScoreHandler& scores = Need<ScoreHandler>();
     if (scoreText) scoreText->text = std::to_string(scores.score);
-    if (highScoreText) highScoreText->text = std::to_string(scores.highScore);
+    // A daily run is measured against its day's best, not the game's record.
+    const GameManager* game = GameManager::instance();
+    const int day = game ? game->dailyDate : 0;
+    if (highScoreText) highScoreText->text = std::to_string(day ? scores.DailyBestOf(day) : scores.highScore);
+    if (highScoreLabel) highScoreLabel->key = day ? kDailyBest : kBest;
 }
 
 void GameOverGUI::Deactivate() { Need<GUIManager>().Leave(gameObject()); }

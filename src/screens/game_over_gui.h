@@ -11,6 +11,8 @@ class GameOverGUI : public Component {
 public:
     Ref<Text> scoreText;
     Ref<Text> highScoreText;
+    /// The best score's label: the record's name, or the day's best after a daily run.
+    Ref<Text> highScoreLabel;
 
     static void Describe(TypeBuilder<GameOverGUI>& t);
 

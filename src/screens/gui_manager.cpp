@@ -7,10 +7,15 @@
 #include "gui_effects/gui_canvas.h"
 #include "platform/host/host_sdk.h"
 #include "screens/game_over_gui.h"
+#include "screens/in_game_gui.h"
 #include "screens/main_menu_gui.h"
 #include "screens/one_more_chance_gui.h"
 #include "screens/pause_gui.h"
+#include "screens/settings_gui.h"
 #include "screens/tutorial_gui.h"
+#include "platform/input/input.h"
+#include "platform/ui/ui.h"
+#include "shop/shop_gui.h"
 #include "shop/shop_handler.h"
 
 namespace bs {
@@ -37,6 +42,9 @@ void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
         .Field("gameOverGUI", &GUIManager::gameOverGUI)
         .Field("mainMenuGUI", &GUIManager::mainMenuGUI)
         .Field("oneMoreChanceGUI", &GUIManager::oneMoreChanceGUI)
+        .Field("settingsGUI", &GUIManager::settingsGUI)
+        .Method("ShowSettingsGUI", &GUIManager::ShowSettingsGUI)
+        .Method("HideSettingsGUI", &GUIManager::HideSettingsGUI)
         .Method("ShowMainMenuGUI", &GUIManager::ShowMainMenuGUI)
         .Method("ShowGameOverGUI", &GUIManager::ShowGameOverGUI)
         .Method("HideGameOverGUI", &GUIManager::HideGameOverGUI)
@@ -166,6 +174,50 @@ bool GUIManager::changingScreens() const {
            (!waiting_.empty() && !adInFront);
 }
 
-void GUIManager::Update() { RevealWaiting(); }
+void GUIManager::ShowSettingsGUI() { SetShown(*this, settingsGUI, "settingsGUI", true); }
+void GUIManager::HideSettingsGUI() { SetShown(*this, settingsGUI, "settingsGUI", false); }
+
+GameObject* GUIManager::FrontScreen() const {
+    // A screen on its way out is no longer in front: keys and the focus go to what follows.
+    auto up = [this](GameObject* o) { return o && o->activeInHierarchy() && !leaving(*o) ? o : nullptr; };
+    auto screen = [](const auto& ref) -> GameObject* { return ref ? &ref->gameObject() : nullptr; };
+    for (GameObject* o : {screen(settingsGUI), screen(pauseGUI), screen(tutorialGUI), screen(oneMoreChanceGUI),
+                          screen(gameOverGUI), shopGUI.get(), screen(mainMenuGUI)})
+        if (GameObject* shown = up(o)) return shown;
+    return nullptr;
+}
+
+void GUIManager::Update() {
+    RevealWaiting();
+    GameObject* front = FrontScreen();
+    if (front != front_) {
+        front_ = front;
+        frontSince_ = Time::frameCount();
+    }
+    // The shop's left and right move its carousel, so its buttons take up and down only.
+    if (UISystem* ui = UISystem::instance()) ui->focus().SetScope(front, front != shopGUI.get());
+    if (!front) {
+        const bool pause = Input::GetKeyDown(Key::Escape) || Input::GetPadButtonDown(PadButton::Start);
+        if (pause && Need<GameManager>().gameState == GameState::game && Time::timeScale() > 0 && InGameGUI::instance())
+            InGameGUI::instance()->OnPauseButtonClick();
+        return;
+    }
+    // Not in the frame a screen came up: the key that opened it is not meant for it.
+    if (Time::frameCount() == frontSince_) return;
+    const bool back = Input::GetKeyDown(Key::Escape) || Input::GetPadButtonDown(PadButton::B) ||
+                      (pauseGUI && front == &pauseGUI->gameObject() && Input::GetPadButtonDown(PadButton::Start));
+    if (back) Back(*front);
+}
+
+void GUIManager::Back(GameObject& front) {
+    if (settingsGUI && &front == &settingsGUI->gameObject()) settingsGUI->OnBackButtonClick();
+    else if (pauseGUI && &front == &pauseGUI->gameObject()) pauseGUI->OnCloseButtonClick();
+    else if (tutorialGUI && &front == &tutorialGUI->gameObject()) tutorialGUI->OnCloseButtonClick();
+    else if (oneMoreChanceGUI && &front == &oneMoreChanceGUI->gameObject()) oneMoreChanceGUI->OnGameOverButtonClick();
+    else if (gameOverGUI && &front == &gameOverGUI->gameObject()) gameOverGUI->OnPlayButtonClick();
+    else if (shopGUI && &front == shopGUI.get()) {
+        if (ShopGUI* shop = front.GetComponent<ShopGUI>()) shop->OnBackButtonClick();
+    }
+}
 
 }  // namespace bs

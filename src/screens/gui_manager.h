@@ -13,6 +13,7 @@ class GameOverGUI;
 class MainMenuGUI;
 class OneMoreChanceGUI;
 class PauseGUI;
+class SettingsGUI;
 class TutorialGUI;
 
 class GUIManager : public Component, public Singleton<GUIManager> {
@@ -25,6 +26,8 @@ public:
     Ref<GameOverGUI> gameOverGUI;
     Ref<MainMenuGUI> mainMenuGUI;
     Ref<OneMoreChanceGUI> oneMoreChanceGUI;
+    /// The settings, opened above the main menu or the pause screen; optional.
+    Ref<SettingsGUI> settingsGUI;
 
     static void Describe(TypeBuilder<GUIManager>& t);
 
@@ -41,6 +44,17 @@ public:
     /// Opens the shop through ShopHandler.Activate, leaving the game state alone. Does nothing
     /// while the scene has no shop.
     void ShowShopGUI();
+    /// Shows the settings above whatever screen is up (it hides to reveal it again).
+    void ShowSettingsGUI();
+    void HideSettingsGUI();
+    /// The screen in front (settings, pause, tutorial, continue offer, game over, shop, main
+    /// menu, in that order), or null in play.
+    GameObject* FrontScreen() const;
+    /// Each frame: screens waiting come in once nothing leaves; the screen in front (not one
+    /// on its way out) takes the keyboard and pad focus, and Escape or the
+    /// pad's B (Start on the pause screen) goes back from it as its back or close button does;
+    /// in play, with no screen in front, Escape or Start pauses as the pause button does.
+    void Update() override;
     /// Whether ShowShopGUI would show anything; callers keep their screen up when it would not.
     bool shopAvailable() const;
 
@@ -56,8 +70,6 @@ public:
     /// which waits for the player).
     bool changingScreens() const;
 
-    void Update() override;
-
 private:
     struct Leaving {
         Ref<GameObject> screen;
@@ -66,9 +78,12 @@ private:
     void ScreenLeft(const GameObject& screen);
     void RevealWaiting();
     void ForgetGone();
+    void Back(GameObject& front);
 
     std::vector<Leaving> leaving_;
     std::vector<Ref<GameObject>> waiting_;
+    GameObject* front_ = nullptr;
+    unsigned long long frontSince_ = 0;
 };
 
 }  // namespace bs

@@ -6,6 +6,7 @@
 #include "flow/saved_run.h"
 #include "flow/score_handler.h"
 #include "platform/host/host_settings.h"
+#include "platform/i18n/strings.h"
 #include "screens/gui_manager.h"
 #include "screens/host_toasts.h"
 
@@ -13,11 +14,23 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(MainMenuGUI)
 
+namespace {
+const StringKey kCoinGain{"menu.coinGain"};
+}  // namespace
+
+std::string MainMenuGUI::CoinGainText(int coins) {
+    const std::string number = std::to_string(coins);
+    if (Strings* strings = Strings::instance()) return strings->Format(kCoinGain, {{"coins", number}});
+    return "+" + number;
+}
+
 void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
     t.Field("continueButton", &MainMenuGUI::continueButton)
         .Field("coinGain", &MainMenuGUI::coinGain)
         .Method("OnPlayButtonClick", &MainMenuGUI::OnPlayButtonClick)
         .Method("OnContinueButtonClick", &MainMenuGUI::OnContinueButtonClick)
+        .Method("OnDailyButtonClick", &MainMenuGUI::OnDailyButtonClick)
+        .Method("OnSettingsButtonClick", &MainMenuGUI::OnSettingsButtonClick)
         .Method("OnShopButtonClick", &MainMenuGUI::OnShopButtonClick)
         .Method("OnShowRewardClick", &MainMenuGUI::OnShowRewardClick)
         .Method("OnRateButtonClick", &MainMenuGUI::OnRateButtonClick)
@@ -42,6 +55,16 @@ void MainMenuGUI::LeaveForPlay() {
     // The host's recommendation card is for the menu: it never stays over the board.
     if (AdvertisementManager* ads = AdvertisementManager::instance()) ads->HideGridGame();
     Leave();
+}
+
+void MainMenuGUI::OnSettingsButtonClick() { Need<GUIManager>().ShowSettingsGUI(); }
+
+void MainMenuGUI::OnDailyButtonClick() {
+    // Leaving first, as for Play. Today's daily run goes on where it stood; otherwise today's
+    // board starts afresh.
+    LeaveForPlay();
+    SavedRun* saved = SavedRun::instance();
+    if (!saved || !saved->dailyPresent || !saved->ContinueDaily()) Need<GameManager>().StartDailyGame();
 }
 
 void MainMenuGUI::OnEnable() { RefreshContinueButton(); }
@@ -88,8 +111,7 @@ void MainMenuGUI::OnShowRewardClick() {
             }
             // Stored at once: the player watched a video for these coins, quitting must not lose them.
             scores->increaseSpecialPoints(kRewardCoins);
-            if (MainMenuGUI* menu = instance(); menu && menu->coinGain)
-                menu->coinGain->Play("+" + std::to_string(kRewardCoins));
+            if (MainMenuGUI* menu = instance(); menu && menu->coinGain) menu->coinGain->Play(CoinGainText(kRewardCoins));
         },
         [](int, const std::string& message) {
             Log::Error("Error->" + message);

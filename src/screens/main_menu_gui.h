@@ -21,12 +21,18 @@ public:
     /// Continues the saved run, then hides the menu; a run that cannot be read leaves the menu
     /// with only a new game on offer.
     void OnContinueButtonClick();
+    /// Opens the settings above the menu.
+    void OnSettingsButtonClick();
+    /// Today's daily run: continued when one is kept for today, else started.
+    void OnDailyButtonClick();
     /// Shows the continue button when a saved run is there, hides it otherwise.
     void RefreshContinueButton();
     /// Hides the menu and opens the shop (the menu stays while there is no shop).
     void OnShopButtonClick();
     /// Coins a main-menu video watched to its end pays.
     static constexpr int kRewardCoins = 100;
+    /// The words that rise by the balance for `coins` gained ("+100"), in the language in use.
+    static std::string CoinGainText(int coins);
     /// Requests a rewarded video; watched to its end, it reports the conversion and pays
     /// kRewardCoins, stored at once.
     void OnShowRewardClick();

@@ -17,6 +17,7 @@ void PauseGUI::Describe(TypeBuilder<PauseGUI>& t) {
         .Method("OnCloseButtonClick", &PauseGUI::OnCloseButtonClick)
         .Method("onHomeButtonClick", &PauseGUI::onHomeButtonClick)
         .Method("OnSoundButtonClick", &PauseGUI::OnSoundButtonClick)
+        .Method("OnSettingsButtonClick", &PauseGUI::OnSettingsButtonClick)
         .Requires<GUIManager>();
 }
 
@@ -39,5 +40,7 @@ void PauseGUI::onHomeButtonClick() {
 }
 
 void PauseGUI::OnSoundButtonClick() { SoundToggle::Toggle(soundButton.get(), soundEnabledImage, soundDisabledImage); }
+
+void PauseGUI::OnSettingsButtonClick() { Need<GUIManager>().ShowSettingsGUI(); }
 
 }  // namespace bs

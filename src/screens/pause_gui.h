@@ -26,6 +26,8 @@ public:
     /// Back to the main menu; the board stays until the next Play.
     void onHomeButtonClick();
     void OnSoundButtonClick();
+    /// Opens the settings above the pause screen; time stays frozen.
+    void OnSettingsButtonClick();
 };
 
 }  // namespace bs

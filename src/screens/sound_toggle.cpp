@@ -3,6 +3,7 @@
 #include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/ui/ui.h"
+#include "settings/settings.h"
 
 namespace bs {
 
@@ -12,7 +13,9 @@ void SoundToggle::Toggle(Button* soundButton, const std::string& soundEnabledIma
     Image* image = soundButton ? dynamic_cast<Image*>(soundButton->tintedGraphic()) : nullptr;
     if (image) image->sprite = turnOn ? soundEnabledImage : soundDisabledImage;
     else Log::Warning("sound button has no image to show the sound setting on");
-    AudioListener::setVolume(turnOn ? 1.0f : 0.0f);
+    // The settings keep the choice (and the volume it turns back on at) across runs.
+    if (Settings* settings = Settings::instance()) settings->SetSoundOn(turnOn);
+    else AudioListener::setVolume(turnOn ? 1.0f : 0.0f);
 }
 
 }  // namespace bs

@@ -1,4 +1,6 @@
 #include "shooting/shoot_handler.h"
+
+#include "shooting/drag_handler.h"
 #include "platform/scene/field_checks.h"
 
 #include "flow/game_manager.h"
@@ -29,7 +31,8 @@ void ShootHandler::Start() { ballsToShoot = ammos; }
 
 void ShootHandler::Update() {
     // Runs before Arrow's step, so on the release frame isShowing still holds the aim.
-    if (!Input::GetMouseButtonUp(0)) return;
+    const DragHandler* drag = DragHandler::instance();
+    if (!Input::GetMouseButtonUp(0) && !(drag && drag->keyAimReleased)) return;
     if (!Arrow::instance()) {
         if (!warnedMissing_) Log::Warning("ShootHandler: no Arrow in the scene, nothing fires");
         warnedMissing_ = true;

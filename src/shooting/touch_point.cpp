@@ -27,7 +27,8 @@ void TouchPoint::Awake() {
 
 void TouchPoint::Update() {
     const DragHandler& drag = Need<DragHandler>();
-    if (!drag.isDragging) {
+    // A key or pad aim has no finger to mark.
+    if (!drag.isDragging || drag.keyAiming) {
         isShowing = false;
         canSetNewTouchPoint = true;
         transform().setLocalScale({0, 0, 0});

@@ -47,6 +47,7 @@ void TurnSpeed::Awake() {
         if (!it->is_number_integer() || !ValidSpeed(it->get<int>()))
             throw DataError::At("build.json", "", "volleySpeed", "must be 1, 2, 4 or 8");
         startSpeed = it->get<int>();
+        startSpeedForced = true;
     }
     speed = 1;
     Apply();

@@ -16,6 +16,8 @@ public:
     /// Speed of every new volley (1, 2, 4 or 8); the build setting "volleySpeed" (the command
     /// line's --speed) overrides the scene's value.
     int startSpeed = 1;
+    /// The build setting (the command line) set startSpeed: a stored choice leaves it alone.
+    bool startSpeedForced = false;
     /// Game steps per drawn frame while a turn is being finished; the window's step budget
     /// keeps it responsive.
     int finishStepsPerFrame = 4000;

@@ -1,6 +1,7 @@
 #include "shop/shop_gui.h"
 
 #include "flow/score_handler.h"
+#include "platform/i18n/strings.h"
 #include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
 #include "screens/host_toasts.h"
@@ -31,7 +32,7 @@ void ShopGUI::Describe(TypeBuilder<ShopGUI>& t) {
         .Field("unlockButton", &ShopGUI::unlockButton)
         .Field("priceIcon", &ShopGUI::priceIcon)
         .Field("playButton", &ShopGUI::playButton)
-        .Field("caption", &ShopGUI::caption)
+        .Field("caption", &ShopGUI::caption, Strings::CheckKey)
         .Method("OnBackButtonClick", &ShopGUI::OnBackButtonClick)
         .Method("onUnlockButtonClick", &ShopGUI::onUnlockButtonClick)
         .Method("onPlayButtonClick", &ShopGUI::onPlayButtonClick)
@@ -46,7 +47,7 @@ void ShopGUI::Start() {
 }
 
 void ShopGUI::Update() {
-    if (selectedItemText) selectedItemText->text = caption;
+    if (selectedItemText) selectedItemText->key = caption;
     ShopItem* item = Need<ShopHandler>().selectedItem.get();
     // Leaving, the price and the buy or use button go at once: they come and go with the
     // selection, so they are none of the canvas's elements with an exit of their own.

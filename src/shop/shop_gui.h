@@ -19,8 +19,8 @@ public:
     Ref<GameObject> unlockButton;
     /// Use button; shown only for an unlocked selected item.
     Ref<GameObject> playButton;
-    /// The caption's text.
-    std::string caption = "选择小球";
+    /// The caption: a key of the string tables.
+    std::string caption = "shop.caption";
 
     /// Back to the main menu; the shop closes.
     void OnBackButtonClick();

@@ -187,8 +187,28 @@ void ShopHandler::MoveStrip(float pixels) {
     strip.setPosition(p);
 }
 
+void ShopHandler::StepItem(int direction) {
+    ShopItem* from = selectedItem ? selectedItem.get() : getNearestItem();
+    auto it = std::find_if(shopItems.begin(), shopItems.end(), [&](const Ref<ShopItem>& r) { return r.get() == from; });
+    if (it == shopItems.end()) return;
+    const auto index = static_cast<long>(it - shopItems.begin()) + direction;
+    if (index < 0 || index >= static_cast<long>(shopItems.size())) return;
+    ShopItem* target = shopItems[static_cast<size_t>(index)].get();
+    if (!target) return;
+    resizeAllItems();
+    Need<ScrollHandler>().scrollPower = 0;
+    MoveStrip((centerScreen.x - target->transform().position().x) * dragPixelsPerUnit);
+}
+
 void ShopHandler::Update() {
     ScrollHandler& scroll = Need<ScrollHandler>();
+    const GameObject* overlay = Need<GUIManager>().shopGUI.get();
+    if (overlay && overlay->activeInHierarchy()) {
+        if (Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::A) || Input::GetPadButtonDown(PadButton::DPadLeft))
+            StepItem(-1);
+        if (Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::D) || Input::GetPadButtonDown(PadButton::DPadRight))
+            StepItem(1);
+    }
     if (Input::GetMouseButtonDown(0)) {
         resizeAllItems();
         // The drag of an earlier press must not move the strip before this one has moved.

@@ -60,6 +60,9 @@ public:
     void enlargeSelectedItem();
     /// Every item back to its original scale.
     void resizeAllItems();
+    /// Moves the carousel one item left (-1) or right (+1) of the selected one; the centring
+    /// then brings it to the middle. Nothing past the first or the last item.
+    void StepItem(int direction);
 
     static void Describe(TypeBuilder<ShopHandler>& t);
     void Awake() override;

@@ -8,6 +8,8 @@
 #include "platform/base/assets.h"
 #include "platform/data/data_error.h"
 #include "platform/data/json.h"
+#include "platform/data/json_file.h"
+#include "platform/i18n/strings.h"
 #include "platform/scene/build_settings.h"
 #include "platform/scene/engine.h"
 #include "platform/store/storage.h"
@@ -56,6 +58,42 @@ TEST(StartupTest, TheSpeedOptionAndTheStoreReachTheEngine) {
     EXPECT_EQ(engine->build().extra.value("volleySpeed", 0), 4);
     // Headless runs take every step a frame asks for.
     EXPECT_EQ(engine->stepBudgetSeconds, 0.0);
+}
+
+TEST(StartupTest, StringTablesAreCheckedAgainstTheFontAndTheLanguageOption) {
+    TempFolder tmp;
+    fs::copy(fs::path(BRICKSHOT_SOURCE_DIR) / "assets", tmp.path() / "assets", fs::copy_options::recursive);
+    const fs::path en = tmp.path() / "assets" / "strings" / "en.json";
+    Options options = Headless(tmp.path() / "assets");
+    ApplyRunOptions(options);
+
+    options.lang = "fr";
+    try {
+        StartRun(options, MemoryStore);
+        FAIL() << "started in a language without a table";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("--lang fr: no string table"), std::string::npos) << e.what();
+    }
+
+    options.lang = "zh";
+    std::unique_ptr<Engine> engine = StartRun(options, MemoryStore);
+    ASSERT_TRUE(engine->module<Strings>());
+    EXPECT_EQ(engine->module<Strings>()->language(), "zh");
+    EXPECT_TRUE(engine->module<Strings>()->languageForced);
+    engine.reset();
+
+    // A character no font draws (a code point of the private use plane).
+    Json table = JsonFile::Read(en);
+    table["strings"]["menu.play"] = "Play \xF3\xBF\xBF\xBD";
+    std::ofstream(en) << table.dump();
+    try {
+        StartRun(options, MemoryStore);
+        FAIL() << "started with a character the font lacks";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("en.json: field \"strings.menu.play\": the font "), std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("no glyph for U+FFFFD"), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/device/clipboard.h"
 #include "platform/drawing/bitmap.h"
 #include "platform/drawing/drawing.h"
+#include "platform/i18n/strings.h"
 #include "platform/host/simulated_host.h"
 #include "platform/input/input_module.h"
 #include "platform/temp_folder.h"
@@ -32,7 +33,7 @@ TEST_F(GameDeviceTest, TheGameOverShareButtonSavesThatScreenAndSaysWhereItIs) {
     Frames(60);
     ASSERT_TRUE(Shown("GameOver"));
     ASSERT_NE(ShareManager::instance(), nullptr);
-    EXPECT_NE(ShareManager::instance()->shareMessage.find("挑战"), std::string::npos) << "the text invites a friend";
+    EXPECT_NE(Strings::Text(ShareManager::instance()->shareMessage).find("挑战"), std::string::npos) << "the text invites a friend";
 
     Tap("Canvas/GameOver/Panel/ShareButton");
     const Bitmap drawn = Renderer::instance()->ReadPixels();
@@ -51,8 +52,9 @@ TEST_F(GameDeviceTest, TheGameOverShareButtonSavesThatScreenAndSaysWhereItIs) {
     auto* bridge = engine->module<RecordingAndroidBridge>();
     ASSERT_NE(bridge, nullptr);
     ASSERT_EQ(bridge->calls().size(), 12u);
-    EXPECT_EQ(bridge->calls()[8].args.at(1), AndroidValue::String(ShareManager::instance()->shareMessage));
-    EXPECT_EQ(Clipboard::instance()->GetText(), ShareManager::instance()->shareMessage + "\n" + NativeShare::getPath());
+    const std::string message = Strings::Text(ShareManager::instance()->shareMessage);
+    EXPECT_EQ(bridge->calls()[8].args.at(1), AndroidValue::String(message));
+    EXPECT_EQ(Clipboard::instance()->GetText(), message + "\n" + NativeShare::getPath());
     // The host's toast, as the screens' own toasts are shown.
     const std::vector<HostToastView> toasts = SimulatedHost::instance()->toasts();
     ASSERT_EQ(toasts.size(), 1u);
@@ -79,6 +81,16 @@ TEST_F(GameDeviceTest, KeyKInTheGameWritesTheSixPicturesAndPlayGoesOn) {
         EXPECT_EQ(picture->width, s.width);
         EXPECT_EQ(picture->height, s.height);
     }
+
+    // In English the same set goes to a folder of its own, numbered from 0 again.
+    Strings::instance()->SetLanguage("en");
+    engine->module<InputModule>()->Inject(InputEvent::KeyDown(Key::K));
+    Frames(1);
+    engine->module<InputModule>()->Inject(InputEvent::KeyUp(Key::K));
+    ASSERT_TRUE(RunUntil([&] { return !tool->takingSet(); }, 30));
+    EXPECT_TRUE(LoadPng(temp / "listing/en/3.5/0.png"));
+    EXPECT_TRUE(LoadPng(temp / "listing/en/ipadPRO/0.png"));
+    EXPECT_FALSE(std::filesystem::exists(temp / "listing/3.5/1.png"));
 }
 
 }  // namespace

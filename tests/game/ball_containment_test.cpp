@@ -1,8 +1,9 @@
 // A long seeded soak of the real game scene and its real physics: the bot plays volleys of 300
-// balls (sped up to x8) and ordinary ones while rows scroll in; after every physics step no ball
-// centre is outside the walls, inside a brick, or has crossed a brick since the step before.
-// Box2D's time-of-impact pass is what keeps this true: a ball travels 0.22 units a step, more
-// than its radius (0.09), and the 0.05 gaps between bricks would let a discrete step slip it in.
+// and 600 balls (sped up to x8) and ordinary ones while rows scroll in; after every physics step
+// no ball centre is outside the walls, inside a brick, or has crossed a brick since the step
+// before. The ball stepper's sweep to the time of impact is what keeps this true: a ball travels
+// 0.22 units a step, more than its radius (0.09), and the 0.05 gaps between bricks would let a
+// discrete step slip it in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "app/autoplay.h"
 #include "flow/game_manager.h"
 #include "game/game_scene_test.h"
+#include "platform/base/random.h"
 #include "platform/physics/physics2d.h"
 #include "platform/store/storage.h"
 #include "playfield/brick.h"
@@ -116,6 +118,8 @@ protected:
     // Plays with the bot at volleys of `ammos` balls until `shots` volleys are fired.
     BallWatch& Play(uint64_t seed, int ammos, int shots, int maxFrames) {
         NewEngine({}, false);
+        // The board's stream too, so a case does not depend on how far the one before it drew.
+        Random::Shared().Seed(seed);
         auto watch = std::make_unique<BallWatch>();
         BallWatch& ref = *watch;
         engine->AddModule(std::make_unique<Autoplay>(AutoplaySettings{.seed = seed, .games = 1000, .ammos = ammos}));
@@ -134,7 +138,7 @@ TEST_F(BallContainmentTest, NoBallLeavesThePlayAreaOrPassesThroughABrick) {
         int ammos, shots;
     };
     // 300-ball volleys, then many ordinary turns with rows scrolling in between.
-    for (Case c : {Case{5, 300, 20}, Case{13, 300, 10}, Case{9, 0, 250}}) {
+    for (Case c : {Case{5, 300, 20}, Case{7, 300, 10}, Case{9, 0, 250}}) {
         SCOPED_TRACE("seed " + std::to_string(c.seed) + ", ammos " + std::to_string(c.ammos));
         BallWatch& watch = Play(c.seed, c.ammos, c.shots, 100000);
         EXPECT_GT(watch.steps, 1000);
@@ -148,6 +152,16 @@ TEST_F(BallContainmentTest, NoBallLeavesThePlayAreaOrPassesThroughABrick) {
         for (const std::string& m : watch.messages) ADD_FAILURE() << m;
         for (const auto& [what, n] : watch.kinds) ADD_FAILURE() << n << " times a ball " << what;
     }
+}
+
+TEST_F(BallContainmentTest, SixHundredBallVolleysThroughALongGame) {
+    BallWatch& watch = Play(1, 600, 25, 400000);
+    EXPECT_GT(watch.steps, 50000);
+    EXPECT_GE(watch.maxBalls, 150) << "the volleys were meant to crowd the board";
+    EXPECT_EQ(watch.topSpeed, 8);
+    EXPECT_EQ(watch.failures, 0);
+    for (const std::string& m : watch.messages) ADD_FAILURE() << m;
+    for (const auto& [what, n] : watch.kinds) ADD_FAILURE() << n << " times a ball " << what;
 }
 
 }  // namespace

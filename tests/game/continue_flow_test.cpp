@@ -59,7 +59,9 @@ protected:
             Drag({270, 520}, {-30, -150});
             ASSERT_TRUE(RunUntil([&] { return BallsInPlay() == 0 && Settled() && !ShootHandler::instance()->isShooting; },
                                  kTurnFrames));
-            ASSERT_TRUE(RunUntil(Settled, 120));
+            // The next row is dealt a frame after the last ball is home; its descent would carry
+            // the row pushed onto the line below, onto the launcher.
+            ASSERT_TRUE(RunUntil([] { return Settled() && RowsManager::instance()->waitingForVolley; }, 120));
         }
         ASSERT_GE(RowCount(), rows);
         Row* oldest = RowsManager::instance()->liveRows().front();

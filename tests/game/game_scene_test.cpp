@@ -1,5 +1,6 @@
 #include "game/game_scene_test.h"
 
+#include "app/languages.h"
 #include "app/modules.h"
 #include "flow/score_handler.h"
 #include "gui_effects/gui_canvas.h"
@@ -31,16 +32,20 @@ void GameSceneTest::NewEngine(const std::filesystem::path& storeFile, bool draw,
     EngineTest::NewEngine(std::move(build));
     if (!storeFile.empty()) engine->SetStorage(Storage::Open(storeFile, SqliteStoreBackend()));
     if (host) engine->AddModule(std::move(host));
+    // The screens' texts as they have always read, unless a test switches the language.
+    Options options;
+    options.headless = true;
+    options.lang = "zh";
     if (draw) {
-        Options options;
-        options.headless = true;
         AddModules(*engine, options);
+        AddStrings(*engine, options);
         return;
     }
     engine->AddModule(std::make_unique<InputModule>());
     engine->AddModule(std::make_unique<UISystem>());
     engine->AddModule(std::make_unique<Physics2D>());
     engine->AddModule(std::make_unique<AudioModule>(AudioSettings{.openDevice = false}));
+    AddStrings(*engine, options);
 }
 
 void GameSceneTest::LoadGame() { engine->scenes().LoadIndex(1); }

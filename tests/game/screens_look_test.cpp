@@ -52,7 +52,7 @@ protected:
     /// Rectangles of the buttons shown now, origin top left.
     std::vector<Rect> ButtonRects() {
         std::vector<Rect> rects;
-        for (const char* screen : {"MainMenu", "GameOver", "OneMoreChance", "Pause", "Tutorial", "Shop", "InGame"})
+        for (const char* screen : {"MainMenu", "GameOver", "OneMoreChance", "Pause", "Settings", "Tutorial", "Shop", "InGame"})
             if (Shown(screen))
                 for (Button* b : At(std::string("Canvas/") + screen).GetComponentsInChildren<Button>())
                     if (auto* r = b->gameObject().GetComponent<RectTransform>()) rects.push_back(TopLeft(r->screenRect()));
@@ -120,6 +120,7 @@ TEST_P(PanelLookTest, EveryLabelAndButtonStaysInsideItsPanelComingInAndGoingOut)
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelLookTest,
                          ::testing::Values(PanelScreen{"Pause", &GUIManager::ShowPauseGUI, &GUIManager::HidePauseGUI},
+                                           PanelScreen{"Settings", &GUIManager::ShowSettingsGUI, &GUIManager::HideSettingsGUI},
                                            PanelScreen{"Tutorial", &GUIManager::ShowTutorialGUI, &GUIManager::HideTutorialGUI},
                                            PanelScreen{"GameOver", &GUIManager::ShowGameOverGUI, &GUIManager::HideGameOverGUI},
                                            PanelScreen{"OneMoreChance", &GUIManager::ShowOneMoreChanceGUI,
@@ -138,6 +139,7 @@ TEST_F(ScreensLookTest, EveryScreenLeavesWithItsExitMotion) {
     const Case cases[] = {
         {"MainMenu", [&] { gui.ShowMainMenuGUI(); }, [&] { gui.Leave(At("Canvas/MainMenu")); }},
         {"Pause", [&] { gui.ShowPauseGUI(); }, [&] { gui.HidePauseGUI(); }},
+        {"Settings", [&] { gui.ShowSettingsGUI(); }, [&] { gui.HideSettingsGUI(); }},
         {"Tutorial", [&] { gui.ShowTutorialGUI(); }, [&] { gui.HideTutorialGUI(); }},
         {"GameOver", [&] { gui.ShowGameOverGUI(); }, [&] { gui.HideGameOverGUI(); }},
         {"OneMoreChance", [&] { gui.ShowOneMoreChanceGUI(); }, [&] { gui.HideOneMoreChanceGUI(); }},
@@ -195,7 +197,7 @@ TEST_F(ScreensLookTest, TheMenuShowsItsBalanceClearlyAndAVideosCoinsRiseByIt) {
     EXPECT_GE(Get<Image>("Canvas/MainMenu/Dim").color.a, 0.9f) << "whatever lies behind the menu stays in the background";
 
     ScoreHandler::instance()->increaseSpecialPoints(MainMenuGUI::kRewardCoins);
-    MainMenuGUI::instance()->coinGain->Play("+100");
+    MainMenuGUI::instance()->coinGain->Play(MainMenuGUI::CoinGainText(MainMenuGUI::kRewardCoins));
     GameObject& gain = At("Canvas/MainMenu/CoinGain");
     ASSERT_TRUE(gain.activeInHierarchy());
     EXPECT_EQ(gain.GetComponent<Text>()->text, "+100");

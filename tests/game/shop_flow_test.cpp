@@ -48,7 +48,7 @@ TEST_F(ShopFlowTest, APlayerBuysASkinWearsItInTheNextVolleyAndKeepsItAfterAResta
     ASSERT_TRUE(Shown("Shop"));
     EXPECT_EQ(DumpGameState()["screens"]["Shop"], true);
     EXPECT_FALSE(Shown("MainMenu"));
-    EXPECT_EQ(At("Canvas/Shop/Caption").GetComponent<Text>()->text, "选择小球");
+    EXPECT_EQ(At("Canvas/Shop/Caption").GetComponent<Text>()->shownText(), "选择小球");
 
     // A flick to the left: the strip glides on after the finger lifts, then settles.
     Drag({400, 545}, {-150, 0});

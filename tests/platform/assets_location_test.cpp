@@ -18,6 +18,7 @@ void WriteAssets(const fs::path& folder, const std::string& marker) {
     fs::create_directories(folder / "scenes");
     std::ofstream(folder / "build.json") << R"({"scenes": ["scenes/only.json"]})";
     std::ofstream(folder / "scenes" / "only.json") << R"({"objects": [{"name": ")" << marker << R"("}]})";
+    fs::copy(fs::path(BRICKSHOT_SOURCE_DIR) / "assets" / "strings", folder / "strings", fs::copy_options::recursive);
 }
 
 /// Runs a copy of the program from the temporary folder's root and returns its dump.

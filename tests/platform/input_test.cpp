@@ -189,9 +189,15 @@ protected:
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_DEFAULT);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        input->setEventSource(sdl::PollWindowEvents);
+        events = std::make_shared<sdl::SdlEventSource>();
+        input->setEventSource([source = events](InputModule& in) { source->Poll(in); });
     }
-    void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    void TearDown() override {
+        input->setEventSource({});
+        events.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    std::shared_ptr<sdl::SdlEventSource> events;
 
     static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     static void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
@@ -255,6 +261,47 @@ TEST_F(InputWindowEventsTest, KeysAndWindowCloseArrive) {
     EXPECT_TRUE(engine.quitRequested);
 }
 
+TEST_F(InputWindowEventsTest, AGamepadPluggedInDuringPlayWorksAtOnceAndLetsGoWhenPulledOut) {
+    Frame();  // the first poll starts SDL's game controllers
+    EXPECT_EQ(Input::padCount(), 0);
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    Frame();
+    EXPECT_EQ(Input::padCount(), 1);
+    EXPECT_EQ(events->openControllers(), 1);
+
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    Frame();
+    EXPECT_TRUE(Input::GetPadButtonDown(PadButton::A));
+    EXPECT_TRUE(Input::GetPadButton(PadButton::A));
+    EXPECT_FLOAT_EQ(Input::GetPadAxis(PadAxis::LeftX), -1.0f);
+    Frame();
+    EXPECT_FALSE(Input::GetPadButtonDown(PadButton::A)) << "a held button goes down once";
+    EXPECT_TRUE(Input::GetPadButton(PadButton::A));
+
+    SDL_JoystickClose(pad);
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0) << SDL_GetError();
+    Frame();
+    EXPECT_EQ(Input::padCount(), 0);
+    EXPECT_TRUE(Input::GetPadButtonUp(PadButton::A)) << "what the pulled pad held lets go";
+    EXPECT_FLOAT_EQ(Input::GetPadAxis(PadAxis::LeftX), 0.0f);
+}
+
+TEST(InputKeyNames, EveryPadButtonAndAxisNameParsesBack) {
+    for (int i = 0; i < static_cast<int>(PadButton::Count); ++i)
+        EXPECT_EQ(ParsePadButton(PadButtonName(static_cast<PadButton>(i))), static_cast<PadButton>(i));
+    EXPECT_EQ(ParsePadAxis("LeftY"), PadAxis::LeftY);
+    EXPECT_EQ(ParsePadButton("z"), std::nullopt);
+}
+
 struct MalformedScript {
     const char* text;
     const char* message;
@@ -279,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                         R"(bad.json: expected a list of events, [{"frame": 1, "type": "down", ...}])"},
         MalformedScript{R"([3])", R"(bad.json: entry 0: expected an object {"frame": ..., "type": ...})"},
         MalformedScript{R"([{"frame": 1, "type": "tap", "x": 1, "y": 1}])",
-                        R"(bad.json: entry 0: unknown type "tap" (expected down, move, up, key, keydown or keyup))"},
+                        R"(bad.json: entry 0: unknown type "tap" (expected down, move, up, key, keydown, keyup, pad, paddown, padup or axis))"},
         MalformedScript{R"([{"type": "down", "x": 1, "y": 1}])", R"(bad.json: entry 0: missing field "frame")"},
         MalformedScript{R"([{"frame": 1, "x": 1, "y": 1}])", R"(bad.json: entry 0: missing field "type")"},
         MalformedScript{R"([{"frame": 1, "type": "down", "y": 1}])", R"(bad.json: entry 0: missing field "x")"},

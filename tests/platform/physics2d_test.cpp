@@ -334,11 +334,13 @@ TEST_F(Physics2DTest, GravityComesFromTheBuildSettings) {
 }
 
 TEST_F(Physics2DTest, BrokenSettingsStopWithADataError) {
-    std::vector<BuildSettings> broken(4, GameLayers());
+    std::vector<BuildSettings> broken(6, GameLayers());
     broken[0].extra["physics"] = {{"gravity", {0}}};
     broken[1].extra["physics"] = {{"gravty", {0, -10}}};
     broken[2].layers.resize(17, "Extra");
     broken[3].ignoredCollisions.emplace_back("Ball", "Nowhere");
+    broken[4].extra["physics"] = {{"stepThreads", 0}};
+    broken[5].extra["physics"] = {{"stepThreads", "four"}};
     for (size_t i = 0; i < broken.size(); ++i) {
         engine.reset();
         Engine e(broken[i]);
@@ -528,6 +530,88 @@ TEST_P(Physics2DBounceTest, BallInsideFourWallsKeepsItsSpeedForTenSeconds) {
 INSTANTIATE_TEST_SUITE_P(Speeds, Physics2DBounceTest,
                          ::testing::Values(BounceCase{"Shot", 12}, BounceCase{"Crawling", 0.3f}),
                          CaseName<Physics2DBounceTest::ParamType>);
+
+// ---- balls: who moves them -----------------------------------------------------------------
+
+TEST_F(Physics2DTest, BallsOnLayersThatMeetAreLeftToBox2DUntilOneIsLeft) {
+    // On the default layer balls meet balls: the ball stepper cannot take them, Box2D bounces
+    // them off each other; once one is gone the other is a lone ball again and the stepper
+    // carries it on from where it was.
+    GameObject& a = MakeBall("A", {-1, 0}, {4, 0});
+    GameObject& b = MakeBall("B", {1, 0}, {-4, 0});
+    for (GameObject* ball : {&a, &b}) ball->children().front()->layer = Layer("Default");
+    Physics2D& physics = *Physics2D::instance();
+    Steps(1);
+    EXPECT_EQ(physics.sweptBodyCount(), 0);
+    Steps(20);
+    EXPECT_TRUE(std::any_of(ProbeOf(a).hits.begin(), ProbeOf(a).hits.end(), [](const PhysicsProbe::Hit& h) { return h.other == "BCollider"; }));
+    auto& rb = *a.GetComponent<Rigidbody2D>();
+    EXPECT_LT(rb.velocity().x, 0) << "bounced off B";
+
+    DestroyImmediate(&b);
+    Steps(1);
+    EXPECT_EQ(physics.sweptBodyCount(), 1);
+    Vector2 from = rb.position(), v = rb.velocity();
+    Steps(10);
+    EXPECT_NEAR(rb.position().x, from.x + v.x * 10 / 60, 1e-4f);
+    EXPECT_NEAR(a.transform.position().x, rb.position().x, 1e-5f);
+}
+
+TEST_F(Physics2DTest, AKinematicBodyMovingIntoARestingBallSendsItOff) {
+    GameObject& paddle = MakeBox("Paddle", {-1, 0}, {0.2f, 1});
+    auto& body = paddle.AddComponent<Rigidbody2D>();
+    body.bodyType = RigidbodyType2D::Kinematic;
+    body.setVelocity({3, 0});
+    GameObject& ball = MakeBall("Ball", {0, 0}, {0, 0});
+    auto& rb = *ball.GetComponent<Rigidbody2D>();
+    for (int i = 0; i < 30; ++i) {
+        Steps(1);
+        // The ball's centre never comes within a radius of the paddle's face.
+        EXPECT_GE(rb.position().x - paddle.transform.position().x, 0.1f + kBallRadius - 1e-3f) << "step " << i;
+    }
+    ASSERT_EQ(ProbeOf(ball).count(false), 1);
+    EXPECT_NEAR(rb.velocity().x, 6, 1e-3f) << "a full bounce off a wall coming at 3 units/s";
+    EXPECT_NEAR(ProbeOf(ball).hits[0].collision.normal.x, 1, 1e-4f);
+}
+
+TEST_F(Physics2DTest, SeveralContactsInOneStepReachTheComponentsInTheOrderTheyHappened) {
+    // A corridor narrower than one step's travel: the ball crosses it several times a step and
+    // every wall it meets hears of it, left and right by turns.
+    MakeBox("Left", {-0.2f, 0}, {0.2f, 8});
+    MakeBox("Right", {0.2f, 0}, {0.2f, 8});
+    GameObject& ball = MakeBall("Ball", {0, 0}, {30, 0.5f});
+    Steps(1);
+    const auto& hits = ProbeOf(ball).hits;
+    ASSERT_GE(hits.size(), 3u);
+    for (size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(hits[i].other, i % 2 == 0 ? "Right" : "Left") << "contact " << i;
+        EXPECT_NEAR(hits[i].collision.point.x, i % 2 == 0 ? 0.1f : -0.1f, 1e-4f);
+    }
+    EXPECT_NEAR(ball.GetComponent<Rigidbody2D>()->velocity().magnitude(), Vector2(30, 0.5f).magnitude(), 1e-3f);
+}
+
+TEST_F(Physics2DTest, ABallUnderATurnedScaledParentIsPlacedFromItsBody) {
+    GameObject& holder = GameObject::Create("Holder");
+    holder.transform.setLocalPosition({1, 1, 0});
+    holder.transform.setLocalRotation(90);
+    holder.transform.setLocalScale({2, 2, 1});
+    GameObject& ball = MakeBall("Ball", {0, 0}, {0, 0});
+    ball.transform.SetParent(&holder.transform, false);
+    ball.transform.setLocalPosition({0.5f, 0, 0});  // one unit above the holder in the world
+    auto& rb = *ball.GetComponent<Rigidbody2D>();
+    Steps(1);
+    EXPECT_NEAR(rb.position().x, 1, 1e-5f);
+    EXPECT_NEAR(rb.position().y, 2, 1e-5f);
+    rb.setVelocity({3, 0});
+    rb.setAngularVelocity(90);
+    Steps(30);
+    EXPECT_NEAR(rb.position().x, 2.5f, 1e-4f);
+    Vector3 world = ball.transform.position();
+    EXPECT_NEAR(world.x, rb.position().x, 1e-4f);
+    EXPECT_NEAR(world.y, rb.position().y, 1e-4f);
+    EXPECT_NEAR(ball.transform.rotation(), rb.rotation(), 1e-3f);
+    EXPECT_GT(rb.rotation(), 90 + 40) << "turned by its angular velocity";
+}
 
 // ---- data --------------------------------------------------------------------------------
 

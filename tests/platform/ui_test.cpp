@@ -55,8 +55,9 @@ public:
         calls.push_back({sprite, rect, color, rotationDegrees, 0});
     }
     void FillRect(const Rect& rect, Color color) override { calls.push_back({"fill", rect, color, 0, 0}); }
-    void DrawText(const std::string& utf8, const TextStyle& style, const Rect& rect, Color color) override {
+    Vector2 DrawText(const std::string& utf8, const TextStyle& style, const Rect& rect, Color color) override {
         calls.push_back({utf8, rect, color, 0, style.size});
+        return MeasureText(utf8, style);
     }
     Vector2 MeasureText(const std::string& utf8, const TextStyle& style) override {
         return {static_cast<float>(utf8.size()) * style.size * 0.5f, style.size};

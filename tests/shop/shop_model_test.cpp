@@ -10,6 +10,7 @@
 #include "flow/score_handler.h"
 #include "platform/store/storage.h"
 #include "platform/temp_folder.h"
+#include "platform/i18n/strings.h"
 #include "screens/host_toasts.h"
 #include "shop/shop_gui.h"
 
@@ -137,7 +138,7 @@ TEST_F(ShopModelTest, TooFewCoinsBuyNothingAndAToastSaysSo) {
     EXPECT_EQ(ScoreHandler::instance()->specialPoints, 49);
     EXPECT_EQ(store().GetInt("SPECIALPOINTS", -1), 49);
     EXPECT_FALSE(store().HasKey("BOUGHTITEMS"));
-    EXPECT_EQ(host.toasts, std::vector<std::string>{HostToasts::kNotEnoughCoins});
+    EXPECT_EQ(host.toasts, std::vector<std::string>{Strings::Text(HostToasts::kNotEnoughCoins)});
     PressBuy("Plain");  // owned: nothing to say
     EXPECT_EQ(host.toasts.size(), 1u);
 }

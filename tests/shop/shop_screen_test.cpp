@@ -16,7 +16,7 @@ class ShopScreenTest : public ShopSceneTest {
 protected:
     bool Shown(const std::string& path) { return At(path).activeInHierarchy(); }
     bool CameraOn() { return ShopCamera::instance()->currentCamera->enabled(); }
-    std::string TextOf(const std::string& path) { return At(path).GetComponent<Text>()->text; }
+    std::string TextOf(const std::string& path) { return At(path).GetComponent<Text>()->shownText(); }
     void OpenFromMenu() {
         Load();
         MainMenuGUI::instance()->OnShopButtonClick();
@@ -44,7 +44,8 @@ TEST_F(ShopScreenTest, TheMenuShopButtonOpensTheShopWithoutChangingTheState) {
 TEST_F(ShopScreenTest, TheOverlayShowsCaptionPriceAndTheButtonThatApplies) {
     store().SetInt("SPECIALPOINTS", 80);
     OpenFromMenu();
-    EXPECT_EQ(TextOf("Screens/Shop/Caption"), "选择小球");
+    // This scene runs without string tables, so the caption shows its key.
+    EXPECT_EQ(TextOf("Screens/Shop/Caption"), "shop.caption");
     EXPECT_EQ(TextOf("Screens/Shop/Price"), "0");
     EXPECT_TRUE(Shown("Screens/Shop/Use"));
     EXPECT_FALSE(Shown("Screens/Shop/Buy"));

@@ -31,12 +31,14 @@ export function startServer() {
 }
 
 // A browser with its own empty profile; nothing of it reaches beyond the loopback address.
-export async function launch() {
+// A browser whose languages are `locale` (the page follows them unless its address says ?lang=).
+export async function launch(locale = "zh-CN") {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "brickshot-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
     viewport: logical,
+    locale,
     args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
            "--no-first-run", "--disable-quic", "--disable-gpu-sandbox"],
   });

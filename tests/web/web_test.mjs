@@ -41,6 +41,65 @@ async function startGame(page) {
   return waitFor(page, "the first row in place", (t) => t.rows.length > 0 && t.timeScale > 0);
 }
 
+describe("the page's language", () => {
+  const cases = [
+    { name: "an English browser", locale: "en-US", query: "", language: "en" },
+    { name: "?lang=en in a Chinese browser", locale: "zh-CN", query: "?lang=en", language: "en" },
+    { name: "a Chinese browser", locale: "zh-CN", query: "", language: "zh" },
+  ];
+  for (const c of cases) {
+    it(`follows ${c.name}`, async () => {
+      const own = await launch(c.locale);
+      const page = await own.context.newPage();
+      const log = watch(page);
+      try {
+        const s = await openMenu(page, url + c.query);
+        assert.equal(s.language, c.language);
+        assert.equal(await page.evaluate(() => document.documentElement.lang), c.language);
+        await page.screenshot({ path: path.join(shots, `menu-${c.language}-${c.locale}.png`) });
+      } catch (e) {
+        console.log(log.join("\n"));
+        throw e;
+      } finally {
+        await page.close();
+        await own.close();
+      }
+    });
+  }
+});
+
+describe("the page's keys", () => {
+  it("plays from the keyboard: Enter presses Play, Escape closes and pauses, Space fires", async () => {
+    const page = await browser.context.newPage();
+    const log = watch(page);
+    try {
+      await openMenu(page, url + "?lang=en");
+      await page.keyboard.press("Enter");
+      let s = await waitFor(page, "a game started by Enter", (t) => t.gameState === "game", 5000);
+      if (s.screens.Tutorial) {
+        await page.waitForTimeout(1500);
+        await page.keyboard.press("Escape");
+        s = await waitFor(page, "the tutorial closed by Escape", (t) => !t.screens.Tutorial && t.timeScale > 0, 5000);
+      }
+      await waitFor(page, "the first row in place", (t) => t.rows.length > 0 && t.ballsInPlay === 0, 10000);
+      await page.keyboard.down("ArrowRight");
+      await page.waitForTimeout(400);
+      await page.keyboard.up("ArrowRight");
+      await page.keyboard.press("Space");
+      await waitFor(page, "balls fired by Space", (t) => t.ballsInPlay > 0, 5000);
+      await page.keyboard.press("Escape");
+      await waitFor(page, "the pause by Escape", (t) => t.screens.Pause && t.timeScale === 0, 5000);
+      await page.waitForTimeout(1000);
+      await page.screenshot({ path: path.join(shots, "pause-en-keys.png") });
+    } catch (e) {
+      console.log(log.join("\n"));
+      throw e;
+    } finally {
+      await page.close();
+    }
+  });
+});
+
 describe("the game in a browser page", () => {
   it("plays a volley and keeps the records across a reload", async () => {
     const page = await browser.context.newPage();

@@ -13,6 +13,7 @@
 #include "platform/base/stop_signal.h"
 #include "platform/data/json.h"
 #include "platform/drawing/drawing.h"
+#include "platform/input/input.h"
 #include "platform/scene/scene.h"
 #include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/instance_lock.h"
@@ -43,6 +44,13 @@ private:
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
+// F11 or Alt+Enter, read after the frame: what went down in it is still marked down.
+void ToggleFullscreenOnKeys() {
+    const bool alt = Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt);
+    if (!Input::GetKeyDown(Key::F11) && !(alt && Input::GetKeyDown(Key::Return))) return;
+    if (Renderer* renderer = Renderer::instance()) renderer->ToggleFullscreen();
+}
+
 int Run(const Options& options) {
     // Before SDL starts, which then leaves these handlers alone.
     StopSignal::Install();
@@ -67,6 +75,7 @@ int Run(const Options& options) {
     for (long long i = 0; (frames < 0 || i < frames) && !engine.quitRequested && !StopSignal::Received(); ++i) {
         double dt = options.headless ? 1.0 / 60.0 : pacer.Tick(engine.targetFrameRate);
         engine.Frame(dt);
+        ToggleFullscreenOnKeys();
         // A wall-clock stamp of the first drawn frame, for measuring the program's start.
         if (i == 0) {
             auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();

@@ -20,6 +20,7 @@
 #include "platform/store/storage.h"
 #include "platform/ui/ui.h"
 #include "platform/web/local_storage_backend.h"
+#include "shooting/turn_speed.h"
 
 namespace bs {
 namespace {
@@ -133,11 +134,13 @@ EMSCRIPTEN_KEEPALIVE const char* brickshot_element_rect(const char* path) {
     return bs::lastText.c_str();
 }
 
-/// Turns the running game into the benchmarks' full board: nine rows and `balls` balls in flight.
-EMSCRIPTEN_KEEPALIVE int brickshot_full_board(int balls) {
+/// Turns the running game into the benchmarks' full board: nine rows and `balls` balls in flight,
+/// the volley at `speed` game steps per drawn frame (as the speed button sets it).
+EMSCRIPTEN_KEEPALIVE int brickshot_full_board(int balls, int speed) {
     if (!bs::game || !bs::game->engine) return 0;
     try {
         bs::BuildFullBoard(*bs::game->engine, balls);
+        if (speed > 1 && bs::TurnSpeed::instance()) bs::TurnSpeed::instance()->speed = speed;
     } catch (const std::exception& e) {
         bs::Log::Error(e.what());
         return 0;

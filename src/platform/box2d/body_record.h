@@ -1,6 +1,7 @@
 #pragma once
 // What the physics world keeps for one enabled Rigidbody2D.
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/box2d/placement_chain.h"
@@ -20,6 +21,12 @@ struct BodyRecord {
     size_t index = 0;
     /// The object's chain up to the root when its placement was last pushed or pulled.
     PlacementChain chain;
+    /// The parent object's world placement when the chain was captured (valid while the chain
+    /// is unchanged): a pulled position becomes local without walking up the parents.
+    Placement parent;
+    bool hasParent = false;
+    /// Captures the chain and the parent's placement; returns the object's placement.
+    Placement CaptureChain(const GameObject& object);
     /// Lossy scale of the object; colliders below rebuild when `scaleVersion` moves on.
     Vector2 scale{1, 1};
     unsigned scaleVersion = 0;
@@ -37,6 +44,19 @@ struct BodyRecord {
     Vector2 velocityBeforeMove;
     /// Colliders whose fixtures are on this body.
     std::vector<ColliderRecord*> colliders;
+    /// The ball stepper's slot while the stepper moves the body (its b2Body is disabled then
+    /// and its state lives in the slot); kNoSlot while Box2D does.
+    static constexpr size_t kNoSlot = SIZE_MAX;
+    size_t slot = kNoSlot;
+    /// The circle's centre in the body's frame, while swept.
+    Vector2 localCenter;
+    bool swept() const { return slot != kNoSlot; }
+    /// Waiting for PhysicsWorld::Classify to look at it again.
+    bool classifyQueued = false;
+    /// Counted among the dynamic bodies Box2D moves.
+    bool movedByBox2D = false;
+    /// The layers of its fixtures as counted by Classify (dynamic bodies only).
+    std::vector<uint8_t> countedLayers;
 };
 
 }  // namespace bs::box2d

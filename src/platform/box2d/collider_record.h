@@ -6,6 +6,7 @@
 #include "platform/box2d/fixture_shape.h"
 #include "platform/box2d/placement_chain.h"
 #include "platform/physics/physics2d.h"
+#include "platform/sweep/obstacle.h"
 
 class b2Body;
 class b2Fixture;
@@ -46,6 +47,9 @@ struct ColliderRecord {
     bool built = false;
     FixtureShape shape;
     Fields fields;
+    /// A fixture on a static or kinematic body: what swept balls meet, placed in `obstacle`.
+    bool isObstacle = false;
+    sweep::Obstacle obstacle;
 
     /// The collider's fields as they are now.
     Fields ReadFields() const;

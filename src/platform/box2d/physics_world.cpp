@@ -1,6 +1,10 @@
 #include "platform/box2d/physics_world.h"
 
+#include "platform/box2d/circle_cast.h"
+
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <string>
 
 #include <box2d/box2d.h>
@@ -43,22 +47,34 @@ b2BodyType ToB2(RigidbodyType2D type) {
 
 ColliderRecord* RecordOf(b2Fixture& f) { return reinterpret_cast<ColliderRecord*>(f.GetUserData().pointer); }
 
-Vector2 ReadGravity(const BuildSettings& build) {
+struct PhysicsSettings {
+    Vector2 gravity;
+    int stepThreads = 1;
+};
+
+PhysicsSettings ReadSettings(const BuildSettings& build) {
     auto fail = [](const std::string& field, const std::string& what) {
         throw DataError::At("build.json", "", field, what);
     };
+    PhysicsSettings settings;
     auto physics = build.extra.find("physics");
-    if (physics == build.extra.end()) return {0, 0};
+    if (physics == build.extra.end()) return settings;
     if (!physics->is_object()) fail("physics", "expected an object such as {\"gravity\": [0, 0]}");
-    Vector2 g;
     for (auto it = physics->begin(); it != physics->end(); ++it) {
-        if (it.key() != "gravity") fail("physics." + it.key(), "unknown physics setting (known: gravity)");
         const auto& v = it.value();
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            fail("physics.gravity", "expected [x, y] in units/s²");
-        g = {v[0].get<float>(), v[1].get<float>()};
+        if (it.key() == "gravity") {
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                fail("physics.gravity", "expected [x, y] in units/s²");
+            settings.gravity = {v[0].get<float>(), v[1].get<float>()};
+        } else if (it.key() == "stepThreads") {
+            if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 64)
+                fail("physics.stepThreads", "expected a whole number of threads from 1 to 64");
+            settings.stepThreads = v.get<int>();
+        } else {
+            fail("physics." + it.key(), "unknown physics setting (known: gravity, stepThreads)");
+        }
     }
-    return g;
+    return settings;
 }
 
 template <class R>
@@ -74,7 +90,9 @@ void SwapRemove(std::vector<std::unique_ptr<R>>& list, R& record) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(const BuildSettings& build) : layers_(build) {
-    world_ = std::make_unique<b2World>(ToB2(ReadGravity(build)));
+    PhysicsSettings settings = ReadSettings(build);
+    world_ = std::make_unique<b2World>(ToB2(settings.gravity));
+    stepper_.setThreads(settings.stepThreads);
     listener_ = std::make_unique<BeginContactRecorder>(*this);
     world_->SetContactListener(listener_.get());
     // Static and kinematic bodies are teleported to their transforms; a sleeping body would
@@ -101,15 +119,22 @@ void PhysicsWorld::setGravity(Vector2 g) { world_->SetGravity(ToB2(g)); }
 int PhysicsWorld::bodyCount() const { return world_->GetBodyCount(); }
 int PhysicsWorld::contactCount() const { return world_->GetContactCount(); }
 
+Placement BodyRecord::CaptureChain(const GameObject& object) {
+    chain.Capture(object, nullptr);
+    hasParent = object.parent() != nullptr;
+    if (!hasParent) return Placement::Of(object);
+    parent = Placement::Of(*object.parent());
+    return Placement::Within(object, parent);
+}
+
 // ---- registration ------------------------------------------------------------------------
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     if (rb.record_) return;
     GameObject& object = rb.gameObject();
-    Placement p = Placement::Of(object);
     auto rec = std::make_unique<BodyRecord>();
     rec->rigidbody = &rb;
-    rec->chain.Capture(object, nullptr);
+    Placement p = rec->CaptureChain(object);
     rec->scale = p.scale;
 
     b2BodyDef def;
@@ -123,6 +148,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.gravityScale = rb.gravityScale;
     def.fixedRotation = rb.freezeRotation;
     def.bullet = rb.continuous && rb.bodyType == RigidbodyType2D::Dynamic;
+    // Enabled by Classify when Box2D is to move it; a ball never enters Box2D's broad phase.
+    def.enabled = rb.bodyType != RigidbodyType2D::Dynamic;
     def.userData.pointer = reinterpret_cast<uintptr_t>(rec.get());
     rec->body = world_->CreateBody(&def);
     if (!rec->body) {
@@ -140,8 +167,10 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     rec->continuous = rb.continuous;
     rec->index = bodies_.size();
     rb.record_ = rec.get();
+    BodyRecord& added = *rec;
     bodies_.push_back(std::move(rec));
-    sourcesDirty_ = true;
+    if (rb.bodyType != RigidbodyType2D::Dynamic) sourcesDirty_ = true;
+    QueueClassify(added);
     // Colliders already enabled below (or beside) it may belong to it now.
     for (Collider2D* c : object.GetComponentsInChildren<Collider2D>(true))
         if (c->record_) c->record_->needsResolve = true;
@@ -157,10 +186,16 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
         c->built = false;
         c->needsResolve = true;
     }
+    if (rec->swept()) DropSlot(*rec);
+    Count(*rec, -1);
+    countsChanged_ = true;
+    if (rec->movedByBox2D) --box2dDynamic_;
+    if (rec->classifyQueued) std::erase(classifyQueue_, rec);
+    // A ball's body is outside Box2D's broad phase: taking it away changes nothing there.
+    if (rec->type != RigidbodyType2D::Dynamic || rec->body->IsEnabled()) sourcesDirty_ = true;
     world_->DestroyBody(rec->body);
     rb.record_ = nullptr;
     SwapRemove(bodies_, *rec);
-    sourcesDirty_ = true;
 }
 
 void PhysicsWorld::AddCollider(Collider2D& c) {
@@ -186,8 +221,11 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::ReleaseFixture(ColliderRecord& rec) {
+    // What balls meet, or what Box2D's own bodies meet, changes only with fixtures of its bodies.
+    if (rec.isObstacle || (rec.fixture && rec.fixture->GetBody()->IsEnabled())) sourcesDirty_ = true;
     if (rec.attached) {
         BodyRecord& body = *rec.attached;
+        QueueClassify(body);
         if (rec.fixture) {
             body.body->DestroyFixture(rec.fixture);
             body.massDirty = true;
@@ -202,7 +240,7 @@ void PhysicsWorld::ReleaseFixture(ColliderRecord& rec) {
     }
     rec.fixture = nullptr;
     rec.built = false;
-    sourcesDirty_ = true;
+    rec.isObstacle = false;
 }
 
 BodyRecord* PhysicsWorld::NearestBody(const GameObject& object) const {
@@ -217,12 +255,17 @@ BodyRecord* PhysicsWorld::NearestBody(const GameObject& object) const {
 void PhysicsWorld::SyncBody(BodyRecord& rec, float dt) {
     Rigidbody2D& rb = *rec.rigidbody;
     b2Body& body = *rec.body;
+    // Any field that decides or shapes a ball's motion asks for a new look at who moves it.
     if (rb.bodyType != rec.type) {
+        if (rec.swept()) ToBox2D(rec);
         body.SetType(ToB2(rb.bodyType));
+        if (rb.bodyType != RigidbodyType2D::Dynamic && !body.IsEnabled()) body.SetEnabled(true);
         rec.type = rb.bodyType;
         rec.continuous = !rb.continuous;  // bullet follows the type
         rec.massDirty = true;
         sourcesDirty_ = true;
+        QueueClassify(rec);
+        obstaclesDirty_ = true;
     }
     if (rb.continuous != rec.continuous) {
         body.SetBullet(rb.continuous && rb.bodyType == RigidbodyType2D::Dynamic);
@@ -231,38 +274,54 @@ void PhysicsWorld::SyncBody(BodyRecord& rec, float dt) {
     if (rb.gravityScale != rec.gravityScale) {
         body.SetGravityScale(rb.gravityScale);
         rec.gravityScale = rb.gravityScale;
+        QueueClassify(rec);
     }
     if (rb.linearDrag != rec.linearDrag) {
         body.SetLinearDamping(std::max(0.0f, rb.linearDrag));
         rec.linearDrag = rb.linearDrag;
+        QueueClassify(rec);
     }
     if (rb.angularDrag != rec.angularDrag) {
         body.SetAngularDamping(std::max(0.0f, rb.angularDrag));
         rec.angularDrag = rb.angularDrag;
+        QueueClassify(rec);
     }
     if (rb.freezeRotation != rec.freezeRotation) {
+        if (rec.swept()) ToBox2D(rec);  // the turn goes to Box2D, which resets it
         body.SetFixedRotation(rb.freezeRotation);  // resets the mass data
         rec.freezeRotation = rb.freezeRotation;
         rec.massDirty = true;
+        QueueClassify(rec);
     }
     if (rb.mass != rec.mass) {
         rec.mass = rb.mass;
         rec.massDirty = true;
+        QueueClassify(rec);
     }
 
     const GameObject& object = rb.gameObject();
     if (rec.chain.Changed(object, nullptr)) {
-        Placement p = Placement::Of(object);
-        rec.chain.Capture(object, nullptr);
+        Placement p = rec.CaptureChain(object);
         if (p.scale.x != rec.scale.x || p.scale.y != rec.scale.y) {
             rec.scale = p.scale;
             ++rec.scaleVersion;
         }
-        b2Vec2 position = ToB2(p.position);
         float angle = p.rotation * kDegToRad;
-        if (position != body.GetPosition() || angle != body.GetAngle()) {
-            body.SetTransform(position, angle);
-            if (rec.type != RigidbodyType2D::Dynamic) nonDynamicMoved_ = true;
+        if (rec.swept()) {
+            sweep::SweptBall& ball = stepper_.at(rec.slot);
+            if (p.position.x != PositionOf(rec).x || p.position.y != PositionOf(rec).y || angle != ball.angle) {
+                ball.angle = angle;
+                ball.center = p.position + RotateDegrees(rec.localCenter, p.rotation);
+            }
+        } else {
+            b2Vec2 position = ToB2(p.position);
+            if (position != body.GetPosition() || angle != body.GetAngle()) {
+                body.SetTransform(position, angle);
+                if (rec.type != RigidbodyType2D::Dynamic) {
+                    nonDynamicMoved_ = true;
+                    obstaclesDirty_ = true;
+                }
+            }
         }
         rec.lastPosition = p.position;
         rec.lastAngle = angle;
@@ -273,6 +332,7 @@ void PhysicsWorld::SyncBody(BodyRecord& rec, float dt) {
             rec.velocityBeforeMove = FromB2(body.GetLinearVelocity());
             rec.moving = true;
             body.SetLinearVelocity(ToB2((rb.moveTarget_ - FromB2(body.GetPosition())) / dt));
+            obstaclesDirty_ = true;
         }
     }
 }
@@ -310,6 +370,7 @@ void PhysicsWorld::SyncCollider(ColliderRecord& rec) {
             if (position != rec.ownBody->GetPosition() || angle != rec.ownBody->GetAngle()) {
                 rec.ownBody->SetTransform(position, angle);
                 nonDynamicMoved_ = true;
+                obstaclesDirty_ = true;
             }
         }
         Rebuild(rec);
@@ -344,8 +405,11 @@ void PhysicsWorld::Rebuild(ColliderRecord& rec) {
     rec.shape = wanted;
     rec.built = true;
     if (!wanted.Degenerate()) rec.fixture = wanted.Create(*body, rec);
-    if (rec.attached) rec.attached->massDirty = true;
-    sourcesDirty_ = true;
+    if (rec.attached) {
+        rec.attached->massDirty = true;
+        QueueClassify(*rec.attached);
+    }
+    if (body->IsEnabled() || !rec.attached || rec.attached->type != RigidbodyType2D::Dynamic) sourcesDirty_ = true;
 }
 
 void PhysicsWorld::ApplyMass(BodyRecord& rec) {
@@ -375,60 +439,262 @@ void PhysicsWorld::Pull(BodyRecord& rec) {
     if (rec.moving) {
         body.SetLinearVelocity(ToB2(rec.velocityBeforeMove));
         rec.moving = false;
+        obstaclesDirty_ = true;
     }
     if (rec.type == RigidbodyType2D::Static) return;
-    const b2Vec2& p = body.GetPosition();
-    float angle = body.GetAngle();
+    const Vector2 p = PositionOf(rec);
+    const float angle = AngleOf(rec);
     if (p.x == rec.lastPosition.x && p.y == rec.lastPosition.y && angle == rec.lastAngle) return;
-    if (rec.type == RigidbodyType2D::Kinematic) nonDynamicMoved_ = true;
+    if (rec.type == RigidbodyType2D::Kinematic) {
+        nonDynamicMoved_ = true;
+        obstaclesDirty_ = true;
+    }
     GameObject& object = rec.rigidbody->gameObject();
     Transform& t = object.transform;
-    if (!object.parent()) {
+    if (!rec.hasParent) {
         t.setLocalPosition({p.x, p.y, t.localPosition().z});
         if (angle != rec.lastAngle) t.setLocalRotation(angle / kDegToRad);
     } else {
-        // Only x and y come from the body; the local depth stays as it is.
-        Vector3 local = object.parent()->transform.InverseTransformPoint({p.x, p.y, 0});
-        t.setLocalPosition({local.x, local.y, t.localPosition().z});
-        if (angle != rec.lastAngle) t.setRotation(angle / kDegToRad);
+        // Only x and y come from the body; the local depth stays as it is. The parent stands
+        // where the chain last saw it (the chain is checked before every step).
+        const Placement& parent = rec.parent;
+        Vector2 d = RotateDegrees(p - parent.position, -parent.rotation);
+        auto divide = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
+        t.setLocalPosition({divide(d.x, parent.scale.x), divide(d.y, parent.scale.y), t.localPosition().z});
+        if (angle != rec.lastAngle) t.setLocalRotation(angle / kDegToRad - parent.rotation);
     }
     rec.chain.RecaptureFirst(object);
-    rec.lastPosition = {p.x, p.y};
+    rec.lastPosition = p;
     rec.lastAngle = angle;
 }
 
 void PhysicsWorld::RefreshTriggerSources() {
     triggerSources_.clear();
-    for (auto& c : colliders_)
-        if (c->fixture && c->fixture->IsSensor() && c->fixture->GetBody()->GetType() != b2_dynamicBody)
-            triggerSources_.push_back(c.get());
+    obstacles_.clear();
+    for (auto& c : colliders_) {
+        c->isObstacle = c->fixture && c->fixture->GetBody()->GetType() != b2_dynamicBody;
+        if (!c->isObstacle) continue;
+        obstacles_.push_back(c.get());
+        if (c->fixture->IsSensor()) triggerSources_.push_back(c.get());
+    }
     sourcesDirty_ = false;
+    obstaclesDirty_ = true;
+}
+
+// ---- who moves a dynamic body --------------------------------------------------------------
+
+void PhysicsWorld::QueueClassify(BodyRecord& rec) {
+    if (rec.classifyQueued) return;
+    rec.classifyQueued = true;
+    classifyQueue_.push_back(&rec);
+}
+
+namespace {
+int LayerOf(const FixtureShape& shape) { return std::countr_zero(static_cast<unsigned>(shape.category)); }
+}  // namespace
+
+void PhysicsWorld::Count(BodyRecord& rec, int sign) {
+    if (sign < 0) {
+        for (uint8_t layer : rec.countedLayers) --dynamicOnLayer_[layer];
+        rec.countedLayers.clear();
+        return;
+    }
+    if (rec.type != RigidbodyType2D::Dynamic) return;
+    for (const ColliderRecord* c : rec.colliders)
+        if (c->fixture) rec.countedLayers.push_back(static_cast<uint8_t>(LayerOf(c->shape)));
+    for (uint8_t layer : rec.countedLayers) ++dynamicOnLayer_[layer];
+}
+
+// A ball is a dynamic body whose only collider is one solid, frictionless circle, and whose layer
+// meets no other dynamic body's: nothing but static and kinematic colliders can touch it, its
+// centre of mass is the circle's centre and no contact turns it. The stepper moves those; Box2D
+// moves every other dynamic body. Two balls on layers that meet go to Box2D together.
+//
+// Only the queued bodies are looked at again, unless a layer's count of dynamic fixtures went
+// between none, one and more, which is all another body's decision reads.
+void PhysicsWorld::Classify() {
+    for (BodyRecord* b : classifyQueue_) {
+        Count(*b, -1);
+        Count(*b, +1);
+    }
+    std::array<int, LayerMatrix::kMaxLayers> levels{};
+    for (size_t i = 0; i < levels.size(); ++i) levels[i] = std::min(dynamicOnLayer_[i], 2);
+    if (levels != levelsSeen_) {
+        levelsSeen_ = levels;
+        for (auto& b : bodies_) Decide(*b);
+    } else {
+        for (BodyRecord* b : classifyQueue_) Decide(*b);
+    }
+    for (BodyRecord* b : classifyQueue_) b->classifyQueued = false;
+    classifyQueue_.clear();
+    countsChanged_ = false;
+}
+
+void PhysicsWorld::Decide(BodyRecord& rec) {
+    bool ball = false;
+    if (rec.type == RigidbodyType2D::Dynamic && rec.colliders.size() == 1) {
+        const ColliderRecord& c = *rec.colliders.front();
+        const FixtureShape& shape = c.shape;
+        ball = c.fixture && shape.circle && !shape.sensor && shape.friction == 0;
+        const int own = LayerOf(shape);
+        for (int layer = 0; ball && layer < LayerMatrix::kMaxLayers; ++layer) {
+            if (!layers_.Collide(own, layer)) continue;
+            if (dynamicOnLayer_[static_cast<size_t>(layer)] - (layer == own ? 1 : 0) > 0) ball = false;
+        }
+    }
+    if (ball) {
+        if (rec.swept()) FillBall(rec, stepper_.at(rec.slot));
+        else ToStepper(rec);
+    } else if (rec.swept()) {
+        ToBox2D(rec);
+    }
+    if (rec.type == RigidbodyType2D::Dynamic && !ball && !rec.body->IsEnabled()) rec.body->SetEnabled(true);
+    const bool box2d = rec.type == RigidbodyType2D::Dynamic && !ball;
+    if (box2d != rec.movedByBox2D) {
+        box2dDynamic_ += box2d ? 1 : -1;
+        rec.movedByBox2D = box2d;
+        sourcesDirty_ = true;  // its fixtures came into or left Box2D's broad phase
+    }
+}
+
+void PhysicsWorld::FillBall(const BodyRecord& rec, sweep::SweptBall& ball) const {
+    const ColliderRecord& c = *rec.colliders.front();
+    const b2Body& body = *rec.body;
+    ball.radius = c.shape.radius;
+    ball.mass = body.GetMass();
+    ball.invMass = ball.mass > 0 ? 1.0f / ball.mass : 0.0f;
+    ball.gravityScale = rec.gravityScale;
+    ball.linearDamping = std::max(0.0f, rec.linearDrag);
+    ball.angularDamping = std::max(0.0f, rec.angularDrag);
+    ball.restitution = c.shape.restitution;
+    ball.category = c.shape.category;
+    ball.mask = c.shape.mask;
+    ball.body = const_cast<BodyRecord*>(&rec);
+    ball.collider = const_cast<ColliderRecord*>(&c);
+}
+
+void PhysicsWorld::ToStepper(BodyRecord& rec) {
+    b2Body& body = *rec.body;
+    if (body.IsEnabled()) body.SetEnabled(false);
+    sweep::SweptBall ball;
+    ball.center = FromB2(body.GetWorldCenter());
+    ball.velocity = FromB2(body.GetLinearVelocity());
+    ball.angle = body.GetAngle();
+    ball.angularVelocity = body.GetAngularVelocity();
+    FillBall(rec, ball);
+    rec.localCenter = FromB2(body.GetLocalCenter());
+    rec.slot = stepper_.Add(std::move(ball));
+}
+
+void PhysicsWorld::ToBox2D(BodyRecord& rec) {
+    const sweep::SweptBall& ball = stepper_.at(rec.slot);
+    b2Body& body = *rec.body;
+    body.SetTransform(ToB2(PositionOf(rec)), ball.angle);
+    body.SetLinearVelocity(ToB2(ball.velocity));
+    body.SetAngularVelocity(ball.angularVelocity);
+    DropSlot(rec);
+}
+
+void PhysicsWorld::DropSlot(BodyRecord& rec) {
+    if (void* moved = stepper_.Remove(rec.slot)) static_cast<BodyRecord*>(moved)->slot = rec.slot;
+    rec.slot = BodyRecord::kNoSlot;
+}
+
+// ---- body state ------------------------------------------------------------------------------
+
+Vector2 PhysicsWorld::VelocityOf(const BodyRecord& rec) const {
+    return rec.swept() ? stepper_.at(rec.slot).velocity : FromB2(rec.body->GetLinearVelocity());
+}
+
+void PhysicsWorld::SetVelocityOf(BodyRecord& rec, Vector2 v) {
+    if (rec.swept()) {
+        stepper_.at(rec.slot).velocity = v;
+        return;
+    }
+    rec.body->SetLinearVelocity(ToB2(v));
+    if (rec.type == RigidbodyType2D::Kinematic) obstaclesDirty_ = true;
+}
+
+float PhysicsWorld::AngularVelocityOf(const BodyRecord& rec) const {
+    return rec.swept() ? stepper_.at(rec.slot).angularVelocity : rec.body->GetAngularVelocity();
+}
+
+void PhysicsWorld::SetAngularVelocityOf(BodyRecord& rec, float w) {
+    if (rec.swept()) {
+        stepper_.at(rec.slot).angularVelocity = w;
+        return;
+    }
+    rec.body->SetAngularVelocity(w);
+    if (rec.type == RigidbodyType2D::Kinematic) obstaclesDirty_ = true;
+}
+
+Vector2 PhysicsWorld::PositionOf(const BodyRecord& rec) const {
+    if (!rec.swept()) return FromB2(rec.body->GetPosition());
+    const sweep::SweptBall& ball = stepper_.at(rec.slot);
+    if (rec.localCenter.x == 0 && rec.localCenter.y == 0) return ball.center;
+    return ball.center - FromB2(b2Mul(b2Rot(ball.angle), ToB2(rec.localCenter)));
+}
+
+float PhysicsWorld::AngleOf(const BodyRecord& rec) const {
+    return rec.swept() ? stepper_.at(rec.slot).angle : rec.body->GetAngle();
 }
 
 void PhysicsWorld::Step(float dt) {
     for (auto& b : bodies_) SyncBody(*b, dt);
     for (auto& c : colliders_) SyncCollider(*c);
-    for (auto& b : bodies_) {
+    for (auto& b : bodies_)
         if (b->massDirty) ApplyMass(*b);
+    if (!classifyQueue_.empty() || countsChanged_) Classify();
+    bool kinematicMoving = false;
+    for (auto& b : bodies_) {
         Rigidbody2D& rb = *b->rigidbody;
         if (rb.pendingForce_.x != 0 || rb.pendingForce_.y != 0) {
             // Box2D clears forces after every step, which makes it a force for one step.
-            if (b->type == RigidbodyType2D::Dynamic) b->body->ApplyForceToCenter(ToB2(rb.pendingForce_), true);
+            if (b->swept()) stepper_.at(b->slot).force += rb.pendingForce_;
+            else if (b->type == RigidbodyType2D::Dynamic) b->body->ApplyForceToCenter(ToB2(rb.pendingForce_), true);
             rb.pendingForce_ = {};
         }
+        if (b->type == RigidbodyType2D::Kinematic) {
+            const b2Body& body = *b->body;
+            kinematicMoving = kinematicMoving || body.GetLinearVelocity().LengthSquared() > 0 || body.GetAngularVelocity() != 0;
+        }
+    }
+    // Fixtures made, changed or removed, or bodies placed: Box2D's pairs need its step.
+    const bool worldChanged = sourcesDirty_ || nonDynamicMoved_;
+    if (sourcesDirty_) RefreshTriggerSources();
+    if (obstaclesDirty_ || sweptObstacles_.StaleFor(dt)) {
+        sweptObstacles_.Refresh(obstacles_, dt);
+        obstaclesDirty_ = false;
     }
 
-    world_->Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
+    stepper_.Step(dt, gravity(), Physics2D::kRestitutionThreshold, sweptObstacles_.grid(), swept_);
+    QueueSweptContacts();
+    // With no body of its own to move, Box2D's step would change nothing.
+    if (box2dDynamic_ > 0 || kinematicMoving || worldChanged)
+        world_->Step(dt, Physics2D::kVelocityIterations, Physics2D::kPositionIterations);
 
     for (auto& b : bodies_) Pull(*b);
     // Two non-dynamic bodies only start or stop overlapping when one of them moves or a fixture
-    // is made, changed or removed (which also marks the trigger sources dirty).
-    if (sourcesDirty_) nonDynamicMoved_ = true;
-    if (sourcesDirty_) RefreshTriggerSources();
+    // is made, changed or removed.
+    if (worldChanged) nonDynamicMoved_ = true;
     if (nonDynamicMoved_ && (!triggerSources_.empty() || !overlaps_.idle()))
         overlaps_.Update(*world_, triggerSources_, contacts_);
     nonDynamicMoved_ = false;
     contacts_.Deliver();
+}
+
+void PhysicsWorld::QueueSweptContacts() {
+    for (const sweep::SweptContact& c : swept_) {
+        ContactEvent e;
+        e.a = static_cast<ColliderRecord*>(c.ball);
+        e.b = static_cast<ColliderRecord*>(c.obstacle->owner);
+        e.trigger = c.trigger;
+        e.point = c.point;
+        e.normal = -c.normal;  // from A, the ball, toward B
+        e.relativeVelocity = c.relativeVelocity;
+        contacts_.Add(e);
+    }
+    swept_.clear();
 }
 
 void PhysicsWorld::RecordBeginContact(b2Contact& contact) {
@@ -451,6 +717,11 @@ void PhysicsWorld::RecordBeginContact(b2Contact& contact) {
                                     fb.GetBody()->GetLinearVelocityFromWorldPoint(point));
     }
     contacts_.Add(e);
+}
+
+std::optional<CastHit2D> PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                                  int layer) const {
+    return box2d::CircleCast(*world_, layers_, origin, radius, direction, distance, layer);
 }
 
 }  // namespace bs::box2d

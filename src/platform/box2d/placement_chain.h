@@ -1,5 +1,7 @@
 #pragma once
 // The local placements along an object's parent chain, to notice cheaply that it moved.
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -18,6 +20,8 @@ struct Placement {
     Vector2 scale{1, 1};
     /// The world placement of `object`, composed from the root down the way Transform does it.
     static Placement Of(const GameObject& object);
+    /// The world placement of `object` whose parent stands at `parent`.
+    static Placement Within(const GameObject& object, const Placement& parent);
 };
 
 /// A copy of the parent links and local placements from one object up to `stop` (excluded;
@@ -38,7 +42,14 @@ private:
         float x, y, rotation, scaleX, scaleY;
     };
     static Level Read(const GameObject& object);
-    std::vector<Level> levels_;
+    void Push(const Level& level);
+    const Level& At(size_t i) const { return i < kInline ? near_[i] : far_[i - kInline]; }
+    // Every body and collider is checked on every step: short chains (a ball and its container,
+    // a collider and its body) stay inside the record, without a trip to the heap.
+    static constexpr size_t kInline = 3;
+    std::array<Level, kInline> near_{};
+    std::vector<Level> far_;
+    size_t count_ = 0;
 };
 
 }  // namespace bs::box2d

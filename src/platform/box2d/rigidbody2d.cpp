@@ -1,7 +1,5 @@
 #include <string>
 
-#include <box2d/box2d.h>
-
 #include "platform/box2d/body_record.h"
 #include "platform/box2d/physics_world.h"
 #include "platform/physics/physics2d.h"
@@ -44,36 +42,30 @@ void Rigidbody2D::OnDisable() {
     hasMoveTarget_ = false;
 }
 
-Vector2 Rigidbody2D::velocity() const {
-    if (!record_) return velocity_;
-    const b2Vec2& v = record_->body->GetLinearVelocity();
-    return {v.x, v.y};
-}
+Vector2 Rigidbody2D::velocity() const { return record_ ? physics_->backend().VelocityOf(*record_) : velocity_; }
 
 void Rigidbody2D::setVelocity(Vector2 v) {
     velocity_ = v;
-    if (record_) record_->body->SetLinearVelocity(b2Vec2(v.x, v.y));
+    if (record_) physics_->backend().SetVelocityOf(*record_, v);
 }
 
 float Rigidbody2D::angularVelocity() const {
-    return record_ ? record_->body->GetAngularVelocity() / kDegToRad : angularVelocity_;
+    return record_ ? physics_->backend().AngularVelocityOf(*record_) / kDegToRad : angularVelocity_;
 }
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
-    if (record_) record_->body->SetAngularVelocity(degreesPerSecond * kDegToRad);
+    if (record_) physics_->backend().SetAngularVelocityOf(*record_, degreesPerSecond * kDegToRad);
 }
 
 void Rigidbody2D::AddForce(Vector2 force) { pendingForce_ += force; }
 
 Vector2 Rigidbody2D::position() const {
-    if (!record_) return transform().position().xy();
-    const b2Vec2& p = record_->body->GetPosition();
-    return {p.x, p.y};
+    return record_ ? physics_->backend().PositionOf(*record_) : transform().position().xy();
 }
 
 float Rigidbody2D::rotation() const {
-    return record_ ? record_->body->GetAngle() / kDegToRad : transform().rotation();
+    return record_ ? physics_->backend().AngleOf(*record_) / kDegToRad : transform().rotation();
 }
 
 void Rigidbody2D::MovePosition(Vector2 target) {

@@ -3,9 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/utf8.h"
 #include "platform/drawing/drawing.h"
+#include "platform/i18n/strings.h"
 
 namespace bs {
+
+namespace {
+// Registered, so the start-up checks every table holds them.
+const StringKey kKeys[] = {StringKey{"host.ad"}, StringKey{"host.addToDesktop"}, StringKey{"host.close"}, StringKey{"host.moreGames"}, StringKey{"host.myGames"}, StringKey{"host.panelGame"}, StringKey{"host.recent"}, StringKey{"host.rewardEarned"}, StringKey{"host.rewardIn"}, StringKey{"host.sidebar"}, StringKey{"host.tryNow"}, StringKey{"host.videoTitle"}};
+
+// The host's own words come from the game's tables too, so its overlays follow the language.
+std::string T(std::string_view key) { return Strings::Text(key); }
+
+std::string RewardIn(const std::string& seconds) {
+    if (Strings* strings = Strings::instance()) return strings->Format("host.rewardIn", {{"seconds", seconds}});
+    return seconds;
+}
+}  // namespace
 namespace {
 
 const Color kWhite{1, 1, 1, 1};
@@ -52,23 +67,23 @@ void DrawnHostPresenter::DrawVideo(RenderSurface& s, const HostOverlayView& o) {
         s.FillRect(Rect{std::max(0.0f, x), frame.y, std::min(45.0f, w - std::max(0.0f, x)), frame.height},
                    Color{0.2f, 0.3f, 0.55f, 1});
     TextStyle big{44, TextAnchor::MiddleCenter, true};
-    s.DrawText("精彩游戏视频", big, Rect{0, frame.y + frame.height / 2 - 40, w, 80}, kWhite);
+    s.DrawText(T("host.videoTitle"), big, Rect{0, frame.y + frame.height / 2 - 40, w, 80}, kWhite);
     // Progress along the bottom of the frame.
     float progress = o.length > 0 ? std::min(1.0f, o.elapsed / o.length) : 1.0f;
     s.FillRect(Rect{0, frame.y + frame.height - 8, w, 8}, Color{0.1f, 0.1f, 0.15f, 1});
     s.FillRect(Rect{0, frame.y + frame.height - 8, w * progress, 8}, Color{1.0f, 0.75f, 0.2f, 1});
 
     TextStyle label{26, TextAnchor::MiddleLeft, false};
-    s.DrawText("广告", label, Rect{24, 24, 100, 52}, Color{0.8f, 0.8f, 0.85f, 1});
+    s.DrawText(T("host.ad"), label, Rect{24, 24, 100, 52}, Color{0.8f, 0.8f, 0.85f, 1});
     float left = o.length - o.elapsed;
-    std::string status = left > 0 ? Seconds(left) + " 秒后可获得奖励" : "奖励已获得";
+    std::string status = left > 0 ? RewardIn(Seconds(left)) : T("host.rewardEarned");
     TextStyle statusStyle{30, TextAnchor::MiddleCenter, true};
     s.DrawText(status, statusStyle, Rect{0, h * 0.78f, w, 60},
                left > 0 ? kWhite : Color{1.0f, 0.8f, 0.25f, 1});
 
     Rect close = host_->CloseButtonRect(o.kind);
     s.FillRect(close, Color{0.25f, 0.25f, 0.3f, 0.95f});
-    s.DrawText("关闭", TextStyle{26, TextAnchor::MiddleCenter, false}, close, kWhite);
+    s.DrawText(T("host.close"), TextStyle{26, TextAnchor::MiddleCenter, false}, close, kWhite);
 }
 
 void DrawnHostPresenter::DrawInterstitial(RenderSurface& s, const HostOverlayView& o) {
@@ -81,10 +96,10 @@ void DrawnHostPresenter::DrawInterstitial(RenderSurface& s, const HostOverlayVie
     for (int i = 0; i < 4; ++i)
         s.FillRect(Rect{art.x + 30 + i * 90.0f, art.y + 220 - i * 40.0f, 70, 70}, Color{0.3f, 0.6f, 0.95f, 1});
     Color ink{0.15f, 0.15f, 0.2f, 1};
-    s.DrawText("广告", TextStyle{24, TextAnchor::MiddleLeft, false}, Rect{card.x + 20, card.y + 14, 100, 52}, ink);
-    s.DrawText("方块消消乐", TextStyle{40, TextAnchor::MiddleCenter, true},
+    s.DrawText(T("host.ad"), TextStyle{24, TextAnchor::MiddleLeft, false}, Rect{card.x + 20, card.y + 14, 100, 52}, ink);
+    s.DrawText(T("host.panelGame"), TextStyle{40, TextAnchor::MiddleCenter, true},
                Rect{card.x, art.y + art.height + 20, card.width, 60}, ink);
-    s.DrawText("立即体验", TextStyle{30, TextAnchor::MiddleCenter, false},
+    s.DrawText(T("host.tryNow"), TextStyle{30, TextAnchor::MiddleCenter, false},
                Rect{card.x, art.y + art.height + 90, card.width, 50}, Color{0.9f, 0.4f, 0.1f, 1});
     Rect close = host_->CloseButtonRect(o.kind);
     bool closable = o.elapsed >= o.length;
@@ -99,8 +114,8 @@ void DrawnHostPresenter::DrawSidebar(RenderSurface& s) {
     Rect sheet{w * 0.25f, 0, w * 0.75f, h};
     s.FillRect(sheet, Color{0.97f, 0.97f, 0.98f, 1});
     Color ink{0.15f, 0.15f, 0.2f, 1};
-    s.DrawText("侧边栏", TextStyle{36, TextAnchor::MiddleLeft, true}, Rect{sheet.x + 24, 24, 240, 52}, ink);
-    const char* items[] = {"最近玩过", "我的小游戏", "添加到桌面"};
+    s.DrawText(T("host.sidebar"), TextStyle{36, TextAnchor::MiddleLeft, true}, Rect{sheet.x + 24, 24, 240, 52}, ink);
+    const std::string items[] = {T("host.recent"), T("host.myGames"), T("host.addToDesktop")};
     for (int i = 0; i < 3; ++i) {
         Rect row{sheet.x + 24, 120 + i * 90.0f, sheet.width - 48, 70};
         s.FillRect(row, Color{0.9f, 0.91f, 0.94f, 1});
@@ -109,7 +124,7 @@ void DrawnHostPresenter::DrawSidebar(RenderSurface& s) {
     }
     Rect close = host_->CloseButtonRect(HostOverlayView::Kind::sidebar);
     s.FillRect(close, Color{0.3f, 0.3f, 0.35f, 1});
-    s.DrawText("关闭", TextStyle{26, TextAnchor::MiddleCenter, false}, close, kWhite);
+    s.DrawText(T("host.close"), TextStyle{26, TextAnchor::MiddleCenter, false}, close, kWhite);
 }
 
 void DrawnHostPresenter::DrawPanel(RenderSurface& s, const HostPanelView& p) {
@@ -135,8 +150,7 @@ std::vector<std::string> DrawnHostPresenter::BreakLines(const std::string& text,
     // Code points: a break may come before one when the one before it allows it.
     std::vector<std::string> points;
     for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        const size_t len = Utf8SequenceLength(text[i]);
         points.push_back(text.substr(i, len));
         i += len;
     }
@@ -171,8 +185,7 @@ std::vector<std::string> DrawnHostPresenter::BreakLines(const std::string& text,
             std::string head;
             size_t at = 0;
             while (at < line.size()) {
-                const auto c = static_cast<unsigned char>(line[at]);
-                const size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+                const size_t len = Utf8SequenceLength(line[at]);
                 if (!head.empty() && measure(head + line.substr(at, len)) > width) break;
                 head += line.substr(at, len);
                 at += len;

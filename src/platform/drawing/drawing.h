@@ -78,6 +78,14 @@ public:
     /// its viewport is taken relative to the image. Sizes below 1 give an empty image.
     Bitmap RenderCameraToImage(Camera& camera, int width, int height);
 
+    /// Switches the window between its frame and the whole screen (F11, Alt+Enter); headless
+    /// it does nothing.
+    void ToggleFullscreen();
+
+    /// The code points of `codePoints` that the font has no glyph for, in their order, each
+    /// once; the font file in use goes to `fontFile`. Throws DataError when no font is found.
+    std::u32string MissingGlyphs(std::u32string_view codePoints, std::string* fontFile = nullptr);
+
     /// The screen-space drawing target; only valid to draw on during Render().
     RenderSurface& surface();
     /// Registers a screen drawer; it must be removed before it is destroyed.

@@ -34,8 +34,10 @@ public:
     virtual void DrawSprite(const std::string& sprite, const Rect& rect, float rotationDegrees, Color color) = 0;
     /// Fills a rectangle.
     virtual void FillRect(const Rect& rect, Color color) = 0;
-    /// Draws UTF-8 text (the CJK font covers Chinese) placed in `rect` by the style's anchor.
-    virtual void DrawText(const std::string& utf8, const TextStyle& style, const Rect& rect, Color color) = 0;
+    /// Draws UTF-8 text (the CJK font covers Chinese) placed in `rect` by the style's anchor;
+    /// answers the size in pixels it covers ((0, 0) when it drew nothing), so a caller can
+    /// tell a text that does not fit its rectangle.
+    virtual Vector2 DrawText(const std::string& utf8, const TextStyle& style, const Rect& rect, Color color) = 0;
     /// Size in pixels that DrawText would cover.
     virtual Vector2 MeasureText(const std::string& utf8, const TextStyle& style) = 0;
 };

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "platform/base/log.h"
+#include "platform/base/utf8.h"
 #include "platform/drawing/drawing.h"
 #include "platform/host/simulated_game_panel_manager.h"
 #include "platform/host/simulated_interstitial_ad.h"
 #include "platform/host/simulated_rewarded_video_ad.h"
+#include "platform/i18n/strings.h"
 #include "platform/input/input_module.h"
 #include "platform/ui/ui.h"
 
@@ -20,6 +22,11 @@ constexpr float kUnattendedSidebarSeconds = 1.0f;
 constexpr float kPanelSeconds = 8.0f;
 // Seconds a toast takes to fade out after its time is up.
 constexpr float kToastFadeSeconds = 0.4f;
+
+const StringKey kMoreGames{"host.moreGames"};
+const StringKey kPanelGames[] = {StringKey{"host.panelGame"},  StringKey{"host.panelGame2"}, StringKey{"host.panelGame3"},
+                                 StringKey{"host.panelGame4"}, StringKey{"host.panelGame5"}, StringKey{"host.panelGame6"},
+                                 StringKey{"host.panelGame7"}, StringKey{"host.panelGame8"}, StringKey{"host.panelGame9"}};
 
 }  // namespace
 
@@ -127,11 +134,11 @@ void SimulatedHost::Present(std::shared_ptr<Overlay> overlay) { overlays_.push_b
 void SimulatedHost::ShowPanel(GamePanelCount count, GamePanelSize size, float top, float left) {
     // The games it recommends; a real host fills these from the query.
     static const HostPanelTile kGames[] = {
-        {"方块消消乐", "方", {0.96f, 0.42f, 0.42f, 1}}, {"跳跳球", "跳", {0.30f, 0.55f, 1.00f, 1}},
-        {"水果连连看", "果", {0.18f, 0.76f, 0.49f, 1}}, {"星星大作战", "星", {1.00f, 0.70f, 0.28f, 1}},
-        {"贪吃小蛇", "蛇", {0.62f, 0.42f, 0.88f, 1}},   {"极速飞车", "车", {0.93f, 0.36f, 0.66f, 1}},
-        {"数字华容道", "数", {0.20f, 0.70f, 0.82f, 1}}, {"疯狂弹珠", "珠", {0.95f, 0.55f, 0.20f, 1}},
-        {"像素跑酷", "跑", {0.45f, 0.62f, 0.30f, 1}},
+        {kPanelGames[0], "", "", {0.96f, 0.42f, 0.42f, 1}}, {kPanelGames[1], "", "", {0.30f, 0.55f, 1.00f, 1}},
+        {kPanelGames[2], "", "", {0.18f, 0.76f, 0.49f, 1}}, {kPanelGames[3], "", "", {1.00f, 0.70f, 0.28f, 1}},
+        {kPanelGames[4], "", "", {0.62f, 0.42f, 0.88f, 1}}, {kPanelGames[5], "", "", {0.93f, 0.36f, 0.66f, 1}},
+        {kPanelGames[6], "", "", {0.20f, 0.70f, 0.82f, 1}}, {kPanelGames[7], "", "", {0.95f, 0.55f, 0.20f, 1}},
+        {kPanelGames[8], "", "", {0.45f, 0.62f, 0.30f, 1}},
     };
     // Icon side by size; the card is the icon with a margin and the caption below it.
     static constexpr float kIconSides[] = {36, 42, 48};
@@ -144,7 +151,6 @@ void SimulatedHost::ShowPanel(GamePanelCount count, GamePanelSize size, float to
     v.caption = Rect{left, top + kMargin + icon, v.card.width, kCaptionHeight};
     v.closeMark = Rect{left + v.card.width - kCloseMark + 6, top - 6, kCloseMark, kCloseMark};
     v.tiles.assign(std::begin(kGames), std::begin(kGames) + static_cast<int>(count));
-    v.captionText = "更多好玩";
     panel_ = Panel{std::move(v), 0};
 }
 
@@ -194,7 +200,14 @@ std::vector<HostToastView> SimulatedHost::toasts() const {
 
 std::optional<HostPanelView> SimulatedHost::panel() const {
     if (!panel_) return std::nullopt;
-    return panel_->view;
+    // The words are looked up as the card is shown, so a change of language shows at once.
+    HostPanelView v = panel_->view;
+    for (HostPanelTile& t : v.tiles) {
+        t.name = Strings::Text(t.key);
+        t.glyph = t.name.empty() ? std::string() : t.name.substr(0, Utf8SequenceLength(t.name[0]));
+    }
+    v.captionText = Strings::Text(kMoreGames);
+    return v;
 }
 
 float SimulatedHost::toastBottom() const {

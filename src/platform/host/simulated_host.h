@@ -59,6 +59,9 @@ struct HostToastView {
 
 /// One recommended game on the panel card: its icon is `glyph` in white on `color`.
 struct HostPanelTile {
+    /// The string table's key of its name; `name` and `glyph` (the name's first character)
+    /// are looked up from it in the language in use.
+    std::string_view key;
     std::string name;
     std::string glyph;
     Color color;

@@ -17,7 +17,9 @@ namespace bs {
 ///      {"frame": 30, "type": "key", "key": "k"}]
 /// `frame` is Engine::frameCount() (the first frame is 1); x, y are logical pixels with the
 /// origin at the BOTTOM-left, like mousePosition(); types down, move, up (the primary
-/// pointer), key (down and up within the frame), keydown, keyup; key names as KeyName gives.
+/// pointer), key (down and up within the frame), keydown, keyup; key names as KeyName gives;
+/// pad, paddown, padup ({"button": "a"}, names as PadButtonName gives) and axis ({"axis":
+/// "leftx", "value": -1 .. 1}) for a gamepad.
 class Input {
 public:
     /// True in the frame the button went down. Button 0 is the primary pointer: the left mouse
@@ -42,6 +44,16 @@ public:
     static bool GetKey(Key key);
     /// True in the frame the key went up.
     static bool GetKeyUp(Key key);
+    /// True in the frame a gamepad button went down (any pad; SDL's game controller layout).
+    static bool GetPadButtonDown(PadButton button);
+    /// True while a gamepad button is held.
+    static bool GetPadButton(PadButton button);
+    /// True in the frame a gamepad button went up.
+    static bool GetPadButtonUp(PadButton button);
+    /// A stick axis, -1 .. 1 (y down), as last reported; 0 without a pad. No dead zone applied.
+    static float GetPadAxis(PadAxis axis);
+    /// Gamepads plugged in now; one plugged in during play counts from its first event on.
+    static int padCount();
 };
 
 }  // namespace bs

@@ -26,6 +26,24 @@ std::string_view KeyName(Key key);
 /// The key of a name as KeyName gives it, case-insensitive; nullopt for an unknown name.
 std::optional<Key> ParseKey(std::string_view name);
 
+/// Buttons of a gamepad, by their place on a standard layout (A is the bottom face button).
+enum class PadButton {
+    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight,
+    Count  ///< number of buttons, not a button
+};
+
+/// Sticks of a gamepad, each axis -1 .. 1 (x right, y DOWN as the pads report it).
+enum class PadAxis { LeftX, LeftY, Count };
+
+/// The lower-case name scripts use for a pad button: "a", "b", "start", "dpad left" ...
+std::string_view PadButtonName(PadButton button);
+/// The button of a name as PadButtonName gives it, case-insensitive; nullopt for an unknown one.
+std::optional<PadButton> ParsePadButton(std::string_view name);
+/// "leftx" or "lefty".
+std::string_view PadAxisName(PadAxis axis);
+/// The axis of a name as PadAxisName gives it; nullopt for an unknown one.
+std::optional<PadAxis> ParsePadAxis(std::string_view name);
+
 /// What produced a pointer event.
 enum class PointerSource {
     Mouse,  ///< a mouse button; `id` is the button (0 left, 1 right, 2 middle)
@@ -35,8 +53,9 @@ enum class PointerSource {
 /// One event, already in the engine's coordinates: logical screen pixels (540 × 960 by
 /// default) with the origin at the bottom-left corner and y growing upwards.
 struct InputEvent {
-    /// Pointer down / move / up, key down / up, or the window closing.
-    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit };
+    /// Pointer down / move / up, key down / up, the window closing, a gamepad button down /
+    /// up, a stick moving, a gamepad plugged in or pulled out.
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Quit, PadDown, PadUp, PadAxisMove, PadAdded, PadRemoved };
 
     /// What happened.
     Kind kind = Kind::PointerMove;
@@ -48,6 +67,11 @@ struct InputEvent {
     Vector2 position;
     /// The key of KeyDown / KeyUp.
     Key key = Key::None;
+    /// The button of PadDown / PadUp.
+    PadButton padButton = PadButton::A;
+    /// The stick axis of PadAxisMove and its value, -1 .. 1.
+    PadAxis padAxis = PadAxis::LeftX;
+    float axisValue = 0;
 
     /// A mouse button (0 left) going down at `position`.
     static InputEvent MouseDown(Vector2 position, int button = 0) {
@@ -71,6 +95,23 @@ struct InputEvent {
     static InputEvent KeyUp(Key key) { return {Kind::KeyUp, PointerSource::Mouse, 0, {}, key}; }
     /// The window was closed.
     static InputEvent Quit() { return {Kind::Quit, PointerSource::Mouse, 0, {}, Key::None}; }
+    /// A gamepad button going down (`down`) or up; `pad` tells pads apart.
+    static InputEvent Pad(PadButton button, bool down, long long pad = 0) {
+        InputEvent e{down ? Kind::PadDown : Kind::PadUp, PointerSource::Mouse, pad, {}, Key::None};
+        e.padButton = button;
+        return e;
+    }
+    /// A stick axis of a gamepad at `value` (-1 .. 1).
+    static InputEvent PadAxisAt(PadAxis axis, float value, long long pad = 0) {
+        InputEvent e{Kind::PadAxisMove, PointerSource::Mouse, pad, {}, Key::None};
+        e.padAxis = axis;
+        e.axisValue = value;
+        return e;
+    }
+    /// A gamepad plugged in (`added`) or pulled out.
+    static InputEvent PadPlugged(bool added, long long pad = 0) {
+        return {added ? Kind::PadAdded : Kind::PadRemoved, PointerSource::Mouse, pad, {}, Key::None};
+    }
 };
 
 }  // namespace bs

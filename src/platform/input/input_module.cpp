@@ -12,6 +12,7 @@ InputModule::~InputModule() = default;
 void InputModule::BeginExtraStep() {
     for (Flags& f : buttons_) f.down = f.up = false;
     for (Flags& f : keys_) f.down = f.up = false;
+    for (Flags& f : pads_) f.down = f.up = false;
 }
 
 void InputModule::BeginFrame() {
@@ -42,6 +43,11 @@ void InputModule::Apply(const InputEvent& event) {
         case InputEvent::Kind::Quit:
             if (Engine* engine = Engine::current()) engine->quitRequested = true;
             break;
+        case InputEvent::Kind::PadDown:
+        case InputEvent::Kind::PadUp:
+        case InputEvent::Kind::PadAxisMove:
+        case InputEvent::Kind::PadAdded:
+        case InputEvent::Kind::PadRemoved: ApplyPad(event); break;
     }
 }
 
@@ -111,6 +117,36 @@ void InputModule::ApplyFinger(const InputEvent& e) {
 void InputModule::ApplyKey(Key key, bool pressed) {
     if (!ValidKey(key)) return;
     Flags& f = keys_[KeyIndex(key)];
+    if (pressed && !f.held) f.down = true;
+    if (!pressed && f.held) f.up = true;
+    f.held = pressed;
+}
+
+void InputModule::ApplyPad(const InputEvent& e) {
+    auto known = std::find(padIds_.begin(), padIds_.end(), e.id);
+    switch (e.kind) {
+        case InputEvent::Kind::PadAdded:
+            if (known == padIds_.end()) padIds_.push_back(e.id);
+            return;
+        case InputEvent::Kind::PadRemoved:
+            if (known != padIds_.end()) padIds_.erase(known);
+            // The last pad gone: nothing it held stays held, no stick stays pushed.
+            if (padIds_.empty()) {
+                for (Flags& f : pads_) {
+                    if (f.held) f.up = true;
+                    f.held = false;
+                }
+                axes_ = {};
+            }
+            return;
+        case InputEvent::Kind::PadAxisMove:
+            if (e.padAxis < PadAxis::Count) axes_[static_cast<size_t>(e.padAxis)] = std::clamp(e.axisValue, -1.0f, 1.0f);
+            return;
+        default: break;
+    }
+    if (!ValidPad(e.padButton)) return;
+    Flags& f = pads_[PadIndex(e.padButton)];
+    bool pressed = e.kind == InputEvent::Kind::PadDown;
     if (pressed && !f.held) f.down = true;
     if (!pressed && f.held) f.up = true;
     f.held = pressed;

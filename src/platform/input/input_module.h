@@ -78,6 +78,25 @@ public:
     bool keyHeld(Key key) const { return ValidKey(key) && keys_[KeyIndex(key)].held; }
     /// Went up in this frame.
     bool keyUp(Key key) const { return ValidKey(key) && keys_[KeyIndex(key)].up; }
+    /// A gamepad button went down in this frame (any pad).
+    bool padDown(PadButton b) const { return ValidPad(b) && pads_[PadIndex(b)].down; }
+    /// Held after this frame's events.
+    bool padHeld(PadButton b) const { return ValidPad(b) && pads_[PadIndex(b)].held; }
+    /// Went up in this frame.
+    bool padUp(PadButton b) const { return ValidPad(b) && pads_[PadIndex(b)].up; }
+    /// The stick axis as last reported, -1 .. 1; 0 without a pad.
+    float padAxis(PadAxis a) const { return a < PadAxis::Count ? axes_[static_cast<size_t>(a)] : 0.0f; }
+    /// Takes this frame's press of a key or pad button away: it reads as not gone down for the
+    /// rest of the frame (held stays). For a press something already acted on, such as the UI's
+    /// focus pressing a button, so the game does not act on it too.
+    void ConsumeKey(Key key) {
+        if (ValidKey(key)) keys_[KeyIndex(key)].down = false;
+    }
+    void ConsumePad(PadButton b) {
+        if (ValidPad(b)) pads_[PadIndex(b)].down = false;
+    }
+    /// Gamepads plugged in now.
+    int padCount() const { return static_cast<int>(padIds_.size()); }
 
 private:
     struct Flags {
@@ -91,6 +110,9 @@ private:
     static size_t Index(int button) { return static_cast<size_t>(button); }
     static bool ValidKey(Key key) { return key > Key::None && key < Key::Count; }
     static size_t KeyIndex(Key key) { return static_cast<size_t>(key); }
+    static bool ValidPad(PadButton b) { return b >= PadButton::A && b < PadButton::Count; }
+    static size_t PadIndex(PadButton b) { return static_cast<size_t>(b); }
+    void ApplyPad(const InputEvent& e);
     void ApplyMouse(const InputEvent& e);
     void ApplyFinger(const InputEvent& e);
     void ApplyKey(Key key, bool pressed);
@@ -108,6 +130,9 @@ private:
     std::vector<long long> ignoredFingers_;
     Vector2 pointer_;
     std::array<Flags, static_cast<size_t>(Key::Count)> keys_{};
+    std::array<Flags, static_cast<size_t>(PadButton::Count)> pads_{};
+    std::array<float, static_cast<size_t>(PadAxis::Count)> axes_{};
+    std::vector<long long> padIds_;
 
     InputScript script_;
     size_t scriptCursor_ = 0;

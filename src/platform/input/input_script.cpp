@@ -101,8 +101,23 @@ InputScript InputScript::Parse(const Json& doc, const std::string& file) {
             if (!key) in.Fail("unknown key \"" + name + "\"");
             if (type != "keyup") script.entries_.push_back({frame, InputEvent::KeyDown(*key)});
             if (type != "keydown") script.entries_.push_back({frame, InputEvent::KeyUp(*key)});
+        } else if (type == "pad" || type == "paddown" || type == "padup") {
+            in.OnlyFields({"frame", "type", "button"}, type);
+            std::string name = in.String("button");
+            std::optional<PadButton> button = ParsePadButton(name);
+            if (!button) in.Fail("unknown pad button \"" + name + "\"");
+            if (type != "padup") script.entries_.push_back({frame, InputEvent::Pad(*button, true)});
+            if (type != "paddown") script.entries_.push_back({frame, InputEvent::Pad(*button, false)});
+        } else if (type == "axis") {
+            in.OnlyFields({"frame", "type", "axis", "value"}, type);
+            std::string name = in.String("axis");
+            std::optional<PadAxis> axis = ParsePadAxis(name);
+            if (!axis) in.Fail("unknown pad axis \"" + name + "\" (leftx or lefty)");
+            double value = in.Number("value");
+            if (!(value >= -1 && value <= 1)) in.Fail("field \"value\" must be within -1 .. 1");
+            script.entries_.push_back({frame, InputEvent::PadAxisAt(*axis, static_cast<float>(value))});
         } else {
-            in.Fail("unknown type \"" + type + "\" (expected down, move, up, key, keydown or keyup)");
+            in.Fail("unknown type \"" + type + "\" (expected down, move, up, key, keydown, keyup, pad, paddown, padup or axis)");
         }
     }
     return script;

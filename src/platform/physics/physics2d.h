@@ -20,6 +20,7 @@
 // confirms the overlap with b2TestOverlap, and reports a pair once when it starts overlapping
 // (pairs are tracked from step to step). Static against static reports nothing, as in Box2D.
 // Collisions (non-trigger pairs) between non-dynamic bodies are not reported.
+#include <optional>
 #include <cstdint>
 #include <memory>
 
@@ -203,9 +204,24 @@ public:
     static void Describe(TypeBuilder<CircleCollider2D>& t);
 };
 
+/// What a cast found: the first collider on the way.
+struct CastHit2D {
+    /// The collider touched.
+    Collider2D* collider = nullptr;
+    /// Where the cast shape's centre is when it first touches, world units.
+    Vector2 centroid;
+    /// The touching point on the collider's surface, world units.
+    Vector2 point;
+    /// Unit normal of that surface, pointing from it toward the cast shape.
+    Vector2 normal;
+    /// Distance travelled along the direction until the touch, world units.
+    float distance = 0;
+};
+
 /// The physics module: owns the Box2D world, steps it in frame step 4 and delivers contacts.
 /// Add it before any scene is loaded; components enabled while it is absent do nothing.
-/// Gravity comes from the build settings' "physics": {"gravity": [x, y]} (default 0, 0).
+/// Gravity comes from the build settings' "physics": {"gravity": [x, y]} (default 0, 0), and
+/// the ball stepper's threads from "physics": {"stepThreads": N} (default 1).
 class Physics2D : public EngineModule {
 public:
     /// Velocity iterations of every step.
@@ -238,10 +254,24 @@ public:
     void setGravity(Vector2 g);
     /// True when colliders on these two layers (indices) make contacts.
     bool LayersCollide(int layerA, int layerB) const;
+    /// Sweeps a circle of `radius` from `origin` along `direction` (need not be unit) for at
+    /// most `distance` units and answers the first non-trigger collider it would touch whose
+    /// layer meets `layer` in the collision matrix, or nothing. It sees the colliders as they
+    /// stood at the last physics step; a collider the circle already overlaps at `origin`, or
+    /// touches there and moves away from, is not reported.
+    std::optional<CastHit2D> CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
+                                        int layer) const;
     /// Number of Box2D bodies, the colliders' own static ones included.
     int bodyCount() const;
-    /// Number of Box2D contacts: pairs of fixtures whose broad-phase boxes overlap.
+    /// Number of Box2D contacts: pairs of fixtures whose broad-phase boxes overlap (balls the
+    /// ball stepper moves are not in Box2D's broad phase and make none).
     int contactCount() const;
+    /// Number of bodies the ball stepper moves.
+    int sweptBodyCount() const;
+    /// Threads the ball stepper splits the balls over (1 by default; always 1 in a build
+    /// without threads). Any count gives the same results.
+    void setStepThreads(int threads);
+    int stepThreads() const;
 
     /// The Box2D side; for the physics components only.
     box2d::PhysicsWorld& backend() { return *world_; }

@@ -93,6 +93,10 @@ void FontSet::Load() {
     loaded_ = true;
 }
 
+bool FontSet::HasGlyph(char32_t codePoint) {
+    return TTF_GlyphIsProvided32(Get(32, false), static_cast<Uint32>(codePoint)) != 0;
+}
+
 _TTF_Font* FontSet::Get(int pixelSize, bool bold) {
     Load();
     ++clock_;

@@ -22,6 +22,9 @@ public:
     /// The face for text `pixelSize` pixels high. Throws DataError when no font can be found
     /// or read; std::runtime_error with SDL_ttf's text when it cannot be opened.
     _TTF_Font* Get(int pixelSize, bool bold);
+    /// True when the font draws `codePoint` with a glyph of its own (not the missing-glyph box).
+    /// Throws like Get when no font can be found.
+    bool HasGlyph(char32_t codePoint);
     /// The font file in use (empty before first use).
     const std::string& file() const { return file_; }
 

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include "platform/base/log.h"
 #include "platform/input/input_module.h"
 
 namespace bs::sdl {
@@ -43,6 +44,24 @@ std::optional<int> TranslateButton(Uint8 button) {
         case SDL_BUTTON_LEFT: return 0;
         case SDL_BUTTON_RIGHT: return 1;
         case SDL_BUTTON_MIDDLE: return 2;
+        default: return std::nullopt;
+    }
+}
+
+std::optional<PadButton> TranslatePadButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+        case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+        case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+        case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+        case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+        case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DPadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DPadDown;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DPadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DPadRight;
         default: return std::nullopt;
     }
 }
@@ -88,17 +107,76 @@ std::optional<InputEvent> Translate(const InputModule& input, const SDL_Event& e
             return InputEvent::Finger(kind, static_cast<long long>(e.tfinger.fingerId),
                                       FromLogicalTopLeft(input, logical.x, logical.y));
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            std::optional<PadButton> button = TranslatePadButton(e.cbutton.button);
+            if (!button) return std::nullopt;
+            return InputEvent::Pad(*button, e.type == SDL_CONTROLLERBUTTONDOWN, e.cbutton.which);
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            if (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY) return std::nullopt;
+            // SDL's range is -32768 .. 32767.
+            float value = static_cast<float>(e.caxis.value) / (e.caxis.value < 0 ? 32768.0f : 32767.0f);
+            return InputEvent::PadAxisAt(e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX ? PadAxis::LeftX : PadAxis::LeftY,
+                                         value, e.caxis.which);
+        }
         default: return std::nullopt;
     }
 }
 
 }  // namespace
 
-void PollWindowEvents(InputModule& input) {
+SdlEventSource::~SdlEventSource() {
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
+        for (auto& [id, controller] : controllers_) SDL_GameControllerClose(controller);
+    controllers_.clear();
+    if (startedControllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void SdlEventSource::Open(int deviceIndex, InputModule& input) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        Log::Warning(std::string("a game controller was plugged in but cannot be opened: ") + SDL_GetError());
+        return;
+    }
+    SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    if (controllers_.count(id)) {
+        SDL_GameControllerClose(controller);  // SDL counts opens; the first one stays
+        return;
+    }
+    controllers_[id] = controller;
+    const char* name = SDL_GameControllerName(controller);
+    Log::Info(std::string("game controller plugged in: ") + (name ? name : "(no name)"));
+    input.Apply(InputEvent::PadPlugged(true, id));
+}
+
+void SdlEventSource::Poll(InputModule& input) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (!triedControllers_) {
+        triedControllers_ = true;
+        // Controllers already plugged in arrive as "added" events, like those plugged in later.
+        if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) {
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) startedControllers_ = true;
+            else Log::Warning(std::string("no game controllers: ") + SDL_GetError());
+        }
+    }
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_CONTROLLERDEVICEADDED) {
+            Open(e.cdevice.which, input);
+            continue;
+        }
+        if (e.type == SDL_CONTROLLERDEVICEREMOVED) {
+            auto it = controllers_.find(e.cdevice.which);
+            if (it == controllers_.end()) continue;
+            SDL_GameControllerClose(it->second);
+            controllers_.erase(it);
+            Log::Info("game controller pulled out");
+            input.Apply(InputEvent::PadPlugged(false, e.cdevice.which));
+            continue;
+        }
         if (std::optional<InputEvent> translated = Translate(input, e)) input.Apply(*translated);
+    }
 }
 
 }  // namespace bs::sdl

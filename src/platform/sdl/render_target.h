@@ -25,6 +25,8 @@ public:
     virtual void Present() = 0;
     /// Normalised window coordinates (origin top-left) to logical pixels (origin top-left).
     virtual Vector2 WindowToLogical(float x, float y) const = 0;
+    /// Switches between a window and the whole screen; nothing without a window.
+    virtual void ToggleFullscreen() {}
 };
 
 }  // namespace bs

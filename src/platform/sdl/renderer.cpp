@@ -99,6 +99,16 @@ int Renderer::logicalHeight() const { return impl_->target->height(); }
 bool Renderer::headless() const { return impl_->target->headless(); }
 RenderSurface& Renderer::surface() { return impl_->surface; }
 
+void Renderer::ToggleFullscreen() { impl_->target->ToggleFullscreen(); }
+
+std::u32string Renderer::MissingGlyphs(std::u32string_view codePoints, std::string* fontFile) {
+    std::u32string missing;
+    for (char32_t c : codePoints)
+        if (!impl_->fonts.HasGlyph(c) && missing.find(c) == std::u32string::npos) missing.push_back(c);
+    if (fontFile) *fontFile = impl_->fonts.file();
+    return missing;
+}
+
 RendererStats Renderer::stats() const {
     return {impl_->sprites.rasterisations(), impl_->texts.renders(), impl_->texts.size()};
 }

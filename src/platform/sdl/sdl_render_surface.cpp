@@ -49,15 +49,16 @@ void SdlRenderSurface::FillRect(const Rect& rect, Color color) {
         sdl::ReportDrawFailure("SDL_RenderFillRect");
 }
 
-void SdlRenderSurface::DrawText(const std::string& utf8, const TextStyle& style, const Rect& rect, Color color) {
-    if (color.a <= 0) return;
+Vector2 SdlRenderSurface::DrawText(const std::string& utf8, const TextStyle& style, const Rect& rect, Color color) {
+    if (color.a <= 0) return {};
     const int px = static_cast<int>(std::lround(style.size));
     const TextTexture* t = texts_.Get(utf8, px, style.bold, AlignOf(style.anchor), color);
-    if (!t) return;
+    if (!t) return {};
     const Vector2 size{static_cast<float>(t->width), static_cast<float>(t->height)};
     const Vector2 corner = AnchoredCorner(rect, size, style.anchor);
     sdl::DrawTexture(renderer_, t->texture, corner + size * 0.5f, t->width, t->height, 0, false, false,
                      t->tinted ? Color{1, 1, 1, color.a} : color);
+    return size;
 }
 
 Vector2 SdlRenderSurface::MeasureText(const std::string& utf8, const TextStyle& style) {

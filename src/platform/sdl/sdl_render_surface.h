@@ -18,7 +18,7 @@ public:
     int height() const override { return height_; }
     void DrawSprite(const std::string& sprite, const Rect& rect, float rotationDegrees, Color color) override;
     void FillRect(const Rect& rect, Color color) override;
-    void DrawText(const std::string& utf8, const TextStyle& style, const Rect& rect, Color color) override;
+    Vector2 DrawText(const std::string& utf8, const TextStyle& style, const Rect& rect, Color color) override;
     Vector2 MeasureText(const std::string& utf8, const TextStyle& style) override;
 
 private:

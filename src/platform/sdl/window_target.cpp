@@ -101,4 +101,11 @@ Vector2 WindowTarget::WindowToLogical(float x, float y) const {
     return {(x * fw - barX) / scale, (y * fh - barY) / scale};
 }
 
+void WindowTarget::ToggleFullscreen() {
+    // The desktop's own size: no mode change, and the letterbox keeps the portrait frame.
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(sdl::ErrorText("cannot switch full screen"));
+}
+
 }  // namespace bs

@@ -24,6 +24,7 @@ public:
     void BindFrame() override;
     void Present() override;
     Vector2 WindowToLogical(float x, float y) const override;
+    void ToggleFullscreen() override;
 
 private:
     void Release();

@@ -6,6 +6,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_walk.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/text.h"
+#include "platform/base/log.h"
 
 namespace bs {
 
@@ -46,6 +48,7 @@ void UISystem::BeginFrame() {
     InputModule* input = e ? e->module<InputModule>() : nullptr;
     if (!input) return;
     ProcessPointer(input->buttonDown(0), input->buttonHeld(0), input->buttonUp(0), input->pointerPosition());
+    focus_.Step(*input);
 }
 
 void UISystem::Render() { ConnectRenderer(); }
@@ -71,6 +74,17 @@ void UISystem::DrawScreen(RenderSurface& surface) {
             g->DrawInto(surface, topLeft, n.space.rotation, std::abs(n.space.scale.y), c);
         }
     }
+    focus_.Draw(surface);
+}
+
+void UISystem::ReportTextOverflow(const Text& label, const std::string& words, Vector2 drawn, const Rect& box) {
+    std::string path = label.gameObject().path();
+    for (const TextOverflow& o : overflows_)
+        if (o.object == path && o.text == words) return;
+    Log::Warning("the text \"" + words + "\" of \"" + path + "\" is " + std::to_string(int(drawn.x)) + " x " +
+                 std::to_string(int(drawn.y)) + " pixels, more than its box of " + std::to_string(int(box.width)) +
+                 " x " + std::to_string(int(box.height)));
+    overflows_.push_back({std::move(path), words, drawn, {box.width, box.height}});
 }
 
 UISystem::Hit UISystem::Raycast(Vector2 position) const {

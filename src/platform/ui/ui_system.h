@@ -5,12 +5,24 @@
 
 #include "platform/drawing/render_surface.h"
 #include "platform/scene/engine.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/sprite_size_cache.h"
 
 namespace bs {
 
 class Button;
 class Renderer;
+class Text;
+
+/// A text drawn larger than its rectangle.
+struct TextOverflow {
+    /// The label's object path.
+    std::string object;
+    /// The words drawn.
+    std::string text;
+    /// Pixels the words cover and the rectangle's size, in surface pixels.
+    Vector2 drawn, box;
+};
 
 /// Draws the canvases as one ScreenDrawer of the Renderer and runs the button rules. Add it to
 /// the engine after the InputModule: its BeginFrame (frame step 2) reads the pointer that the
@@ -58,6 +70,18 @@ public:
     /// The button pressed and not yet released, or null.
     Button* pressedButton() const { return pressed_.get(); }
 
+    /// Called by a Text drawn larger than its rectangle: kept for textOverflows() and logged as
+    /// a warning, once per label and text.
+    void ReportTextOverflow(const Text& label, const std::string& words, Vector2 drawn, const Rect& box);
+    /// Every distinct text that overflowed its label since the UI started (tests read it).
+    const std::vector<TextOverflow>& textOverflows() const { return overflows_; }
+    /// Forgets them (a test looking at a screen at rest, after its entrance).
+    void ClearTextOverflows() { overflows_.clear(); }
+
+    /// Keyboard and gamepad focus: the game names the screen in front (FocusNavigator::SetScope)
+    /// and BeginFrame moves and presses from the keys; the focus frame is drawn over the canvases.
+    FocusNavigator& focus() { return focus_; }
+
     /// When false, BeginFrame leaves the pointer alone (tests and bots drive ProcessPointer).
     bool readsInput = true;
 
@@ -84,6 +108,8 @@ private:
     Vector2 drawnScreenSize_;
     Renderer* renderer_ = nullptr;
     SpriteSizeCache spriteSizes_;
+    std::vector<TextOverflow> overflows_;
+    FocusNavigator focus_;
 };
 
 }  // namespace bs

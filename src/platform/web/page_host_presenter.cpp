@@ -8,6 +8,7 @@
 
 #include "platform/data/json.h"
 #include "platform/host/simulated_host.h"
+#include "platform/i18n/strings.h"
 
 namespace bs {
 
@@ -68,6 +69,14 @@ std::string PanelJson(const std::optional<HostPanelView>& panel) {
                               {"text", panel->captionText}});
 }
 
+EM_JS(void, bs_page_texts, (const char* json, const char* language), {
+    try {
+        window.brickshotHost.setTexts(UTF8ToString(json), UTF8ToString(language));
+    } catch (e) {
+        console.warn("brickshot: the page's texts failed (" + e + ")");
+    }
+});
+
 // The page's presenter, when the running host has one.
 PageHostPresenter* RunningPresenter() {
     SimulatedHost* host = SimulatedHost::instance();
@@ -75,6 +84,20 @@ PageHostPresenter* RunningPresenter() {
 }
 
 }  // namespace
+
+void PageHostPresenter::SendTexts() {
+    Strings* strings = Strings::instance();
+    if (!strings || (textsSent_ && strings->revision() == textsRevision_)) return;
+    textsSent_ = true;
+    textsRevision_ = strings->revision();
+    // The words the page draws itself: the host's overlays and its own status line.
+    Json texts = Json::object();
+    for (const StringTable& t : strings->tables())
+        if (t.language() == strings->language())
+            for (const auto& [key, text] : t.entries())
+                if (key.starts_with("host.") || key.starts_with("page.")) texts[key] = text;
+    bs_page_texts(ToCompactText(texts).c_str(), strings->language().c_str());
+}
 
 void PageHostPresenter::ToastShown(const std::string& text, float seconds) { bs_page_toast(text.c_str(), seconds); }
 
@@ -90,6 +113,7 @@ void PageHostPresenter::BeginStep(SimulatedHost& host) {
 }
 
 void PageHostPresenter::Present(const SimulatedHost& host) {
+    SendTexts();
     Shown now;
     if (std::optional<HostOverlayView> view = host.overlay()) {
         now.kind = static_cast<int>(view->kind);
@@ -103,10 +127,12 @@ void PageHostPresenter::Present(const SimulatedHost& host) {
         now.panelTop = panel->card.y;
     }
     now.toastBottom = host.toastBottom();
+    now.textsRevision = textsRevision_;
     if (now == shown_) return;
     if (now.kind != shown_.kind || now.seconds != shown_.seconds || now.closable != shown_.closable)
         bs_page_overlay(now.kind, now.seconds, now.closable ? 1 : 0);
-    if (now.panel != shown_.panel || now.panelLeft != shown_.panelLeft || now.panelTop != shown_.panelTop)
+    if (now.panel != shown_.panel || now.panelLeft != shown_.panelLeft || now.panelTop != shown_.panelTop ||
+        (now.panel && now.textsRevision != shown_.textsRevision))
         bs_page_panel(PanelJson(panel).c_str());
     if (now.toastBottom != shown_.toastBottom) bs_page_toast_place(now.toastBottom);
     shown_ = now;

@@ -30,10 +30,15 @@ private:
         bool panel = false;
         float panelLeft = 0, panelTop = 0;
         float toastBottom = 0;
+        unsigned textsRevision = 0;  // the panel's words follow the language
         bool operator==(const Shown&) const = default;
     };
+    // Hands the page the host's and the page's words in the language in use, when it changed.
+    void SendTexts();
     Shown shown_;
     bool closeRequested_ = false, panelCloseRequested_ = false;
+    bool textsSent_ = false;
+    unsigned textsRevision_ = 0;
 };
 
 }  // namespace bs

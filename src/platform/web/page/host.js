@@ -41,6 +41,12 @@
         else console.warn("brickshot: ignoring speed \"" + value + "\" (1, 2, 4 or 8)");
         continue;
       }
+      if (key === "lang") {
+        // A language code; without one the game follows navigator.languages.
+        if (/^[a-z]{2,8}$/.test(value)) args.push("--lang", value);
+        else console.warn("brickshot: ignoring lang \"" + value + "\" (a language code such as zh or en)");
+        continue;
+      }
       if (key === "seed") {
         if (/^[0-9]{1,19}$/.test(value)) args.push("--seed", value);
         else console.warn("brickshot: ignoring seed \"" + value + "\" (expected digits)");
@@ -50,6 +56,34 @@
     }
     return args;
   }
+
+  // The page's language: ?lang= when given, else the browser's first Chinese or English
+  // choice (the game picks its own the same way); its words come from the game's tables.
+  function pageLanguage(pairs) {
+    for (const [key, value] of pairs) if (key === "lang" && /^[a-z]{2,8}$/.test(value)) return value;
+    for (const tag of navigator.languages || [navigator.language || ""]) {
+      const lang = String(tag).toLowerCase().split(/[-_]/)[0];
+      if (lang === "zh" || lang === "en") return lang;
+    }
+    return "en";
+  }
+  let texts = {};
+  let failure = null;
+  const text = (key) => texts[key] || "";
+  function showStatus() {
+    if (failure !== null) status.textContent = text("page.failed").replace("{error}", failure) || failure;
+    else if (!ready) status.textContent = text("page.loading");
+  }
+  const language = pageLanguage(queryPairs(window.location.search));
+  document.documentElement.lang = language;
+  fetch("strings/" + language + ".json")
+    .then((r) => (r.ok ? r.json() : Promise.reject(new Error(String(r.status)))))
+    .then((table) => {
+      // The game's own texts (setTexts) win over the file's once it runs.
+      texts = Object.assign({}, table.strings || {}, texts);
+      showStatus();
+    })
+    .catch((e) => console.warn("brickshot: the page's string table could not be read (" + e + ")"));
 
   let toastTimer = null;
   let ready = false;
@@ -105,13 +139,14 @@
         el.style.cssText = "position:absolute;inset:0;display:flex;flex-direction:column;align-items:center;" +
           "justify-content:center;gap:18px;color:#fff;font:18px sans-serif;background:" + dim;
         const label = document.createElement("div");
-        label.textContent = "广告";
+        label.textContent = text("host.ad");
         label.style.cssText = "position:absolute;left:14px;top:12px;font-size:14px;opacity:.7";
         const body = document.createElement("div");
         body.className = "host-body";
         body.style.cssText = "padding:26px 34px;border-radius:16px;text-align:center;" +
           (kind === 1 ? "background:#fff4e0;color:#3a2a10" : "background:linear-gradient(90deg,#3546c8,#5a6cf0)");
-        body.textContent = kind === 0 ? "精彩游戏视频" : kind === 1 ? "方块消消乐 · 立即体验" : "侧边栏";
+        body.textContent = kind === 0 ? text("host.videoTitle")
+          : kind === 1 ? text("host.panelGame") + " · " + text("host.tryNow") : text("host.sidebar");
         const status = document.createElement("div");
         status.className = "host-status";
         const close = document.createElement("button");
@@ -123,9 +158,9 @@
         hostLayer.appendChild(el);
       }
       el.querySelector(".host-status").textContent =
-        kind === 0 ? (seconds > 0 ? seconds + " 秒后可获得奖励" : "已获得奖励") : "";
+        kind === 0 ? (seconds > 0 ? text("host.rewardIn").replace("{seconds}", seconds) : text("host.rewardEarned")) : "";
       const close = el.querySelector(".host-close");
-      close.textContent = kind === 1 && !closable ? String(seconds) : "关闭";
+      close.textContent = kind === 1 && !closable ? String(seconds) : text("host.close");
       close.disabled = !closable;
       close.style.opacity = closable ? "1" : ".6";
     },
@@ -183,9 +218,20 @@
       el.append(icons, caption, close);
       hostLayer.appendChild(el);
     },
+    // The game's texts in the language it shows, as a JSON object of key to text; sent at the
+    // start and again whenever the player changes the language.
+    setTexts(json, languageCode) {
+      try {
+        texts = Object.assign(texts, JSON.parse(json));
+        if (languageCode) document.documentElement.lang = languageCode;
+      } catch (e) {
+        console.warn("brickshot: ignoring texts that are no JSON (" + e + ")");
+      }
+    },
     // The game stopped on broken data or an error: say so over the canvas.
     fatal(text) {
-      status.textContent = "brickshot 出错了: " + text;
+      failure = String(text);
+      showStatus();
       status.style.display = "flex";
     },
     // The game state with the fields of the desktop program's --dump; null until it runs.
@@ -203,9 +249,10 @@
       if (!ready) return [];
       return JSON.parse(Module.ccall("brickshot_frame_stats", "string", ["number"], [count]));
     },
-    // Fills the running game's board for the page benchmark; true when it could.
-    fullBoard(balls) {
-      return ready && Module.ccall("brickshot_full_board", "number", ["number"], [balls]) === 1;
+    // Fills the running game's board for the page benchmark, its volley at `speed` game steps a
+    // frame; true when it could.
+    fullBoard(balls, speed = 1) {
+      return ready && Module.ccall("brickshot_full_board", "number", ["number", "number"], [balls, speed]) === 1;
     },
   };
 
@@ -214,7 +261,8 @@
     arguments: commandLine(queryPairs(window.location.search)),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    setStatus: (text) => { if (text) status.textContent = text; },
+    // The runtime's own progress lines are not the player's words: the page shows its own.
+    setStatus: () => showStatus(),
     onRuntimeInitialized: () => { ready = true; status.style.display = "none"; canvas.focus(); },
     onAbort: (what) => window.brickshotHost.fatal(String(what)),
   };

@@ -1,0 +1,65 @@
+#include "app/languages.h"
+
+#include <cstdio>
+
+#include "platform/base/assets.h"
+#include "platform/base/log.h"
+#include "platform/base/utf8.h"
+#include "platform/data/data_error.h"
+#include "platform/drawing/drawing.h"
+#include "platform/i18n/language_choice.h"
+#include "platform/i18n/strings.h"
+
+namespace bs {
+
+namespace {
+
+std::string CodePointName(char32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+    return buf;
+}
+
+void CheckGlyphs(const Strings& strings, Renderer& renderer) {
+    for (const StringTable& t : strings.tables()) {
+        auto check = [&](const std::string& field, const std::string& text) {
+            std::u32string points;
+            for (char32_t c : DecodeUtf8(text))
+                if (c >= 0x20) points.push_back(c);  // line breaks draw no glyph
+            std::string font;
+            std::u32string missing = renderer.MissingGlyphs(points, &font);
+            if (missing.empty()) return;
+            std::string names;
+            for (char32_t c : missing) names += (names.empty() ? "" : ", ") + CodePointName(c);
+            throw DataError::At(t.file(), "", field, "the font " + font + " has no glyph for " + names);
+        };
+        check("name", t.name());
+        for (const auto& [key, text] : t.entries()) check("strings." + key, text);
+    }
+}
+
+}  // namespace
+
+void AddStrings(Engine& engine, const Options& options) {
+    std::unique_ptr<Strings> strings = Strings::Load(Assets::Path("strings"));
+    strings->CheckHolds(StringKey::All());
+    if (Renderer* renderer = engine.module<Renderer>()) CheckGlyphs(*strings, *renderer);
+    std::string language;
+    if (!options.lang.empty()) {
+        if (!strings->Has(options.lang)) {
+            std::string known;
+            for (const std::string& l : strings->languages()) known += (known.empty() ? "" : ", ") + l;
+            throw DataError("--lang " + options.lang + ": no string table " +
+                            Assets::Path("strings/" + options.lang + ".json").string() + " (there are " + known + ")");
+        }
+        language = options.lang;
+        strings->languageForced = true;
+    } else {
+        language = LanguageForLocales(SystemLocales(), strings->languages());
+    }
+    strings->SetLanguage(language);
+    Log::Info("language: " + language + (strings->languageForced ? " (--lang)" : " (the system's)"));
+    engine.AddModule(std::move(strings));
+}
+
+}  // namespace bs

@@ -1,0 +1,32 @@
+#include "flow/daily_run.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace bs {
+
+int DailyRun::Today() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return DateNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+int DailyRun::DateNumber(int year, int month, int day) {
+    using namespace std::chrono;
+    const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                              std::chrono::day(static_cast<unsigned>(day))};
+    if (year < 1 || year > 9999 || !date.ok()) return 0;
+    return year * 10000 + month * 100 + day;
+}
+
+uint64_t DailyRun::SeedFor(int dateNumber) {
+    // SplitMix64's finaliser: neighbouring days give seeds with nothing in common.
+    uint64_t z = static_cast<uint64_t>(dateNumber) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return z == 0 ? 1 : z;
+}
+
+}  // namespace bs

@@ -1,0 +1,122 @@
+// The daily run: one seed per date, its board the same for every player that day, its own best
+// score per day, and a kept daily run apart from the normal one.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/game_dump.h"
+#include "flow/daily_run.h"
+#include "flow/game_manager.h"
+#include "flow/saved_run.h"
+#include "flow/score_handler.h"
+#include "game/game_scene_test.h"
+#include "platform/base/random.h"
+#include "platform/data/json.h"
+#include "platform/store/storage.h"
+#include "playfield/rows_manager.h"
+#include "platform/ui/ui.h"
+#include "screens/gui_manager.h"
+#include "screens/main_menu_gui.h"
+
+namespace bs::test {
+namespace {
+
+TEST(DailyRunSeedTest, OneSeedPerDateAndAnotherForTheNextDay) {
+    EXPECT_EQ(DailyRun::DateNumber(2026, 12, 25), 20261225);
+    EXPECT_EQ(DailyRun::SeedFor(20261225), DailyRun::SeedFor(DailyRun::DateNumber(2026, 12, 25)));
+    std::set<uint64_t> seeds;
+    // A year of days, across a month's and a year's end: no two share a seed.
+    int days = 0;
+    for (int y : {2026, 2027})
+        for (int m = 1; m <= 12; ++m)
+            for (int d = 1; d <= 31; ++d)
+                if (int n = DailyRun::DateNumber(y, m, d)) {
+                    seeds.insert(DailyRun::SeedFor(n));
+                    ++days;
+                }
+    EXPECT_EQ(days, 730);
+    EXPECT_EQ(seeds.size(), 730u);
+    EXPECT_NE(DailyRun::SeedFor(20261231), DailyRun::SeedFor(20270101));
+    EXPECT_EQ(DailyRun::DateNumber(2026, 2, 29), 0) << "no such day";
+    EXPECT_EQ(DailyRun::DateNumber(2028, 2, 29), 20280229);
+    EXPECT_NE(DailyRun::Today(), 0);
+}
+
+class DailyRunGameTest : public GameSceneTest {
+protected:
+    void StartDaily() {
+        engine->storage().SetInt("TUTORIALSHOWN", 1);
+        LoadGame();
+        Frames(2);
+        MainMenuGUI::instance()->OnDailyButtonClick();
+        ASSERT_TRUE(RunUntil([] { return RowsManager::instance()->liveRows().size() == 1; }, 30));
+    }
+    static Json FirstRow() { return DumpGameState()["rows"]; }
+};
+
+TEST_F(DailyRunGameTest, TheSameDayGivesTheSameBoardWhateverTheSeedBefore) {
+    NewEngine();
+    Random::Shared().Seed(1);
+    StartDaily();
+    const Json first = FirstRow();
+    EXPECT_EQ(GameManager::instance()->dailyDate, DailyRun::Today());
+    EXPECT_EQ(Random::Shared().CurrentSeed(), DailyRun::SeedFor(DailyRun::Today()));
+
+    NewEngine();
+    Random::Shared().Seed(99);
+    StartDaily();
+    EXPECT_EQ(FirstRow(), first) << "another player, the same day";
+}
+
+TEST_F(DailyRunGameTest, ItsScoreAndItsKeptRunStayApartFromTheNormalGames) {
+    NewEngine();
+    Storage& store = engine->storage();
+    store.SetInt("HIGHSCORE", 50);
+    const std::string normal =
+        R"({"layout":1,"score":3,"ammos":1,"launcherX":0,"oneMoreChanceUsed":false,"random":{"seed":1,"state":2},"rows":[]})";
+    store.SetString(SavedRun::kDefaultStoreKey, normal);  // untouched by a daily run
+    StartDaily();
+    const int today = DailyRun::Today();
+    EXPECT_EQ(store.GetInt("DAILYBEST", 0), 1);
+    EXPECT_EQ(store.GetInt("DAILYBESTDATE", 0), today);
+    EXPECT_EQ(store.GetInt("HIGHSCORE", 0), 50) << "the game's record is not the daily best";
+    // Its game over names the day's best.
+    GUIManager::instance()->ShowGameOverGUI();
+    SettleScreens();  // after the menu's exit
+    Frame();
+    EXPECT_EQ(Get<Text>("Canvas/GameOver/Panel/BestLabel").key, "gameOver.dailyBest");
+    EXPECT_EQ(Get<Text>("Canvas/GameOver/Panel/BestValue").text, "1");
+    GUIManager::instance()->HideGameOverGUI();
+    ASSERT_TRUE(RunUntil([&] { return !store.GetString("SAVEDDAILYRUN", "").empty(); }, 10));
+    Json daily = SavedRun::Parse(store.GetString("SAVEDDAILYRUN", ""));
+    ASSERT_FALSE(daily.is_null());
+    EXPECT_EQ(daily["daily"], today);
+    EXPECT_EQ(store.GetString(SavedRun::kDefaultStoreKey, ""), normal);
+    EXPECT_TRUE(SavedRun::instance()->present) << "the normal run is still offered";
+
+    // A program started later the same day offers today's run through the daily entry.
+    NewEngine();
+    engine->storage().SetString("SAVEDDAILYRUN", daily.dump());
+    engine->storage().SetInt("DAILYBEST", 1);
+    engine->storage().SetInt("DAILYBESTDATE", today);
+    engine->storage().SetInt("TUTORIALSHOWN", 1);
+    LoadGame();
+    Frames(2);
+    EXPECT_TRUE(SavedRun::instance()->dailyPresent);
+    EXPECT_FALSE(SavedRun::instance()->present);
+    MainMenuGUI::instance()->OnDailyButtonClick();
+    EXPECT_EQ(GameManager::instance()->dailyDate, today);
+    EXPECT_EQ(ScoreHandler::instance()->score, 1) << "continued, not started anew";
+
+    // A daily run kept on another day is dropped when the game loads.
+    daily["daily"] = 20000101;
+    NewEngine();
+    engine->storage().SetString("SAVEDDAILYRUN", daily.dump());
+    LoadGame();
+    Frames(1);
+    EXPECT_FALSE(SavedRun::instance()->dailyPresent);
+    EXPECT_FALSE(engine->storage().HasKey("SAVEDDAILYRUN"));
+}
+
+}  // namespace
+}  // namespace bs::test
