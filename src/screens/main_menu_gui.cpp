@@ -41,28 +41,32 @@ void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
 
 void MainMenuGUI::OnPlayButtonClick() {
     // Leaving first: a tutorial the new game opens comes in after the menu has gone.
-    LeaveForPlay();
+    Leave();
     Need<GameManager>().StartGame();
 }
 
 void MainMenuGUI::Leave() {
+    HideHostCard();
     // Not one of the canvas's elements (it is off when the screen is made): it goes at once.
     if (continueButton) continueButton->SetActive(false);
     Need<GUIManager>().Leave(gameObject());
 }
 
-void MainMenuGUI::LeaveForPlay() {
-    // The host's recommendation card is for the menu: it never stays over the board.
+void MainMenuGUI::HideHostCard() {
+    // The host's recommendation card is for the menu: it never stays over the board, the shop
+    // or a panel opened above the menu.
     if (AdvertisementManager* ads = AdvertisementManager::instance()) ads->HideGridGame();
-    Leave();
 }
 
-void MainMenuGUI::OnSettingsButtonClick() { Need<GUIManager>().ShowSettingsGUI(); }
+void MainMenuGUI::OnSettingsButtonClick() {
+    HideHostCard();
+    Need<GUIManager>().ShowSettingsGUI();
+}
 
 void MainMenuGUI::OnDailyButtonClick() {
     // Leaving first, as for Play. Today's daily run goes on where it stood; otherwise today's
     // board starts afresh.
-    LeaveForPlay();
+    Leave();
     SavedRun* saved = SavedRun::instance();
     if (!saved || !saved->dailyPresent || !saved->ContinueDaily()) Need<GameManager>().StartDailyGame();
 }
@@ -84,7 +88,7 @@ void MainMenuGUI::OnContinueButtonClick() {
         RefreshContinueButton();
         return;
     }
-    LeaveForPlay();
+    Leave();
 }
 
 void MainMenuGUI::OnShopButtonClick() {

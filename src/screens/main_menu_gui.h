@@ -37,12 +37,13 @@ public:
     /// kRewardCoins, stored at once.
     void OnShowRewardClick();
     void OnRateButtonClick();
-    /// Hides the menu with its exit motion.
+    /// Hides the menu with its exit motion; the host's game panel goes at once.
     void Leave();
-    /// Hides the menu for play: the host's game panel goes too.
-    void LeaveForPlay();
 
     void OnEnable() override;
+
+private:
+    static void HideHostCard();
 };
 
 }  // namespace bs

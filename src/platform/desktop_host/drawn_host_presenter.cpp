@@ -140,7 +140,11 @@ void DrawnHostPresenter::DrawPanel(RenderSurface& s, const HostPanelView& p) {
         s.FillRect(r, p.tiles[i].color);
         s.DrawText(p.tiles[i].glyph, TextStyle{tile * 0.55f, TextAnchor::MiddleCenter, true}, r, kWhite);
     }
-    s.DrawText(p.captionText, TextStyle{12, TextAnchor::MiddleCenter, true}, p.caption, Color{0.2f, 0.2f, 0.25f, 1});
+    // A caption longer than the card is wide ("More games") is drawn smaller, never across its edge.
+    TextStyle caption{12, TextAnchor::MiddleCenter, true};
+    const float room = p.caption.width - 4, wide = s.MeasureText(p.captionText, caption).x;
+    if (wide > room && wide > 0) caption.size = std::max(6.0f, caption.size * room / wide);
+    s.DrawText(p.captionText, caption, p.caption, Color{0.2f, 0.2f, 0.25f, 1});
     s.FillRect(p.closeMark, Color{0.25f, 0.25f, 0.3f, 0.85f});
     s.DrawText("×", TextStyle{14, TextAnchor::MiddleCenter, true}, p.closeMark, kWhite);
 }

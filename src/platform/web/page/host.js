@@ -217,6 +217,9 @@
       close.addEventListener("click", () => Module.ccall("brickshot_host_close_panel", null, [], []));
       el.append(icons, caption, close);
       hostLayer.appendChild(el);
+      // A caption longer than the card is wide is set smaller, never across its edge.
+      caption.style.whiteSpace = "nowrap";
+      for (let size = 11; size > 6 && caption.scrollWidth > caption.clientWidth; size -= 0.5) caption.style.fontSize = size + "px";
     },
     // The game's texts in the language it shows, as a JSON object of key to text; sent at the
     // start and again whenever the player changes the language.
