@@ -4,14 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "flow/saved_run.h"
 #include "platform/base/log.h"
 #include "platform/data/data_error.h"
 #include "platform/data/json_file.h"
+#include "platform/host/host_settings.h"
 #include "platform/input/input_script.h"
 #include "platform/scene/build_settings.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object_builder.h"
+#include "platform/store/store_spill.h"
 
 namespace bs::fuzz {
 
@@ -24,6 +27,17 @@ const BuildSettings& Settings() {
         return BuildSettings::Load(Assets::Path("build.json"));
     }();
     return settings;
+}
+// The shipped game scene's play area, so the saved-run reader's place checks run too.
+SavedRun::Limits ShippedPlayArea() {
+    SavedRun::Limits limits;
+    limits.left = limits.launcherLeft = -2.7f;
+    limits.right = limits.launcherRight = 2.7f;
+    limits.bottom = -4.25f;
+    limits.top = 4.0f;
+    limits.columns = 7;
+    limits.rows = 22;
+    return limits;
 }
 }  // namespace
 
@@ -44,9 +58,18 @@ void RunDataInput(const uint8_t* data, size_t size) {
     } catch (const DataError&) {
     }
     try {
-        InputScript::Parse(doc, "fuzz.json");
+        InputScript::Parse(text, "fuzz.json");
     } catch (const DataError&) {
     }
+    try {
+        HostSettings::FromBuild(BuildSettings::FromJson(doc, "fuzz.json"));
+    } catch (const DataError&) {
+    }
+    // Readers of what a store holds answer with a result, never a throw.
+    (void)StoreSpill::Parse(text, "fuzz.json");
+    const std::string run(text);
+    (void)SavedRun::Parse(run);
+    (void)SavedRun::Parse(run, ShippedPlayArea());
 }
 
 }  // namespace bs::fuzz

@@ -1,4 +1,5 @@
-// libFuzzer entry: scene files and input scripts from arbitrary bytes.
+// libFuzzer entry: scene files, input scripts, build settings, spill files and saved runs from
+// arbitrary bytes.
 #include <cstddef>
 #include <cstdint>
 

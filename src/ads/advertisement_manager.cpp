@@ -134,10 +134,10 @@ void AdvertisementManager::ApiSend(const std::string& eventname, const std::stri
     host->Request(
         conversionUrl_, std::move(options),
         [](const HttpResponse& r) {
-            Log::Info("conversion report answered: status " + std::to_string(r.statusCode) + ", " + r.data);
+            Log::Info("conversion report answered: status " + std::to_string(r.statusCode) + ", " + Log::Excerpt(r.data));
         },
         [](const HttpResponse& r) {
-            Log::Warning("conversion report failed: status " + std::to_string(r.statusCode) + ", " + r.errMsg);
+            Log::Warning("conversion report failed: status " + std::to_string(r.statusCode) + ", " + Log::Excerpt(r.errMsg));
         });
 }
 

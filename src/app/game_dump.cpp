@@ -198,8 +198,9 @@ Json DumpGameState() {
     }
     j["shop"] = DumpShop();
     {
-        std::string key = SavedRun::instance() ? SavedRun::instance()->storeKey : SavedRun::kDefaultStoreKey;
-        Json run = SavedRun::ReadStored(key);
+        // As the game scene reads it, against its play area, when one is loaded.
+        SavedRun* kept = SavedRun::instance();
+        Json run = kept ? SavedRun::ReadStored(kept->storeKey, kept->SceneLimits()) : SavedRun::ReadStored(SavedRun::kDefaultStoreKey);
         Json saved = {{"present", !run.is_null()}};
         if (!run.is_null()) saved["score"] = run["score"];
         j["savedRun"] = std::move(saved);

@@ -1,15 +1,19 @@
 #include "flow/saved_run.h"
 
-#include "flow/daily_run.h"
-
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 
+#include "flow/daily_run.h"
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
 #include "platform/base/random.h"
 #include "platform/data/json.h"
 #include "platform/host/host_sdk.h"
+#include "platform/scene/field_checks.h"
 #include "playfield/brick.h"
+#include "playfield/game_bounds.h"
 #include "playfield/row.h"
 #include "playfield/row_object.h"
 #include "playfield/rows_generator.h"
@@ -22,48 +26,98 @@ namespace bs {
 BS_REGISTER_COMPONENT(SavedRun)
 
 namespace {
+// How long the removal of a run being continued may take to reach the file.
+constexpr std::chrono::milliseconds kKeepWait{1000};
+static_assert(SavedRunLimits{}.columns == RowsGenerator::kMaxBricksPerRow);
 
 int TypeByName(const std::string& name) { return EnumNamesOf(RowObject::ObjectType::NONE).Find(name); }
 
-bool IsFiniteNumber(const Json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+// Rows with no object hold nothing to rebuild: they were on their way out (a row goes once
+// emptied), and rebuilt they would stay for good, as rows never filled do.
+bool HoldsObjects(const Json& row) { return !row["objects"].empty(); }
 
 // Empty when `object` has `field` of the wanted kind; otherwise the complaint.
-std::string FieldComplaint(const Json& object, const char* field, const char* kind, bool (*ok)(const Json&)) {
+std::string FieldComplaint(const Json& object, const char* field, const char* kind, const std::function<bool(const Json&)>& ok) {
     auto it = object.find(field);
     if (it == object.end()) return std::string("missing \"") + field + "\"";
-    if (!ok(*it)) return std::string("\"") + field + "\" is not " + kind;
+    if (!ok(*it)) return std::string("\"") + field + "\" is " + ToCompactText(*it).substr(0, 40) + ", not " + kind;
     return "";
 }
 
-bool IsInt(const Json& v) { return v.is_number_integer(); }
-
 struct FieldRule {
     const char* field;
-    const char* kind;
-    bool (*ok)(const Json&);
+    std::string kind;
+    std::function<bool(const Json&)> ok;
 };
-bool IsPositiveInt(const Json& v) { return v.is_number_integer() && v.get<int64_t>() >= 1 && v.get<int64_t>() <= 1000000000; }
-bool IsCount(const Json& v) { return v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= 1000000000; }
-bool IsBool(const Json& v) { return v.is_boolean(); }
-bool IsUnsigned(const Json& v) { return v.is_number_unsigned() || (v.is_number_integer() && v.get<int64_t>() >= 0); }
-bool IsArray(const Json& v) { return v.is_array(); }
-bool IsObject(const Json& v) { return v.is_object(); }
-bool IsTypeName(const Json& v) {
-    if (!v.is_string()) return false;
-    int t = TypeByName(v.get<std::string>());
-    return t >= 0 && t != static_cast<int>(RowObject::ObjectType::NONE);
+
+std::string FirstComplaint(const Json& object, const std::vector<FieldRule>& rules) {
+    for (const FieldRule& rule : rules)
+        if (std::string e = FieldComplaint(object, rule.field, rule.kind.c_str(), rule.ok); !e.empty()) return e;
+    return "";
 }
 
-std::string ValidateObject(const Json& o) {
+std::string Number(double v) { return field_checks_detail::Number(v); }
+
+// A whole number within [min, max].
+FieldRule WholeNumber(const char* field, long long min, long long max) {
+    return {field, "a whole number from " + std::to_string(min) + " to " + std::to_string(max),
+            [min, max](const Json& v) {
+                // Non-negative numbers are read as unsigned; beyond long long's top they are no count.
+                if (v.is_number_unsigned()) {
+                    const uint64_t u = v.get<uint64_t>();
+                    return u <= static_cast<uint64_t>(LLONG_MAX) && static_cast<long long>(u) >= min &&
+                           static_cast<long long>(u) <= max;
+                }
+                return v.is_number_integer() && v.get<long long>() >= min && v.get<long long>() <= max;
+            }};
+}
+
+// A number a float holds, within [min, max].
+FieldRule FloatWithin(const char* field, float min, float max, const char* what = nullptr) {
+    return {field, what ? std::string(what) : "a number from " + Number(min) + " to " + Number(max),
+            [min, max](const Json& v) {
+                if (!v.is_number()) return false;
+                const double x = v.get<double>();
+                return x >= min && x <= max;
+            }};
+}
+
+FieldRule AnyFloat(const char* field) { return FloatWithin(field, -FLT_MAX, FLT_MAX, "a number within a float's range"); }
+
+FieldRule Boolean(const char* field) { return {field, "true or false", [](const Json& v) { return v.is_boolean(); }}; }
+
+FieldRule Unsigned(const char* field) {
+    return {field, "an unsigned whole number", [](const Json& v) {
+                return v.is_number_unsigned() || (v.is_number_integer() && v.get<int64_t>() >= 0);
+            }};
+}
+
+FieldRule List(const char* field, size_t most) {
+    return {field, "a list of at most " + std::to_string(most), [most](const Json& v) { return v.is_array() && v.size() <= most; }};
+}
+
+bool Within(double x, float min, float max) { return x >= min && x <= max; }
+
+std::string ValidateObject(const Json& o, const Json& row, long long score, const SavedRun::Limits& limits) {
     if (!o.is_object()) return "is not an object";
-    for (const FieldRule& rule : {FieldRule{"type", "a row object kind", IsTypeName},
-                                   FieldRule{"x", "a number", IsFiniteNumber},
-                                   FieldRule{"y", "a number", IsFiniteNumber},
-                                   FieldRule{"rotation", "a number", IsFiniteNumber},
-                                   FieldRule{"used", "true or false", IsBool}})
-        if (std::string e = FieldComplaint(o, rule.field, rule.kind, rule.ok); !e.empty()) return e;
-    if (o["type"] == "BRICK")
-        if (std::string e = FieldComplaint(o, "life", "a whole number of at least 1", IsPositiveInt); !e.empty()) return e;
+    if (std::string e = FirstComplaint(o, {{"type", "a row object kind",
+                                            [](const Json& v) {
+                                                if (!v.is_string()) return false;
+                                                int t = TypeByName(v.get<std::string>());
+                                                return t >= 0 && t != static_cast<int>(RowObject::ObjectType::NONE);
+                                            }},
+                                           AnyFloat("x"), AnyFloat("y"), AnyFloat("rotation"), Boolean("used")});
+        !e.empty())
+        return e;
+    // A brick takes the score as its life when dealt and only loses life after that.
+    if (o["type"] == "BRICK" || o.contains("life"))
+        if (std::string e = FirstComplaint(o, {WholeNumber("life", 1, std::max(score, 1LL))}); !e.empty()) return e;
+    if (o.contains("column"))
+        if (std::string e = FirstComplaint(o, {WholeNumber("column", 0, limits.columns - 1)}); !e.empty()) return e;
+    const double x = row["x"].get<double>() + o["x"].get<double>(), y = row["y"].get<double>() + o["y"].get<double>();
+    if (!Within(x, limits.left, limits.right) || !Within(y, limits.bottom, limits.top))
+        return "lies at (" + Number(x) + ", " + Number(y) + "), outside the play area (" + Number(limits.left) + " to " +
+               Number(limits.right) + ", " + Number(limits.bottom) + " to " + Number(limits.top) + ")";
     return "";
 }
 
@@ -83,74 +137,102 @@ void SavedRun::Describe(TypeBuilder<SavedRun>& t) {
         .Requires<RowsManager>()
         .Requires<RowsGenerator>()
         .Requires<ShootHandler>()
-        .Requires<Pointer>();
+        .Requires<Pointer>()
+        .Requires<GameBounds>();
 }
 
 void SavedRun::Awake() { Check(); }
 
-std::string SavedRun::Validate(const Json& run) {
+SavedRun::Limits SavedRun::SceneLimits() const {
+    const GameBounds& bounds = Need<GameBounds>();
+    const RowsGenerator& gen = Need<RowsGenerator>();
+    Limits limits;
+    const Vector2 corner = bounds.topLeftCorner();
+    limits.left = corner.x;
+    limits.right = corner.x + bounds.GetWidth();
+    limits.top = corner.y;
+    limits.bottom = bounds.innerBottom();
+    const Transform* parent = Need<Pointer>().transform().parent();
+    const float offset = parent ? parent->position().x : 0.0f;
+    limits.launcherLeft = limits.left - offset;
+    limits.launcherRight = limits.right - offset;
+    limits.columns = gen.numberOfBrickPerRow;
+    const float step = gen.brickSideSize() + gen.spaceBetweenEachBrick;
+    const float height = limits.top - limits.bottom;
+    const int fit = step > 0 && height > 0 ? static_cast<int>(std::min(height / step, 1e6f)) + 1 : 1;
+    limits.rows = 2 * fit;
+    return limits;
+}
+
+std::string SavedRun::Validate(const Json& run, const Limits& limits) {
     if (!run.is_object()) return "is not an object";
-    if (std::string e = FieldComplaint(run, "layout", "a whole number", IsInt); !e.empty()) return e;
-    if (run["layout"].get<int64_t>() != kLayoutVersion)
+    if (std::string e = FirstComplaint(run, {WholeNumber("layout", LLONG_MIN, LLONG_MAX)}); !e.empty()) return e;
+    if (run["layout"] != kLayoutVersion)
         return "has layout " + run["layout"].dump() + ", this version reads only layout " + std::to_string(kLayoutVersion);
-    for (const FieldRule& rule : {FieldRule{"score", "a whole number of at least 0", IsCount},
-                                   FieldRule{"ammos", "a whole number of at least 1", IsPositiveInt},
-                                   FieldRule{"launcherX", "a number", IsFiniteNumber},
-                                   FieldRule{"oneMoreChanceUsed", "true or false", IsBool},
-                                   FieldRule{"random", "an object", IsObject},
-                                   FieldRule{"rows", "an array", IsArray}})
-        if (std::string e = FieldComplaint(run, rule.field, rule.kind, rule.ok); !e.empty()) return e;
+    if (std::string e = FirstComplaint(run, {WholeNumber("score", 0, INT_MAX)}); !e.empty()) return e;
+    const long long score = run["score"].get<long long>();
+    // One ball to start with, and at most one more for each cell of each row dealt.
+    const long long mostBalls = std::min<long long>(INT_MAX, 1 + static_cast<long long>(limits.columns) * score);
+    if (std::string e = FirstComplaint(run, {WholeNumber("ammos", 1, mostBalls),
+                                              FloatWithin("launcherX", limits.launcherLeft, limits.launcherRight),
+                                              Boolean("oneMoreChanceUsed"),
+                                              {"random", "an object", [](const Json& v) { return v.is_object(); }},
+                                              List("rows", static_cast<size_t>(limits.rows))});
+        !e.empty())
+        return e;
+    if (std::string e = FirstComplaint(run["random"], {Unsigned("seed"), Unsigned("state")}); !e.empty())
+        return "random: " + e;
     // Only a daily run names its day.
     if (run.contains("daily"))
-        if (std::string e = FieldComplaint(run, "daily", "a whole number of at least 1", IsPositiveInt); !e.empty()) return e;
-    for (const char* field : {"seed", "state"})
-        if (std::string e = FieldComplaint(run["random"], field, "an unsigned whole number", IsUnsigned); !e.empty())
-            return "random: " + e;
+        if (std::string e = FirstComplaint(run, {WholeNumber("daily", 1, INT_MAX)}); !e.empty()) return e;
     const Json& rows = run["rows"];
     for (size_t i = 0; i < rows.size(); ++i) {
         const Json& row = rows[i];
         std::string where = "rows[" + std::to_string(i) + "]";
         if (!row.is_object()) return where + " is not an object";
-        for (const FieldRule& rule : {FieldRule{"x", "a number", IsFiniteNumber},
-                                       FieldRule{"y", "a number", IsFiniteNumber},
-                                       FieldRule{"objects", "an array", IsArray}})
-            if (std::string e = FieldComplaint(row, rule.field, rule.kind, rule.ok); !e.empty()) return where + ": " + e;
+        if (std::string e = FirstComplaint(row, {AnyFloat("x"), AnyFloat("y"), List("objects", static_cast<size_t>(limits.columns))});
+            !e.empty())
+            return where + ": " + e;
         const Json& objects = row["objects"];
         for (size_t k = 0; k < objects.size(); ++k)
-            if (std::string e = ValidateObject(objects[k]); !e.empty())
+            if (std::string e = ValidateObject(objects[k], row, score, limits); !e.empty())
                 return where + ".objects[" + std::to_string(k) + "]: " + e;
     }
     return "";
 }
 
-Json SavedRun::Parse(const std::string& text, std::string* error) {
+Json SavedRun::Parse(const std::string& text, const Limits& limits, std::string* error) {
     if (error) error->clear();
+    if (text.size() > kMaxTextBytes) {
+        if (error) *error = "is " + std::to_string(text.size()) + " bytes long, more than a run can be";
+        return nullptr;
+    }
     Result<Json> run = ParseJson(text);
     if (!run) {
         if (error) *error = "cannot be parsed: " + run.error().message;
         return nullptr;
     }
-    if (std::string e = Validate(*run); !e.empty()) {
+    if (std::string e = Validate(*run, limits); !e.empty()) {
         if (error) *error = e;
         return nullptr;
     }
     return *run;
 }
 
-Json SavedRun::ReadStored(const std::string& key, std::string* error) {
+Json SavedRun::ReadStored(const std::string& key, const Limits& limits, std::string* error) {
     if (error) error->clear();
     if (!HostStorage::HasKey(key)) return nullptr;
-    return Parse(HostStorage::GetString(key, ""), error);
+    return Parse(HostStorage::GetString(key, ""), limits, error);
 }
 
 void SavedRun::Check() {
     std::string error;
-    present = !ReadStored(storeKey, &error).is_null();
+    present = !ReadStored(storeKey, SceneLimits(), &error).is_null();
     if (!error.empty()) {
         Log::Warning("SavedRun: the saved run under \"" + storeKey + "\" " + error + "; it is dropped");
         HostStorage::DeleteKey(storeKey);
     }
-    Json daily = ReadStored(dailyStoreKey, &error);
+    Json daily = ReadStored(dailyStoreKey, SceneLimits(), &error);
     if (error.empty() && !daily.is_null() && daily.value("daily", 0) != DailyRun::Today())
         error = "is the daily run of another day";
     dailyPresent = error.empty() && !daily.is_null();
@@ -225,7 +307,7 @@ bool SavedRun::ContinueDaily() { return Resume(dailyStoreKey, DailyRun::Today())
 
 bool SavedRun::Resume(const std::string& key, int dailyDate) {
     std::string error;
-    Json run = ReadStored(key, &error);
+    Json run = ReadStored(key, SceneLimits(), &error);
     if (!run.is_null() && run.value("daily", 0) != dailyDate) {
         run = nullptr;
         error = dailyDate ? "is not today's daily run" : "is a daily run";
@@ -233,11 +315,15 @@ bool SavedRun::Resume(const std::string& key, int dailyDate) {
     bool& flag = dailyDate ? dailyPresent : present;
     if (run.is_null()) {
         if (error.empty()) error = "is not there";
-        Log::Warning("SavedRun: the saved run under \"" + key + "\" " + error + "; starting nothing");
+        Log::Warning("SavedRun: the saved run under \"" + key + "\" " + error + "; it is dropped, starting nothing");
         if (HostStorage::HasKey(key)) HostStorage::DeleteKey(key);
         flag = false;
         return false;
     }
+    // Out of the file before anything is built: should the rebuilt board bring the program
+    // down, the next start offers a new game only. KeepOnceRunning puts it back.
+    HostStorage::DeleteKey(key);
+    if (!HostStorage::Flush(kKeepWait)) Log::Warning("SavedRun: the store did not take the run's removal in time");
     GameManager& game = Need<GameManager>();
     RowsManager& rows = Need<RowsManager>();
     RowsGenerator& gen = Need<RowsGenerator>();
@@ -251,6 +337,7 @@ bool SavedRun::Resume(const std::string& key, int dailyDate) {
     launcher.setLocalPosition({run["launcherX"].get<float>(), at.y, at.z});
     Random::Shared().Restore(run["random"]["seed"].get<uint64_t>(), run["random"]["state"].get<uint64_t>());
     for (const Json& r : run["rows"]) {
+        if (!HoldsObjects(r)) continue;
         Row& row = gen.CreateEmptyRow(0);
         Vector3 rowAt = row.transform().position();
         row.transform().setPosition({r["x"].get<float>(), r["y"].get<float>(), rowAt.z});
@@ -268,8 +355,17 @@ bool SavedRun::Resume(const std::string& key, int dailyDate) {
     rows.ResumeAtAim();
     game.gameState = GameState::game;
     flag = true;
+    StartRoutine(KeepOnceRunning());
     Log::Info("SavedRun: continuing the run at score " + std::to_string(run["score"].get<int>()));
     return true;
+}
+
+Routine SavedRun::KeepOnceRunning() {
+    // The rebuilt bodies are handed to the physics before its step; after it, the board ran.
+    co_await WaitForFixedUpdate{};
+    // A new game or a game over in between has its own say.
+    const GameManager& game = Need<GameManager>();
+    if ((game.dailyDate ? dailyPresent : present) && game.gameState == GameState::game) Save();
 }
 
 }  // namespace bs

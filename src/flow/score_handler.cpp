@@ -1,7 +1,8 @@
 #include "flow/score_handler.h"
 
-#include "flow/game_manager.h"
+#include <climits>
 
+#include "flow/game_manager.h"
 #include "game/execution_order.h"
 #include "platform/host/host_sdk.h"
 
@@ -41,8 +42,8 @@ void ScoreHandler::Awake() {
     loadLifeTimeScoreFromPrefs();
     loadSpecialPointsFromDisks();
     loadNumberOfGamesFromDisks();
-    dailyBest = HostStorage::GetInt(dailyBestDisksName, 0);
-    dailyBestDate = HostStorage::GetInt(dailyBestDateDisksName, 0);
+    dailyBest = HostStorage::GetInt(dailyBestDisksName, 0, 0, INT_MAX);
+    dailyBestDate = HostStorage::GetInt(dailyBestDateDisksName, 0, 0, INT_MAX);
 }
 
 void ScoreHandler::increaseScore(int valueToAdd) {
@@ -91,10 +92,12 @@ void ScoreHandler::incrementNumberOfGames() {
 void ScoreHandler::saveSpecialPointsToDisks() { HostStorage::SetInt(specialPointsDisksName, specialPoints); }
 void ScoreHandler::saveHighScoreToPrefs() { HostStorage::SetInt(highScoreDisksName, highScore); }
 void ScoreHandler::saveLifeTimeScoreToPrefs() { HostStorage::SetInt(lifeTimeScoreDisksName, lifetimeScore); }
-void ScoreHandler::loadSpecialPointsFromDisks() { specialPoints = HostStorage::GetInt(specialPointsDisksName, 0); }
-void ScoreHandler::loadHighScoreFromPrefs() { highScore = HostStorage::GetInt(highScoreDisksName, 0); }
-void ScoreHandler::loadLifeTimeScoreFromPrefs() { lifetimeScore = HostStorage::GetInt(lifeTimeScoreDisksName, 0); }
-void ScoreHandler::loadNumberOfGamesFromDisks() { numberOfGames = HostStorage::GetInt(numberOfGamesDisksName, 0); }
+// Every record counts up from 0 and stops at int's top; a store edited by hand may hold
+// anything, which is clamped into that range (or read as 0 when it is no number), with a log line.
+void ScoreHandler::loadSpecialPointsFromDisks() { specialPoints = HostStorage::GetInt(specialPointsDisksName, 0, 0, INT_MAX); }
+void ScoreHandler::loadHighScoreFromPrefs() { highScore = HostStorage::GetInt(highScoreDisksName, 0, 0, INT_MAX); }
+void ScoreHandler::loadLifeTimeScoreFromPrefs() { lifetimeScore = HostStorage::GetInt(lifeTimeScoreDisksName, 0, 0, INT_MAX); }
+void ScoreHandler::loadNumberOfGamesFromDisks() { numberOfGames = HostStorage::GetInt(numberOfGamesDisksName, 0, 0, INT_MAX); }
 
 void ScoreHandler::reset() { score = 0; }
 

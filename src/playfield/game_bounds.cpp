@@ -43,6 +43,11 @@ void GameBounds::Awake() {
 Bounds GameBounds::leftBoundSize() const { return WallBounds(leftBound); }
 Bounds GameBounds::rightBoundSize() const { return WallBounds(rightBound); }
 Bounds GameBounds::upperBoundSize() const { return WallBounds(uppderBound); }
+Bounds GameBounds::bottomBoundSize() const { return WallBounds(bottomBound); }
+
+float GameBounds::innerBottom() const {
+    return (bottomBound ? bottomBound->transform.position().y : 0.0f) + 0.5f * bottomBoundSize().size.y;
+}
 
 Vector2 GameBounds::topLeftCorner() const {
     // The walls' origins count, not their colliders' centres.

@@ -23,6 +23,9 @@ public:
     Bounds leftBoundSize() const;
     Bounds rightBoundSize() const;
     Bounds upperBoundSize() const;
+    Bounds bottomBoundSize() const;
+    /// Inner bottom edge of the play area (the bottom wall's top), world y.
+    float innerBottom() const;
 
     void Awake() override;
 };

@@ -37,7 +37,7 @@ Row& InstantiateRowUnder(Transform& generator) {
 }  // namespace
 
 void RowsGenerator::Describe(TypeBuilder<RowsGenerator>& t) {
-    t.Field("numberOfBrickPerRow", &RowsGenerator::numberOfBrickPerRow, InRange{1, 20})
+    t.Field("numberOfBrickPerRow", &RowsGenerator::numberOfBrickPerRow, InRange{1, kMaxBricksPerRow})
         .Field("spaceBetweenEachBrick", &RowsGenerator::spaceBetweenEachBrick, InRange{0, 1})
         .Field("totalprob", &RowsGenerator::totalprob, InRange{1, 1000000})
         .Field("brickSpawnProbability", &RowsGenerator::brickSpawnProbability)

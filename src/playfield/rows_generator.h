@@ -10,7 +10,9 @@ class Row;
 class RowsGenerator : public Component, public Singleton<RowsGenerator> {
     BS_COMPONENT(RowsGenerator, Component)
 public:
+    /// Columns, 1 to kMaxBricksPerRow.
     int numberOfBrickPerRow = 7;
+    static constexpr int kMaxBricksPerRow = 20;
     /// Gap between cells, between the outer cells and the walls, and below the top wall.
     float spaceBetweenEachBrick = 0.05f;
     /// Local scale of every created brick and pickup; measured once when created.

@@ -194,11 +194,25 @@ TEST_F(AdvertisementManagerTest, TheRequestIsAPostOfTheExactBody) {
     EXPECT_TRUE(log.Has("clickId abc"));
     EXPECT_TRUE(log.Has(R"(<-data1-> {"event_type":"game_addiction","context":{"ad":{"callback":"abc"}}})"));
 
-    // The answer is only logged, whatever it holds.
+    // The answer is only logged, whatever it holds, and a long one only in part.
     r.success(HttpResponse{200, "ok", ""});
     r.fail(HttpResponse{500, "", "HTTP status 500"});
-    EXPECT_TRUE(log.Has("conversion report answered"));
-    EXPECT_TRUE(log.Has("conversion report failed"));
+    EXPECT_TRUE(log.Has("conversion report answered: status 200, ok"));
+    EXPECT_TRUE(log.Has("conversion report failed: status 500, HTTP status 500"));
+    r.success(HttpResponse{200, std::string(65536, 'a'), ""});
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_LT(log.lines.back().size(), 400u);
+    EXPECT_TRUE(log.lines.back().ends_with("... (65536 bytes)")) << log.lines.back();
+}
+
+// True when `text` is well-formed UTF-8, as the JSON library's strict writer sees it.
+bool ValidUtf8(const std::string& text) {
+    try {
+        (void)Json(text).dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
 }
 
 struct HostileIdCase {
@@ -206,6 +220,8 @@ struct HostileIdCase {
     std::string id;
     std::string readsBack;
 };
+
+void PrintTo(const HostileIdCase& c, std::ostream* out) { *out << c.name; }
 
 class HostileClickIdTest : public AdvertisementManagerTest, public ::testing::WithParamInterface<HostileIdCase> {};
 
@@ -222,11 +238,14 @@ TEST_P(HostileClickIdTest, BodyStaysValidJsonAndNoLogLineIsForged) {
     ASSERT_TRUE(body) << host->requests[0].options.data;
     EXPECT_EQ((*body)["event_type"], "lt_roi");
     EXPECT_EQ((*body)["context"]["ad"]["callback"].get<std::string>(), c.readsBack);
-    // Every line the id went into is one line, and none begins with the id's own level mark.
+    // Every line the id went into is one line, also for a reader that splits at Unicode line
+    // breaks, none begins with the id's own level mark, and every line is UTF-8.
     for (const std::string& line : log.lines) {
-        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+        for (const char* lineBreak : {"\r", "\n", "\xc2\x85", "\xe2\x80\xa8", "\xe2\x80\xa9"})
+            EXPECT_EQ(line.find(lineBreak), std::string::npos) << line;
         EXPECT_FALSE(line.starts_with("[error] forged")) << line;
         EXPECT_FALSE(line.starts_with("[info] too")) << line;
+        EXPECT_TRUE(ValidUtf8(line)) << line;
     }
 }
 
@@ -237,6 +256,10 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileIdCase{"lineBreaks", "x\n[error] forged\r\n[info] too", "x\n[error] forged\r\n[info] too"},
                       HostileIdCase{"controlBytes", std::string("a\0b\x01\x1f\x7f", 6), std::string("a\0b\x01\x1f\x7f", 6)},
                       HostileIdCase{"notUtf8", "ok\xff\xfe" "end\xc3", "ok\xef\xbf\xbd\xef\xbf\xbd" "end\xef\xbf\xbd"},
+                      HostileIdCase{"unicodeLineBreaks",
+                                    "x\xe2\x80\xa8[error] forged\xe2\x80\xa9[info] too\xc2\x85[error] forged",
+                                    "x\xe2\x80\xa8[error] forged\xe2\x80\xa9[info] too\xc2\x85[error] forged"},
+                      HostileIdCase{"overlongAndSurrogate", "a\xc0\xaf" "b\xed\xa0\x80", "a\xef\xbf\xbd\xef\xbf\xbd" "b\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
                       HostileIdCase{"chinese", "点击标识", "点击标识"}),
     [](const auto& param) { return std::string(param.param.name); });
 

@@ -155,6 +155,40 @@ TEST_F(ScoreHandlerTest, StoredCountersStopAtTheLargestIntInsteadOfWrappingRound
     EXPECT_EQ(scores().specialPoints, INT_MIN);
 }
 
+TEST_F(ScoreHandlerTest, AStoredRecordOutsideItsRangeOrOfTheWrongKindIsClampedWithOneLogLine) {
+    struct Case {
+        const char* name;
+        StoreValue stored;
+        int loaded;
+        const char* logged;  // empty: no line
+    };
+    const Case cases[] = {
+        {"in range", 120LL, 120, ""},
+        {"beyond int", 99999999999LL, INT_MAX, "\"SPECIALPOINTS\" holds 99999999999, outside 0 to 2147483647; 2147483647 is used"},
+        {"negative", -50LL, 0, "\"SPECIALPOINTS\" holds -50, outside 0 to 2147483647; 0 is used"},
+        {"far below int", -99999999999LL, 0, "holds -99999999999"},
+        {"text", std::string("lots"), 0, "\"SPECIALPOINTS\" holds the text \"lots\" where a whole number belongs; 0 is used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewEngine();
+        store().SetAll({{"SPECIALPOINTS", c.stored}});
+        std::vector<std::string> lines;
+        Log::SetSink([&lines](LogLevel level, const std::string& line) {
+            if (level != LogLevel::info) lines.push_back(line);
+        });
+        Load();
+        Log::SetSink({});
+        EXPECT_EQ(scores().specialPoints, c.loaded);
+        if (*c.logged == 0) {
+            EXPECT_TRUE(lines.empty()) << lines.front();
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+        }
+    }
+}
+
 TEST_F(ScoreHandlerTest, RenamedKeyMovesTheRecordAndLeavesTheOldKey) {
     store().SetInt("HIGHSCORE", 9);
     Load();

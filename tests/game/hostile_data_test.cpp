@@ -208,6 +208,8 @@ std::vector<HostileCase> Cases() {
         // An animation that never moves: the aiming arrow would never show.
         {"ZeroArrowShowVelocity", edit("scenes/game.json", R"("showVelocity": 2.5)", R"("showVelocity": 0)"),
          {"game.json", "showVelocity", "above 0"}},
+        {"HugeFontSize", edit("scenes/game.json", R"("fontSize": 96)", R"("fontSize": 100000)"),
+         {"game.json", "Canvas/", "fontSize", "at most 960"}},
         {"HugeCharacterSize", edit("templates/Brick.json", R"("characterSize": 0.44)", R"("characterSize": 100)"),
          {"Brick.json", "characterSize", "at most 5"}},
         // Data first used late in a game.

@@ -92,7 +92,7 @@ TEST(SavedRunProcess, AProgramKilledAtAnyMomentLeavesAWholeRunOrNone) {
         std::unique_ptr<Storage> store = Storage::Open(data / "store.sqlite3", SqliteStoreBackend());
         if (!store->HasKey(SavedRun::kDefaultStoreKey)) continue;
         std::string error;
-        Json run = SavedRun::Parse(store->GetString(SavedRun::kDefaultStoreKey, ""), &error);
+        Json run = SavedRun::Parse(store->GetString(SavedRun::kDefaultStoreKey, ""), {}, &error);
         EXPECT_FALSE(run.is_null()) << error << "\n" << store->GetString(SavedRun::kDefaultStoreKey, "");
         if (!run.is_null()) ++whole;
     }
@@ -113,7 +113,7 @@ TEST(SavedRunProcess, TheNextStartOffersTheKeptRunAndContinuesItAsKept) {
     EXPECT_EQ(played["savedRun"]["score"], played["score"]);
     std::unique_ptr<Storage> store = Storage::Open(data / "store.sqlite3", SqliteStoreBackend());
     std::string error;
-    const Json kept = SavedRun::Parse(store->GetString(SavedRun::kDefaultStoreKey, ""), &error);
+    const Json kept = SavedRun::Parse(store->GetString(SavedRun::kDefaultStoreKey, ""), {}, &error);
     ASSERT_FALSE(kept.is_null()) << error;
     store.reset();
 

@@ -2,7 +2,11 @@
 // stood, and a kept run that cannot be read is dropped with a log line.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
+
+#include <sqlite3.h>
 
 #include "../platform/temp_folder.h"
 #include "app/game_dump.h"
@@ -140,7 +144,7 @@ TEST_F(SavedRunTest, EveryTurnBoundaryKeepsAValidRunAndANewGameOrAGameOverRemove
     Storage& store = engine->storage();
     ASSERT_TRUE(RunUntil([&] { return !StoredRun(store).empty(); }, 10));
     std::string error;
-    Json run = SavedRun::Parse(StoredRun(store), &error);
+    Json run = SavedRun::Parse(StoredRun(store), {}, &error);
     ASSERT_FALSE(run.is_null()) << error;
     EXPECT_EQ(run["score"], 1);
     EXPECT_EQ(run["layout"], SavedRun::kLayoutVersion);
@@ -179,7 +183,7 @@ TEST_F(SavedRunTest, EveryTurnBoundaryKeepsAValidRunAndANewGameOrAGameOverRemove
     // over that follows removes it again.
     OneMoreChanceGUI::OnContinueVideoClosed(GUIManager::instance()->oneMoreChanceGUI.get(), true);
     EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
-    EXPECT_EQ(SavedRun::Parse(StoredRun(store), &error)["score"], Score()) << error;
+    EXPECT_EQ(SavedRun::Parse(StoredRun(store), {}, &error)["score"], Score()) << error;
     Frames(2);
     RowsManager::instance()->CreateNewRow();
     Frames(2);
@@ -252,6 +256,15 @@ std::string ValidRunWith(const std::string& field, const std::string& value) {
     return ToCompactText(run);
 }
 
+// The valid run with `rows` copies of its row, each holding `objects` copies of its brick.
+std::string ManyRows(int rows, int objects) {
+    Json run = *ParseJson(ValidRunWith("", ""));
+    Json row = run["rows"][0];
+    row["objects"] = Json(std::vector<Json>(static_cast<size_t>(objects), row["objects"][0]));
+    run["rows"] = Json(std::vector<Json>(static_cast<size_t>(rows), row));
+    return ToCompactText(run);
+}
+
 TEST_F(SavedRunTest, AKeptRunThatCannotBeReadIsDroppedWithALogLineAndOnlyANewGameIsOffered) {
     const BrokenRun cases[] = {
         {"not JSON", "{\"layout\":1,\"score\":", "cannot be parsed"},
@@ -261,10 +274,29 @@ TEST_F(SavedRunTest, AKeptRunThatCannotBeReadIsDroppedWithALogLineAndOnlyANewGam
         {"no score", ValidRunWith("score", "<none>"), "missing \"score\""},
         {"no balls", ValidRunWith("ammos", "0"), "\"ammos\""},
         {"random state lost", ValidRunWith("random/state", "<none>"), "random: missing \"state\""},
-        {"rows not a list", ValidRunWith("rows", "{}"), "\"rows\" is not an array"},
+        {"rows not a list", ValidRunWith("rows", "{}"), "\"rows\" is {}, not a list"},
         {"unknown object", ValidRunWith("rows/0/objects/0/type", "\"DRAGON\""), "rows[0].objects[0]: \"type\""},
         {"brick without life", ValidRunWith("rows/0/objects/0/life", "<none>"), "missing \"life\""},
         {"position not a number", ValidRunWith("rows/0/y", "\"high\""), "rows[0]: \"y\""},
+        // Beyond what a game can reach: each once crashed or stalled the continue.
+        {"launcher beyond a float", ValidRunWith("launcherX", "1e39"), "\"launcherX\" is 1e+39, not a number from"},
+        {"launcher far beyond a float", ValidRunWith("launcherX", "1e308"), "\"launcherX\""},
+        {"launcher beside the play area", ValidRunWith("launcherX", "3.5"), "\"launcherX\" is 3.5"},
+        {"row far beyond a float", ValidRunWith("rows/0/y", "1e39"), "rows[0]: \"y\" is 1e+39"},
+        {"brick above the play area", ValidRunWith("rows/0/y", "40"), "rows[0].objects[0]: lies at (-0.76, 40), outside the play area"},
+        {"brick beside the play area", ValidRunWith("rows/0/objects/0/x", "-3"), "outside the play area"},
+        {"rotation beyond a float", ValidRunWith("rows/0/objects/0/rotation", "-1e300"), "\"rotation\""},
+        {"a billion balls", ValidRunWith("ammos", "1000000000"), "\"ammos\" is 1000000000, not a whole number from 1 to 29"},
+        {"balls beyond an int", ValidRunWith("ammos", "99999999999"), "\"ammos\""},
+        {"score beyond an int", ValidRunWith("score", "2147483648"), "\"score\""},
+        {"brick above the score", ValidRunWith("rows/0/objects/0/life", "5"), "\"life\" is 5, not a whole number from 1 to 4"},
+        {"column beyond the row", ValidRunWith("rows/0/objects/0/column", "7"), "\"column\" is 7"},
+        {"ten thousand rows", ManyRows(10000, 1), "bytes long, more than a run can be"},
+        {"more rows than fit", ManyRows(23, 1), "not a list of at most 22"},
+        {"a hundred thousand objects", ManyRows(1, 100000), "bytes long, more than a run can be"},
+        {"nine thousand rows below a megabyte", ManyRows(9000, 0), "\"rows\" is"},
+        {"eight objects in seven columns", ManyRows(1, 8), "\"objects\""},
+        {"a run of more than a megabyte", ValidRunWith("pad", "\"" + std::string(1 << 20, 'x') + "\""), "bytes long"},
     };
     EXPECT_TRUE(SavedRun::Validate(*ParseJson(ValidRunWith("", ""))).empty());
     for (const BrokenRun& c : cases) {
@@ -302,6 +334,61 @@ TEST_F(SavedRunTest, AKeptRunThatCannotBeReadIsDroppedWithALogLineAndOnlyANewGam
     ASSERT_EQ(rows[0]["objects"].size(), 1u);
     EXPECT_EQ(rows[0]["objects"][0]["life"], 4);
     EXPECT_NEAR(rows[0]["objects"][0]["y"].get<double>(), 1.5, kTolerance);
+}
+
+// What the store file holds under the kept run's key, read as another program would.
+std::optional<std::string> KeptRunInFile(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> text;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT str_value FROM kv WHERE key = 'SAVEDRUN'", -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return text;
+}
+
+TEST_F(SavedRunTest, AContinuedRunIsOutOfTheFileWhileItIsRebuiltAndBackOnceTheBoardHasRun) {
+    TempFolder folder;
+    const std::filesystem::path file = folder / "store.sqlite3";
+    NewEngine(file, false);
+    engine->storage().SetInt("TUTORIALSHOWN", 1);
+    engine->storage().SetString(SavedRun::kDefaultStoreKey, ValidRunWith("", ""));
+    ASSERT_TRUE(engine->storage().Flush(std::chrono::seconds(10)));
+    LoadGame();
+    Frames(2);
+    // Every change of the kept run from the tap on, with what the file and the board held then.
+    struct Seen {
+        bool set;
+        bool inFile;
+        size_t rows;
+    };
+    std::vector<Seen> seen;
+    engine->storage().Watch([&](const StoreChanges& changes) {
+        auto it = changes.find(SavedRun::kDefaultStoreKey);
+        if (it == changes.end()) return;
+        seen.push_back({it->second.has_value(), KeptRunInFile(file).has_value(), RowsManager::instance()->liveRows().size()});
+    });
+    Tap("Canvas/MainMenu/ContinueButton");
+    Frames(2);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0].set) << "the run leaves the store first";
+    EXPECT_EQ(seen[0].rows, 0u) << "before anything is built";
+    EXPECT_TRUE(seen[1].set) << "and comes back";
+    EXPECT_EQ(seen[1].rows, 1u) << "once the board is rebuilt";
+    EXPECT_FALSE(seen[1].inFile) << "the removal reached the file before the rebuilt board ran";
+    ASSERT_TRUE(engine->storage().Flush(std::chrono::seconds(10)));
+    std::optional<std::string> back = KeptRunInFile(file);
+    ASSERT_TRUE(back);
+    std::string error;
+    Json run = SavedRun::Parse(*back, SavedRun::instance()->SceneLimits(), &error);
+    ASSERT_FALSE(run.is_null()) << error;
+    EXPECT_EQ(run["score"], 4);
+    EXPECT_EQ(run["ammos"], 3);
 }
 
 TEST_F(SavedRunTest, EveryKindOfRowObjectComesBackAsThatKind) {

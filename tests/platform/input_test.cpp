@@ -25,7 +25,7 @@ protected:
         engine.AddModule(std::move(module));
     }
     void Frame() { engine.Frame(1.0 / 60.0); }
-    void Script(const char* text) { input->setScript(InputScript::Parse(Json::parse(text), "test.json")); }
+    void Script(const char* text) { input->setScript(InputScript::Parse(text, "test.json")); }
     void RunToFrame(unsigned long long frame) {
         while (engine.frameCount() < frame) Frame();
     }
@@ -312,7 +312,7 @@ class InputScriptErrors : public ::testing::TestWithParam<MalformedScript> {};
 TEST_P(InputScriptErrors, NameTheFileTheEntryAndTheProblem) {
     const MalformedScript& c = GetParam();
     try {
-        InputScript::Parse(Json::parse(c.text), "bad.json");
+        InputScript::Parse(c.text, "bad.json");
         FAIL() << "accepted " << c.text;
     } catch (const DataError& e) {
         EXPECT_EQ(std::string(e.what()), c.message);

@@ -33,6 +33,21 @@ TEST(JsonFile, ValidTextParsesAsTheLibraryParsesIt) {
     }
 }
 
+TEST(JsonFile, ElementByElementEveryElementOfTheTopListComesInOrderAndAnythingElseIsNoList) {
+    for (const char* text : {R"([{"b": [1, {"c": 2}]}, 7, "x", [3, [4]], null, {}])", "[]", " [ [] ] "}) {
+        Json elements = Json::array();
+        size_t next = 0;
+        EXPECT_TRUE(JsonFile::ParseEach(text, "f.json", [&](size_t index, const Json& element) {
+            EXPECT_EQ(index, next++);
+            elements.push_back(element);
+        }));
+        EXPECT_EQ(elements, Json::parse(text)) << text;
+    }
+    for (const char* text : {R"({"a": [1, 2]})", "7", R"("[1]")"}) {
+        EXPECT_FALSE(JsonFile::ParseEach(text, "f.json", [](size_t, const Json&) { ADD_FAILURE(); })) << text;
+    }
+}
+
 TEST(JsonFile, DepthUpToTheLimitPassesAndOneMoreFails) {
     EXPECT_EQ(ErrorOf(Nest(JsonFile::kMaxDepth)), "");
     EXPECT_NE(ErrorOf(Nest(JsonFile::kMaxDepth + 1)).find("f.json: nested deeper than 256 levels"), std::string::npos);
@@ -49,6 +64,13 @@ class JsonFileRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(JsonFileRefuses, NamingTheFileTheFieldAndTheLines) {
     EXPECT_EQ(ErrorOf(GetParam().text), GetParam().message);
+    // Read element by element, the same text is refused in the same words.
+    try {
+        JsonFile::ParseEach(GetParam().text, "f.json", [](size_t, const Json&) {});
+        ADD_FAILURE() << "accepted element by element";
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

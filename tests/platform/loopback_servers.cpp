@@ -37,6 +37,7 @@ struct LoopbackHttpServer::Impl {
     std::thread thread;
     mutable std::mutex mutex;
     std::vector<ReceivedRequest> received;
+    std::atomic<size_t> hugeBytesSent{0};
 };
 
 LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
@@ -56,6 +57,17 @@ LoopbackHttpServer::LoopbackHttpServer() : impl_(std::make_unique<Impl>()) {
         record(req);
         res.status = 500;
         res.set_content("broken", "text/plain");
+    });
+    impl_->server.Post("/huge", [this, record](const httplib::Request& req, httplib::Response& res) {
+        record(req);
+        res.set_content_provider(kHugeAnswerBytes, "text/plain",
+                                 [this](size_t, size_t length, httplib::DataSink& sink) {
+                                     static const std::string chunk(64 * 1024, 'x');
+                                     const size_t n = std::min(length, chunk.size());
+                                     if (!sink.write(chunk.data(), n)) return false;
+                                     impl_->hugeBytesSent += n;
+                                     return true;
+                                 });
     });
     // One request per connection, so stopping never waits for an idle keep-alive connection.
     impl_->server.set_keep_alive_max_count(1);
@@ -79,6 +91,8 @@ std::vector<ReceivedRequest> LoopbackHttpServer::received() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->received;
 }
+
+size_t LoopbackHttpServer::hugeBytesSent() const { return impl_->hugeBytesSent; }
 
 SilentServer::SilentServer() { fd_ = BoundSocket(port_, true); }
 SilentServer::~SilentServer() { ::close(fd_); }

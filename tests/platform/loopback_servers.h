@@ -16,8 +16,9 @@ struct ReceivedRequest {
     std::string method, path, contentType, body;
 };
 
-/// An HTTP server on a free loopback port: "/ok" answers 200 "fine", "/error" answers 500.
-/// Also answers "/api/v2/conversion" with 200.
+/// An HTTP server on a free loopback port: "/ok" answers 200 "fine", "/error" answers 500,
+/// "/huge" answers 200 with kHugeAnswerBytes of "x" for as long as the client reads. Also
+/// answers "/api/v2/conversion" with 200.
 class LoopbackHttpServer {
 public:
     LoopbackHttpServer();
@@ -25,6 +26,10 @@ public:
     int port() const { return port_; }
     std::string Url(const std::string& path) const;
     std::vector<ReceivedRequest> received() const;
+    /// Bytes of "/huge" answers the client took before it stopped reading.
+    size_t hugeBytesSent() const;
+
+    static constexpr size_t kHugeAnswerBytes = size_t{1} << 30;
 
 private:
     struct Impl;

@@ -344,6 +344,18 @@ TEST_F(SimulatedHostTest, AnAnsweredRequestReachesSuccessOnTheMainThread) {
     EXPECT_EQ(host->counters().requestsAnswered, 1);
 }
 
+TEST_F(SimulatedHostTest, AHugeAnswerIsReadOnlyAsFarAsItIsKept) {
+    LoopbackHttpServer server;
+    Outcome out;
+    Send(*host, server.Url("/huge"), out);
+    ASSERT_TRUE(FramesUntil([&] { return out.success + out.fail > 0; }, 5));
+    EXPECT_EQ(out.success, 1) << out.response.errMsg;
+    EXPECT_EQ(out.response.statusCode, 200);
+    EXPECT_EQ(out.response.data, std::string(HttpTransport::kMaxBodyBytes, 'x'));
+    // What the sockets buffered between the two ends aside, the rest was never sent.
+    EXPECT_LT(server.hugeBytesSent(), size_t{64} << 20);
+}
+
 struct FailureCase {
     const char* name;
     int kind;  // 0: answers 500, 1: never answers, 2: closes at once, 3: nothing listens

@@ -31,6 +31,7 @@ public:
         }
         return {};
     }
+    uint64_t Sequence() const override { return 0; }
 
 private:
     MemoryMedium& medium_;
@@ -46,6 +47,7 @@ public:
     void PutAll(StoreChanges changes) override { (void)file_->Write(changes); }
     bool Flush(std::chrono::milliseconds) override { return true; }
     size_t PendingCount() const override { return 0; }
+    void SpillTakenIn() override {}
 
 private:
     std::unique_ptr<StoreFile> file_;
@@ -66,13 +68,13 @@ public:
         }
         return OpenedStore{std::make_unique<MemoryFile>(medium_), medium_.written};
     }
+    RecoveredStore Recover(const std::filesystem::path&) const override { return {medium_.written, std::nullopt}; }
     Result<std::string> MoveAside(const std::filesystem::path& file) const override {
         ++movedAside;
         medium_.written.clear();
         return file.string() + ".aside";
     }
-    std::unique_ptr<StoreWriter> MakeWriter(std::unique_ptr<StoreFile> file, std::string, std::filesystem::path,
-                                            std::chrono::milliseconds) const override {
+    std::unique_ptr<StoreWriter> MakeWriter(std::unique_ptr<StoreFile> file, StoreWriterSettings) const override {
         return std::make_unique<DirectWriter>(std::move(file));
     }
 
@@ -122,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"damaged", {{Kind::damaged, "not a store"}}, {A::readWrite, A::readWrite}, true, 1},
         RuleCase{"damagedTwice", {{Kind::damaged, "x"}, {Kind::damaged, "x"}}, {A::readWrite, A::readWrite}, false, 1},
         RuleCase{"denied", {{Kind::denied, "read-only"}}, {A::readWrite, A::readOnly}, false, 0},
-        RuleCase{"failed", {{Kind::failed, "odd"}}, {A::readWrite}, false, 0}),
+        // Readable but not writable (a full disk): read, and changes kept as for a busy medium.
+        RuleCase{"failed", {{Kind::failed, "odd"}}, {A::readWrite, A::readOnly}, true, 0},
+        RuleCase{"failedAndUnreadable", {{Kind::failed, "odd"}, {Kind::failed, "odd"}}, {A::readWrite, A::readOnly},
+                 false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StorageRules, AMediumStillBusyAfterTheWaitStopsTheOpen) {

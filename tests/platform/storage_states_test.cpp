@@ -3,12 +3,15 @@
 #include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/storage.h"
 
+#include "store_write_count.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -16,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace bs {
@@ -70,6 +74,66 @@ private:
     std::thread releaser_;
 };
 
+// A file system of 512 KiB mounted over a folder, the folder's files moved onto it; at the
+// end they are moved back and it is unmounted. Only root may mount.
+class SmallDisk {
+public:
+    static constexpr const char* kFiller = "filler.bin";
+
+    explicit SmallDisk(fs::path folder) : folder_(std::move(folder)), held_(folder_.string() + ".held") {
+        fs::create_directories(held_);
+        for (const auto& entry : fs::directory_iterator(folder_)) fs::rename(entry.path(), held_ / entry.path().filename());
+        if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=512k") != 0) {
+            why_ = std::strerror(errno);
+            MoveAll(held_, folder_);
+            return;
+        }
+        mounted_ = true;
+        MoveAll(held_, folder_);
+    }
+    ~SmallDisk() {
+        if (!mounted_) return;
+        Free();
+        MoveAll(folder_, held_);
+        EXPECT_EQ(::umount(folder_.c_str()), 0) << std::strerror(errno);
+        MoveAll(held_, folder_);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    // Fills the disk but for `leftKiB`.
+    void Fill(size_t leftKiB) {
+        const std::string page(4096, 'f');
+        {
+            std::ofstream out(folder_ / kFiller, std::ios::binary);
+            while (out.write(page.data(), static_cast<std::streamsize>(page.size())) && out.flush()) {
+            }
+        }
+        const auto size = fs::file_size(folder_ / kFiller);
+        fs::resize_file(folder_ / kFiller, size > leftKiB * 1024 ? size - leftKiB * 1024 : 0);
+    }
+
+    void Free() {
+        std::error_code ec;
+        fs::remove(folder_ / kFiller, ec);
+    }
+
+private:
+    // Across file systems: copied, then removed.
+    static void MoveAll(const fs::path& from, const fs::path& to) {
+        for (const auto& entry : fs::directory_iterator(from)) {
+            fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
+            fs::remove(entry.path());
+        }
+    }
+
+    fs::path folder_, held_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
 class StoreStatesTest;
 
 struct StoreState {
@@ -78,6 +142,7 @@ struct StoreState {
     void (*prepare)(StoreStatesTest&);                 // puts the file into the state
     void (*whileOpen)(StoreStatesTest&, Storage&);     // after the game changed a record
     void (*restore)(StoreStatesTest&);                 // undoes what the test may not leave behind
+    bool smallDisk;                                    // the folder is on a disk of 512 KiB (root only)
     bool readsRecords, keepsChanges, movedAside;
     int recordAfterwards;                              // what the next healthy open finds
     const char* logSays;
@@ -91,6 +156,7 @@ public:
     fs::path dir_ = folder_ / "saves";
     fs::path file_ = dir_ / "store.sqlite3";
     std::unique_ptr<LockHolder> holder_;
+    std::unique_ptr<SmallDisk> disk_;
 
     void Seed() {
         auto store = Storage::Open(file_, SqliteStoreBackend());
@@ -143,6 +209,14 @@ void HoldTheWriteLock(StoreStatesTest& t) {
     t.holder_ = std::make_unique<LockHolder>(
         t.file_, "BEGIN IMMEDIATE; REPLACE INTO kv(key, int_value) VALUES('OTHER', 5);");
 }
+// Full before the start: no room for the log's index, a little for a file of changes.
+void FillTheDisk(StoreStatesTest& t) { t.disk_->Fill(8); }
+void FreeTheDisk(StoreStatesTest& t) { t.disk_.reset(); }
+void FreeTheDiskWhileOpen(StoreStatesTest& t, Storage& store) {
+    EXPECT_FALSE(store.Flush(300ms)) << "written to a full disk";
+    t.disk_->Free();
+    EXPECT_TRUE(store.Flush(10s)) << "not written once the disk had room";
+}
 void ReleaseOnceTheChangeWaits(StoreStatesTest& t, Storage& store) {
     // The change waits in memory instead of holding up the caller.
     EXPECT_EQ(store.PendingCount(), 1u);
@@ -153,7 +227,13 @@ void ReleaseOnceTheChangeWaits(StoreStatesTest& t, Storage& store) {
 
 TEST_P(StoreStatesTest, RecordsAreReadAndNeverLost) {
     const StoreState& state = GetParam();
+    if (state.smallDisk && ::geteuid() != 0) GTEST_SKIP() << "mounting a 512 KiB file system needs root";
     if (state.seeded) Seed();
+    if (state.smallDisk) {
+        fs::create_directories(dir_);
+        disk_ = std::make_unique<SmallDisk>(dir_);
+        if (!disk_->mounted()) GTEST_SKIP() << "cannot mount a 512 KiB file system here: " << disk_->why();
+    }
     const std::string bytesSeeded = state.seeded ? ReadBytes(file_) : "";
     state.prepare(*this);
     // A file of mode 000 cannot be read back here but by root; its bytes are the seeded ones.
@@ -179,7 +259,7 @@ TEST_P(StoreStatesTest, RecordsAreReadAndNeverLost) {
         EXPECT_EQ(Names(""), filesBefore) << "and nothing is made beside it";
     }
     auto reopened = Storage::Open(file_, SqliteStoreBackend());
-    EXPECT_EQ(reopened->GetInt("LIFETIMESCORE", 0), state.recordAfterwards);
+    EXPECT_EQ(reopened->GetInt("LIFETIMESCORE", 0), state.recordAfterwards) << log;
     if (std::string(state.name) == "WalHeldByAnotherWriter") {
         EXPECT_EQ(reopened->GetInt("OTHER", 0), 5) << "the other program's write is kept too";
     }
@@ -192,21 +272,26 @@ const bool kRoot = ::geteuid() == 0;
 INSTANTIATE_TEST_SUITE_P(
     States, StoreStatesTest,
     ::testing::Values(
-        StoreState{"Fresh", false, Nothing, NothingWhileOpen, Nothing, false, true, false, kNewRecord, ""},
-        StoreState{"NotADatabase", true, WriteGarbage, NothingWhileOpen, Nothing, false, true, true, kNewRecord,
+        StoreState{"Fresh", false, Nothing, NothingWhileOpen, Nothing, false, false, true, false, kNewRecord, ""},
+        StoreState{"NotADatabase", true, WriteGarbage, NothingWhileOpen, Nothing, false, false, true, true, kNewRecord,
                    "file is not a database"},
-        StoreState{"ForeignTable", true, MakeForeignTable, NothingWhileOpen, Nothing, false, false, false, 0,
+        StoreState{"ForeignTable", true, MakeForeignTable, NothingWhileOpen, Nothing, false, false, false, false, 0,
                    "no such column"},
-        StoreState{"FileMode444", true, FileMode444, NothingWhileOpen, RestoreModes, true, false, false, kRecord,
+        StoreState{"FileMode444", true, FileMode444, NothingWhileOpen, RestoreModes, false, true, false, false, kRecord,
                    "changes will not be kept"},
-        StoreState{"FileMode000", true, FileMode000, NothingWhileOpen, RestoreModes, kRoot, false, false, kRecord,
+        StoreState{"FileMode000", true, FileMode000, NothingWhileOpen, RestoreModes, false, kRoot, false, false, kRecord,
                    "will not be kept"},
-        StoreState{"ReadOnlyFolder", true, FolderMode555, NothingWhileOpen, RestoreModes, true, false, false,
+        StoreState{"ReadOnlyFolder", true, FolderMode555, NothingWhileOpen, RestoreModes, false, true, false, false,
                    kRecord, "changes will not be kept"},
-        StoreState{"LockedThenFreed", true, LockExclusivelyForAWhile, NothingWhileOpen, Nothing, true, true, false,
+        StoreState{"LockedThenFreed", true, LockExclusivelyForAWhile, NothingWhileOpen, Nothing, false, true, true, false,
                    kNewRecord, "locked by another program"},
-        StoreState{"WalHeldByAnotherWriter", true, HoldTheWriteLock, ReleaseOnceTheChangeWaits, Nothing, true,
-                   true, false, kNewRecord, "saved as soon as the store can be written"}),
+        StoreState{"WalHeldByAnotherWriter", true, HoldTheWriteLock, ReleaseOnceTheChangeWaits, Nothing, false, true,
+                   true, false, kNewRecord, "saved as soon as the store can be written"},
+        // The log's index cannot be made: read, and the run's changes kept beside the store.
+        StoreState{"DiskFullAtStart", true, FillTheDisk, NothingWhileOpen, FreeTheDisk, true, true, true, false,
+                   kNewRecord, "can only be read for now"},
+        StoreState{"DiskFullThenFreed", true, FillTheDisk, FreeTheDiskWhileOpen, FreeTheDisk, true, true, true, false,
+                   kNewRecord, "can be written again"}),
     [](const auto& state) { return std::string(state.param.name); });
 
 // ---- locks that do not go away ----
@@ -291,6 +376,79 @@ TEST_F(StoreLockTest, ChangesAStoreHeldPastTheExitCannotTakeAreKeptForTheNextSta
     EXPECT_FALSE(fs::exists(spill)) << "removed once its changes are in the store";
     freed.reset();
     EXPECT_EQ(Storage::Open(file_, SqliteStoreBackend())->GetInt("SPECIALPOINTS", 0), 7);
+}
+
+}  // namespace
+}  // namespace bs
+
+namespace bs {
+namespace {
+
+// Three starts in a row: a spill kept while the store was held, the next run taking it
+// in while still held and saving newer values once it is freed, and the run after that.
+TEST_F(StoreLockTest, ASpillIsTakenInOnceAndNeverPutsACounterBack) {
+    Seed();
+    const fs::path spill = file_.string() + ".unsaved.json";
+    ::testing::internal::CaptureStderr();
+    {
+        auto first = Storage::Open(file_, SqliteStoreBackend(), StorageOptions{.closeWait = 200ms});
+        holder_ = std::make_unique<LockHolder>(file_, "BEGIN IMMEDIATE; DELETE FROM kv WHERE key = 'filler0';");
+        first->SetInt("LIFETIMESCORE", 92);
+        first->SetInt("SPECIALPOINTS", 10);
+    }
+    ASSERT_TRUE(fs::exists(spill));
+    {
+        // Still held at the next start; freed during the run, which then saves newer values.
+        auto second = Storage::Open(file_, SqliteStoreBackend(), StorageOptions{.closeWait = 200ms});
+        EXPECT_EQ(second->GetInt("LIFETIMESCORE", 0), 92);
+        EXPECT_TRUE(fs::exists(spill));
+        holder_->Release();
+        second->SetInt("LIFETIMESCORE", 128);
+        second->SetInt("SPECIALPOINTS", 13);
+        ASSERT_TRUE(second->Flush(10s));
+        EXPECT_FALSE(fs::exists(spill)) << "gone once the store holds its values or newer ones";
+    }
+    auto third = Storage::Open(file_, SqliteStoreBackend());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(third->GetInt("LIFETIMESCORE", 0), 128) << log;
+    EXPECT_EQ(third->GetInt("SPECIALPOINTS", 0), 13) << log;
+    EXPECT_EQ(log.find("saved the 2 changes a previous run kept"), std::string::npos) << "applied a second time: " << log;
+}
+
+TEST_F(StoreLockTest, ASpillKeptBeforeTheStoresLastSaveIsDroppedAndOneKeptAfterItIsTakenIn) {
+    Seed();
+    const fs::path spill = file_.string() + ".unsaved.json";
+    auto SpillOf = [&](const std::string& text) { std::ofstream(spill, std::ios::trunc) << text; };
+    // "LIFETIMESCORE" and "SPECIALPOINTS" in the file's hex.
+    const std::string older =
+        R"({"unsaved": [{"key": "4c49464554494d4553434f5245", "int": 20}, {"key": "5350454349414c504f494e5453", "int": 4}]})";
+    auto sequence = [&] { return test::StoreWriteCount(file_); };
+    ASSERT_GT(sequence(), 0) << "the seeded store has been written";
+
+    struct Case {
+        const char* name;
+        std::string text;
+        int lifetimeAfter;
+        bool dropped;
+    };
+    const long long now = sequence();
+    const Case cases[] = {
+        // A run killed between saving and removing the file it had taken in leaves it behind.
+        {"kept one write before", R"({"sequence": )" + std::to_string(now - 1) + ", " + older.substr(1), kRecord, true},
+        // Written before files kept a sequence: that of a store that never counted.
+        {"from an older version", older, kRecord, true},
+        {"kept against the store as it is", R"({"sequence": )" + std::to_string(now) + ", " + older.substr(1), 20, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpillOf(c.text);
+        ::testing::internal::CaptureStderr();
+        auto store = Storage::Open(file_, SqliteStoreBackend());
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(store->GetInt("LIFETIMESCORE", 0), c.lifetimeAfter) << log;
+        EXPECT_EQ(log.find("newer, so they are dropped") != std::string::npos, c.dropped) << log;
+        EXPECT_FALSE(fs::exists(spill));
+    }
 }
 
 }  // namespace

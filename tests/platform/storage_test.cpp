@@ -2,6 +2,7 @@
 #include "platform/store/storage.h"
 
 #include "platform/data/json.h"
+#include "store_write_count.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,8 @@ struct Damage {
     void (*apply)(const fs::path& file);
     // Part of SQLite's own words that the warning must carry.
     const char* reason;
+    // Entries of the damaged file that can still be read and reach the new store.
+    size_t recovered;
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
@@ -172,9 +175,31 @@ void OverwriteAPage(const fs::path& file) {
     io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
 }
 
+// Only the key index: every row can still be read past it.
+void OverwriteTheKeyIndex(const fs::path& file) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto number = [db](const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        long long value = -1;
+        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        return value;
+    };
+    const long long page = number("PRAGMA page_size");
+    const long long root = number("SELECT rootpage FROM sqlite_master WHERE type = 'index' AND tbl_name = 'kv'");
+    sqlite3_close(db);
+    ASSERT_GT(root, 1) << "no key index";
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp((root - 1) * page);
+    std::string junk(static_cast<size_t>(page), '\xA5');
+    io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
 class StorageDamageTest : public StorageTest, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(StorageDamageTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore) {
+TEST_P(StorageDamageTest, DamagedFileIsMovedAsideAndWhatCanStillBeReadIsKept) {
     {
         auto store = Storage::Open(file_, SqliteStoreBackend());
         for (int i = 0; i < 100; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
@@ -191,7 +216,14 @@ TEST_P(StorageDamageTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore) {
     EXPECT_NE(log.find(file_.string()), std::string::npos) << log;
     EXPECT_NE(log.find(GetParam().reason), std::string::npos) << log;
     EXPECT_EQ(store->File(), file_);
-    EXPECT_EQ(store->AllAsJson(), Json::object());
+    // What could still be read is in the new store, and the log says what.
+    Json entries = store->AllAsJson();
+    EXPECT_EQ(entries.size(), GetParam().recovered) << log;
+    for (const auto& [key, value] : entries.items()) EXPECT_EQ(value, std::string(200, 'v')) << key;
+    if (GetParam().recovered > 0) {
+        EXPECT_NE(log.find(std::to_string(GetParam().recovered) + " entries could still be read"), std::string::npos)
+            << log;
+    }
 
     // The main file, its log and (when SQLite made one) the log's index, all under one name.
     auto aside = FilesNamed("store.sqlite3.damaged-");
@@ -202,16 +234,47 @@ TEST_P(StorageDamageTest, DamagedFileIsMovedAsideAndReplacedByAnEmptyStore) {
     EXPECT_EQ(aside.back(), aside[0].string() + "-wal");
     EXPECT_EQ(ReadBytes(aside.back()), "stale log");
 
-    // The replacement is a working store that persists.
+    // The replacement is a working store that persists, with what was taken in.
     store->SetInt("fresh", 1);
     store.reset();
-    EXPECT_EQ(Storage::Open(file_, SqliteStoreBackend())->GetInt("fresh", 0), 1);
+    auto reopened = Storage::Open(file_, SqliteStoreBackend());
+    EXPECT_EQ(reopened->GetInt("fresh", 0), 1);
+    EXPECT_EQ(reopened->AllAsJson().size(), GetParam().recovered + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StorageDamageTest,
-                         ::testing::Values(Damage{"NotADatabase", WriteGarbage, "file is not a database"},
-                                           Damage{"OverwrittenPage", OverwriteAPage, "integrity check"}),
+                         ::testing::Values(Damage{"NotADatabase", WriteGarbage, "file is not a database", 0},
+                                           Damage{"OverwrittenPage", OverwriteAPage, "integrity check", 0},
+                                           Damage{"OverwrittenKeyIndex", OverwriteTheKeyIndex, "integrity check", 100}),
                          [](const auto& kind) { return std::string(kind.param.name); });
+
+TEST_F(StorageTest, ADamagedStoresReadableEntriesAndASpillKeptAgainstItReachTheNewStoreInOneChange) {
+    {
+        auto store = Storage::Open(file_, SqliteStoreBackend());
+        for (int i = 0; i < 100; ++i) store->SetString("key" + std::to_string(i), std::string(200, 'v'));
+    }
+    // The count of writes the file keeps in its header.
+    auto writes = [&] { return test::StoreWriteCount(file_); };
+    const long long sequence = writes();
+    OverwriteTheKeyIndex(file_);
+    // "key5" and "key7" in the file's hex: one changed, one removed since.
+    WriteBytes(file_.string() + ".unsaved.json",
+               R"({"sequence": )" + std::to_string(sequence) +
+                   R"(, "unsaved": [{"key": "6b657935", "str": "7370696c6c6564"}, {"key": "6b657937", "remove": true}]})");
+
+    ::testing::internal::CaptureStderr();
+    auto store = Storage::Open(file_, SqliteStoreBackend());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store->GetString("key5", ""), "spilled") << log;
+    EXPECT_FALSE(store->HasKey("key7")) << log;
+    EXPECT_EQ(store->AllAsJson().size(), 99u) << log;
+    store.reset();
+    EXPECT_EQ(writes(), 1) << "the new store took both in one write";
+    EXPECT_TRUE(FilesNamed("store.sqlite3.unsaved.json").empty());
+    auto reopened = Storage::Open(file_, SqliteStoreBackend());
+    EXPECT_EQ(reopened->GetString("key5", ""), "spilled");
+    EXPECT_EQ(reopened->AllAsJson().size(), 99u);
+}
 
 TEST_F(StorageTest, MemoryStoreWritesNoFile) {
     fs::path before = fs::current_path();

@@ -52,10 +52,16 @@ void ToggleFullscreenOnKeys() {
 }
 
 int Run(const Options& options) {
-    // Before SDL starts, which then leaves these handlers alone.
-    StopSignal::Install();
     ApplyRunOptions(options);
 
+    // Both output targets are checked before the run, which could be long, not after it.
+    for (const std::string* target : {&options.dumpFile, &options.screenshotFile}) {
+        if (target->empty()) continue;
+        if (Result<void> ready = Files::CanWrite(*target); !ready) {
+            Log::Error(ready.error().message);
+            return 1;
+        }
+    }
     if (Result<void> made = Files::CreateFolder(Files::DataFolder()); !made) Log::Error(made.error().message);
     // Held until the engine, and with it the store, is gone.
     Result<std::unique_ptr<InstanceLock>> lock = InstanceLock::Acquire(Files::DataFolder());
@@ -63,8 +69,11 @@ int Run(const Options& options) {
         Log::Error(lock.error().message);
         return 1;
     }
-    std::unique_ptr<Engine> running = StartRun(
-        options, [] { return Storage::Open(Files::DataFolder() / "store.sqlite3", SqliteStoreBackend()); });
+    std::unique_ptr<Engine> running = StartRun(options, [] {
+        // A second stop signal ends the wait for a busy store at exit; its changes go aside.
+        return Storage::Open(Files::DataFolder() / "store.sqlite3", SqliteStoreBackend(),
+                             StorageOptions{.giveUpWaiting = [] { return StopSignal::GiveUpWaiting(); }});
+    });
     Engine& engine = *running;
 
     long long frames = options.frames;
@@ -100,6 +109,9 @@ int Run(const Options& options) {
             status = 1;
         }
     }
+    // The store goes with the engine and may wait for a busy file; a signal during that wait
+    // still sets the status.
+    running.reset();
     if (int signal = StopSignal::Received()) {
         Log::Info("stopped by signal " + std::to_string(signal));
         status = 128 + signal;
@@ -110,6 +122,9 @@ int Run(const Options& options) {
 }  // namespace
 
 int RunApp(int argc, char** argv) {
+    // First of all (and before SDL starts, which then leaves these handlers alone): what comes
+    // before is only the system loading the program and its libraries.
+    StopSignal::Install();
     std::string error;
     std::optional<Options> options = Options::Parse(argc, argv, error);
     if (!options) {

@@ -107,8 +107,10 @@ Result<void> CreateFolder(const fs::path& folder) {
                  (inTheWay || !made ? std::string("a file is in the way") : made.message())};
 }
 
-Result<void> WriteAll(const fs::path& file, std::string_view content) {
-    // The rename below would put a regular file in place of whatever stands there.
+namespace {
+// The temporary that WriteAll writes `file` through once its folders are there.
+Result<fs::path> Temporary(const fs::path& file) {
+    // The rename that follows would put a regular file in place of whatever stands there.
     std::error_code ec;
     fs::file_status existing = fs::symlink_status(file, ec);
     if (!ec && existing.type() != fs::file_type::not_found && existing.type() != fs::file_type::regular) {
@@ -123,7 +125,26 @@ Result<void> WriteAll(const fs::path& file, std::string_view content) {
     static std::atomic<unsigned> counter{0};
     fs::path temporary = file;
     temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return temporary;
+}
+}  // namespace
 
+Result<void> CanWrite(const fs::path& file) {
+    Result<fs::path> temporary = Temporary(file);
+    if (!temporary) return temporary.error();
+    // A file made and removed again: the folder takes new files (its mode, a read-only disk).
+    int fd = ::open(temporary->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return Error{"cannot write " + file.string() + ": " + OsError()};
+    ::close(fd);
+    ::unlink(temporary->c_str());
+    return {};
+}
+
+Result<void> WriteAll(const fs::path& file, std::string_view content) {
+    Result<fs::path> made = Temporary(file);
+    if (!made) return made.error();
+    const fs::path& temporary = *made;
+    std::error_code ec;
     if (Result<void> written = WriteAndSync(temporary, content); !written) {
         fs::remove(temporary, ec);
         return Error{"cannot write " + file.string() + ": " + written.error().message};

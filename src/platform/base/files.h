@@ -25,6 +25,10 @@ Result<std::string> ReadAll(const std::filesystem::path& file, size_t limit = kM
 /// its folders; on failure any old content stays intact and the error names the path. Only a
 /// regular file is replaced: a FIFO, a symbolic link, a device or a folder at the path fails.
 Result<void> WriteAll(const std::filesystem::path& file, std::string_view content);
+/// Checks ahead that WriteAll(file, ...) can go through: creates its folders and a file beside
+/// it, which it removes again; fails as WriteAll would (something other than a regular file at
+/// the path, a folder that cannot be made or takes no new file), naming the path.
+Result<void> CanWrite(const std::filesystem::path& file);
 /// Creates the folder and its parents; fails, naming the folder, when it is not there afterwards.
 Result<void> CreateFolder(const std::filesystem::path& folder);
 /// True when something exists at the path; false also when it cannot be checked.

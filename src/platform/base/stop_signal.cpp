@@ -1,5 +1,6 @@
 #include "platform/base/stop_signal.h"
 
+#include <atomic>
 #include <csignal>
 #include <initializer_list>
 
@@ -8,12 +9,16 @@
 namespace bs::StopSignal {
 
 namespace {
-// Written by the handler, so only a lock-free atomic type will do.
-volatile std::sig_atomic_t gReceived = 0;
+// Written by the handler, so only lock-free atomics will do. Two signals may be handled at
+// once on two threads; the count tells them apart.
+std::atomic<int> gCount{0};
+std::atomic<int> gReceived{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 
 void Note(int signal) {
-    if (gReceived != 0) ::_exit(128 + signal);
-    gReceived = signal;
+    const int earlier = gCount.fetch_add(1);
+    if (earlier == 0) gReceived = signal;
+    else if (earlier >= 2) ::_exit(128 + signal);
 }
 
 void Set(void (*handler)(int)) {
@@ -28,5 +33,7 @@ void Set(void (*handler)(int)) {
 void Install() { Set(Note); }
 
 int Received() { return gReceived; }
+
+bool GiveUpWaiting() { return gCount >= 2; }
 
 }  // namespace bs::StopSignal

@@ -8,12 +8,20 @@
 
 namespace bs {
 
+namespace {
+// The answer as far as it is kept; `cut` when it went on past that and reading was stopped.
+struct KeptBody {
+    std::string text;
+    bool cut = false;
+};
+}  // namespace
+
 struct CurlTransport::Transfer {
     uint64_t id = 0;
     HttpJob job;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
-    std::string body;
+    KeptBody body;
     char error[CURL_ERROR_SIZE] = {};
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -25,12 +33,15 @@ namespace {
 
 CURLM* Multi(void* p) { return static_cast<CURLM*>(p); }
 
+// Keeps the answer up to kMaxBodyBytes; past that it stops the transfer (a short count is a
+// write error to libcurl), so a huge answer is never read to its end only to be dropped.
 size_t KeepBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::string*>(user);
-    size_t n = size * count;
-    if (body->size() < HttpTransport::kMaxBodyBytes)
-        body->append(data, std::min(n, HttpTransport::kMaxBodyBytes - body->size()));
-    return n;
+    auto* body = static_cast<KeptBody*>(user);
+    const size_t n = size * count, room = HttpTransport::kMaxBodyBytes - body->text.size();
+    body->text.append(data, std::min(n, room));
+    if (n <= room) return n;
+    body->cut = true;
+    return 0;
 }
 
 bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
@@ -155,12 +166,13 @@ void CurlTransport::Run() {
             Transfer* t = nullptr;
             curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
             HttpResult r;
-            if (msg->data.result == CURLE_OK) {
+            // An answer cut where the kept bytes end is still an answer: its status came first.
+            if (msg->data.result == CURLE_OK || (msg->data.result == CURLE_WRITE_ERROR && t->body.cut)) {
                 long status = 0;
                 curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &status);
                 r.answered = true;
                 r.status = static_cast<int>(status);
-                r.body = std::move(t->body);
+                r.body = std::move(t->body.text);
             } else {
                 r.error = t->error[0] ? t->error : curl_easy_strerror(msg->data.result);
             }

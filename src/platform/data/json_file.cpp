@@ -137,6 +137,14 @@ private:
     std::vector<Level> stack_;
 };
 
+[[noreturn]] void NotJson(const Json::exception& e, const std::string& name) {
+    // Drop the "[json.exception.parse_error.101] " prefix; the rest names the place.
+    std::string_view message = e.what();
+    if (auto close = message.find("] "); message.starts_with('[') && close != std::string_view::npos)
+        message.remove_prefix(close + 2);
+    throw DataError(name + ": not valid JSON: " + std::string(message));
+}
+
 }  // namespace
 
 Json JsonFile::Parse(std::string_view text, const std::string& name) {
@@ -144,12 +152,36 @@ Json JsonFile::Parse(std::string_view text, const std::string& name) {
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
-        // Drop the "[json.exception.parse_error.101] " prefix; the rest names the place.
-        std::string_view message = e.what();
-        if (auto close = message.find("] "); message.starts_with('[') && close != std::string_view::npos)
-            message.remove_prefix(close + 2);
-        throw DataError(name + ": not valid JSON: " + std::string(message));
+        NotJson(e, name);
     }
+}
+
+bool JsonFile::ParseEach(std::string_view text, const std::string& name,
+                         const std::function<void(size_t index, const Json& element)>& each) {
+    ShapeCheck(text, name).Run();
+    bool list = true, started = false;
+    size_t index = 0;
+    // Each element of the top list is handed on when it ends and then dropped from the tree
+    // (the callback's false), so the parser never holds more than the one being read.
+    auto callback = [&](int depth, Json::parse_event_t event, Json& parsed) {
+        if (!started) {
+            started = true;
+            list = event == Json::parse_event_t::array_start;
+        }
+        if (!list) return false;
+        const bool elementEnds = depth == 1 && (event == Json::parse_event_t::value ||
+                                                event == Json::parse_event_t::object_end ||
+                                                event == Json::parse_event_t::array_end);
+        if (!elementEnds) return true;
+        each(index++, parsed);
+        return false;
+    };
+    try {
+        (void)Json::parse(text.begin(), text.end(), callback);
+    } catch (const Json::exception& e) {
+        NotJson(e, name);
+    }
+    return list;
 }
 
 Json JsonFile::Read(const std::filesystem::path& file) {

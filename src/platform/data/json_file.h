@@ -1,6 +1,7 @@
 #pragma once
 // Reading data files as JSON, with the limits every loader shares.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,12 @@ public:
     static Json Read(const std::filesystem::path& file);
     /// Parses text; `name` stands for the file in messages.
     static Json Parse(std::string_view text, const std::string& name);
+    /// Parses text whose top level is a list, handing each element to `each` (with its index)
+    /// as soon as it is read and keeping none, so a long list costs the memory of one element.
+    /// False, with `each` never called, when the top level is no list; the same checks and
+    /// DataErrors as Parse otherwise.
+    static bool ParseEach(std::string_view text, const std::string& name,
+                          const std::function<void(size_t index, const Json& element)>& each);
 };
 
 }  // namespace bs

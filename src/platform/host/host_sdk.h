@@ -3,6 +3,8 @@
 // rewarded videos and interstitials, HTTP requests, navigation to host scenes, toasts and the
 // key-value store. Every callback runs on the main thread during the host module's frame step
 // (frame step 2, right after input), never from inside the call that asked for it.
+#include <chrono>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -151,8 +153,10 @@ public:
 /// The key-value store the game keeps its records in. It is the host's storage when the host
 /// offers one, else the engine's persistent store (the simulated host offers none). Main thread.
 struct HostStorage {
-    /// The integer under `key`, or `defaultValue`.
-    static int GetInt(std::string_view key, int defaultValue);
+    /// The integer under `key`, or `defaultValue`. A stored value beyond `min` to `max` is
+    /// clamped to them, and a string under the key gives `defaultValue`, either with a log line
+    /// naming the key and the value.
+    static int GetInt(std::string_view key, int defaultValue, int min = INT_MIN, int max = INT_MAX);
     /// Stores an integer; kept across runs.
     static void SetInt(std::string_view key, int value);
     /// The string under `key`, or `defaultValue`.
@@ -164,6 +168,9 @@ struct HostStorage {
     static void SetAll(const StoreEntries& entries);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
+    /// Waits up to `wait` until every change so far is on the medium; true when it is. For a
+    /// change that a crash right after it must not undo.
+    static bool Flush(std::chrono::milliseconds wait);
 };
 
 }  // namespace bs

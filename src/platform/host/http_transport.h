@@ -40,7 +40,8 @@ struct HttpResult {
 /// arrive.
 class HttpTransport {
 public:
-    /// Bytes of an answer kept; the rest is read and dropped.
+    /// Bytes of an answer kept; the transport stops reading there (and the request still
+    /// counts as answered, with its status and the bytes kept).
     static constexpr size_t kMaxBodyBytes = 64 * 1024;
 
     virtual ~HttpTransport() = default;

@@ -64,15 +64,14 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
     std::string name = file.string();
     Result<std::string> text = Files::ReadAll(file);
     if (!text) throw DataError(name + ": cannot read the input script: " + text.error().message);
-    return Parse(JsonFile::Parse(*text, name), name);
+    return Parse(*text, name);
 }
 
-InputScript InputScript::Parse(const Json& doc, const std::string& file) {
-    if (!doc.is_array()) throw DataError(file + ": expected a list of events, [{\"frame\": 1, \"type\": \"down\", ...}]");
+InputScript InputScript::Parse(std::string_view text, const std::string& file) {
     InputScript script;
     unsigned long long previous = 0;
-    for (size_t i = 0; i < doc.size(); ++i) {
-        const Json& entry = doc[i];
+    // Entry by entry as the parser reads them: a long script never stands as a JSON tree.
+    const bool list = JsonFile::ParseEach(text, file, [&](size_t i, const Json& entry) {
         EntryReader in(entry, file, i);
         if (!entry.is_object()) in.Fail("expected an object {\"frame\": ..., \"type\": ...}");
 
@@ -119,7 +118,9 @@ InputScript InputScript::Parse(const Json& doc, const std::string& file) {
         } else {
             in.Fail("unknown type \"" + type + "\" (expected down, move, up, key, keydown, keyup, pad, paddown, padup or axis)");
         }
-    }
+    });
+    if (!list) throw DataError(file + ": expected a list of events, [{\"frame\": 1, \"type\": \"down\", ...}]");
+    script.entries_.shrink_to_fit();
     return script;
 }
 

@@ -2,9 +2,8 @@
 // Scripted input (--input FILE): events by frame number, applied exactly like window events.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "platform/data/json_fwd.h"
 
 #include "platform/input/input_event.h"
 
@@ -37,8 +36,9 @@ public:
     /// the problem (not a list, unknown type, missing or non-numeric field, negative frame,
     /// unknown key, frames out of order).
     static InputScript Load(const std::filesystem::path& file);
-    /// Checks parsed data; `file` names it in errors.
-    static InputScript Parse(const nlohmann::ordered_json& doc, const std::string& file);
+    /// Reads and checks a script's text; `file` names it in errors. Entries are taken one by
+    /// one as they are parsed, so a script costs about its events, not a JSON tree of them.
+    static InputScript Parse(std::string_view text, const std::string& file);
 
     /// Events in application order ("key" entries become a KeyDown and a KeyUp).
     const std::vector<Entry>& entries() const { return entries_; }

@@ -12,8 +12,10 @@ int BuildSettings::LayerIndex(std::string_view layerName) const {
 }
 
 BuildSettings BuildSettings::Load(const std::filesystem::path& file) {
-    const std::string f = file.string();
-    Json doc = ObjectBuilder::ReadJsonFile(file);
+    return FromJson(ObjectBuilder::ReadJsonFile(file), file.string());
+}
+
+BuildSettings BuildSettings::FromJson(const Json& doc, const std::string& f) {
     if (!doc.is_object()) throw DataError::At(f, "", "", "expected an object");
     BuildSettings s;
     auto fail = [&](const char* field, const std::string& what) { throw DataError::At(f, "", field, what); };

@@ -25,6 +25,8 @@ struct BuildSettings {
 
     /// Reads build.json; throws DataError naming the file and the field when it is broken.
     static BuildSettings Load(const std::filesystem::path& file);
+    /// The settings in a parsed build.json; `file` names it in errors.
+    static BuildSettings FromJson(const Json& doc, const std::string& file);
     /// Index of a layer name, or -1.
     int LayerIndex(std::string_view layerName) const;
 };

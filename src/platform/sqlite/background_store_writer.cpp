@@ -4,6 +4,7 @@
 #include "platform/store/store_spill.h"
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace bs {
@@ -12,23 +13,31 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kFirstRetry{20};
 constexpr std::chrono::milliseconds kLongestRetry{1000};
+constexpr std::chrono::milliseconds kGiveUpPoll{10};
 }  // namespace
 
-BackgroundStoreWriter::BackgroundStoreWriter(std::unique_ptr<StoreFile> file, std::string name,
-                                             std::filesystem::path spill, std::chrono::milliseconds closeWait)
+BackgroundStoreWriter::BackgroundStoreWriter(std::unique_ptr<StoreFile> file, StoreWriterSettings settings)
     : file_(std::move(file)),
-      spill_(std::move(spill)),
-      closeWait_(closeWait),
-      backlog_(std::move(name)),
+      spill_(std::move(settings.spill)),
+      closeWait_(settings.closeWait),
+      giveUp_(std::move(settings.giveUp)),
+      backlog_(std::move(settings.name)),
       thread_([this] { Run(); }) {}
 
 BackgroundStoreWriter::~BackgroundStoreWriter() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        giveUpAt_ = Clock::now() + closeWait_;
-    }
+    std::unique_lock lock(mutex_);
+    stopping_ = true;
+    giveUpAt_ = Clock::now() + closeWait_;
     wake_.notify_all();
+    // What says to stop waiting (a second stop signal) cannot wake anyone, so it is asked often.
+    while (!finished_) {
+        if (giveUp_ && giveUpAt_ > Clock::now() && giveUp_()) {
+            giveUpAt_ = Clock::now();
+            wake_.notify_all();
+        }
+        finishedCv_.wait_for(lock, kGiveUpPoll);
+    }
+    lock.unlock();
     thread_.join();
 }
 
@@ -58,10 +67,17 @@ size_t BackgroundStoreWriter::PendingCount() const {
     return backlog_.size() + inFlight_;
 }
 
+void BackgroundStoreWriter::SpillTakenIn() {
+    std::lock_guard lock(mutex_);
+    spillTakenIn_ = true;
+}
+
 void BackgroundStoreWriter::Spill(const std::string& why) {
     const std::string& name = backlog_.name();
     const StoreChanges& left = backlog_.pending();
-    if (Result<void> kept = StoreSpill::Write(spill_, left)) {
+    // Against the store as this writer last found it, so a later run knows whether it moved on.
+    if (Result<void> kept = StoreSpill::Write(spill_, {left, file_->Sequence()})) {
+        spillTakenIn_ = false;  // the file holds what is waiting now
         Log::Warning("store " + name + ": still cannot save (" + why + ") at exit; " + std::to_string(left.size()) +
                      " changes are kept in " + spill_.string() + " and saved at the next start");
     } else {
@@ -90,6 +106,13 @@ void BackgroundStoreWriter::Run() {
         if (written) {
             backlog_.Written();
             retry = kFirstRetry;
+            if (spillTakenIn_) {
+                // The store holds the spill's changes (or newer ones) now; the file would only
+                // put older values back.
+                std::error_code ec;
+                std::filesystem::remove(spill_, ec);
+                spillTakenIn_ = false;
+            }
         } else {
             backlog_.Refused(std::move(batch), written.error().message);
             if (stopping_ && Clock::now() >= giveUpAt_) Spill(written.error().message);
@@ -104,7 +127,9 @@ void BackgroundStoreWriter::Run() {
             retry = std::min(retry * 2, kLongestRetry);
         }
     }
+    finished_ = true;
     settled_.notify_all();
+    finishedCv_.notify_all();
 }
 
 }  // namespace bs

@@ -5,11 +5,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "platform/store/store_backend.h"
 #include "platform/store/store_backlog.h"
 #include "platform/store/store_file.h"
 #include "platform/store/store_writer.h"
@@ -19,10 +21,10 @@ namespace bs {
 class BackgroundStoreWriter : public StoreWriter {
 public:
     /// Takes over `file`. On destruction whatever is still waiting is written, waiting up to
-    /// `closeWait` for a busy store; what cannot be written by then goes to the spill file
-    /// `spill` (see StoreSpill), or, should that fail too, is logged by key.
-    BackgroundStoreWriter(std::unique_ptr<StoreFile> file, std::string name, std::filesystem::path spill,
-                          std::chrono::milliseconds closeWait);
+    /// the settings' closeWait for a busy store (less once their giveUp says so); what cannot
+    /// be written by then goes to their spill file (see StoreSpill), or, should that fail too,
+    /// is logged by key.
+    BackgroundStoreWriter(std::unique_ptr<StoreFile> file, StoreWriterSettings settings);
     ~BackgroundStoreWriter() override;
     BackgroundStoreWriter(const BackgroundStoreWriter&) = delete;
     BackgroundStoreWriter& operator=(const BackgroundStoreWriter&) = delete;
@@ -31,6 +33,7 @@ public:
     void PutAll(StoreChanges changes) override;
     bool Flush(std::chrono::milliseconds wait) override;
     size_t PendingCount() const override;
+    void SpillTakenIn() override;
 
 private:
     void Run();
@@ -40,6 +43,7 @@ private:
     std::unique_ptr<StoreFile> file_;
     std::filesystem::path spill_;
     std::chrono::milliseconds closeWait_;
+    std::function<bool()> giveUp_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;     // a change was queued, or the writer is to stop
@@ -47,6 +51,9 @@ private:
     StoreBacklog backlog_;
     size_t inFlight_ = 0;
     bool stopping_ = false;
+    bool finished_ = false;       // the thread has written or spilled everything and ends
+    bool spillTakenIn_ = false;   // the spill file's changes are queued: it goes at the next write
+    std::condition_variable finishedCv_;
     std::chrono::steady_clock::time_point giveUpAt_;
     // Last, so it starts once everything it reads is in place.
     std::thread thread_;

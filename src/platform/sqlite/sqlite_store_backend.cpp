@@ -73,9 +73,11 @@ Result<std::string> SqliteStoreBackend::MoveAside(const fs::path& file) const {
     return target;
 }
 
-std::unique_ptr<StoreWriter> SqliteStoreBackend::MakeWriter(std::unique_ptr<StoreFile> file, std::string name,
-                                                            fs::path spill, std::chrono::milliseconds closeWait) const {
-    return std::make_unique<BackgroundStoreWriter>(std::move(file), std::move(name), std::move(spill), closeWait);
+RecoveredStore SqliteStoreBackend::Recover(const fs::path& file) const { return SqliteStoreFile::Recover(file); }
+
+std::unique_ptr<StoreWriter> SqliteStoreBackend::MakeWriter(std::unique_ptr<StoreFile> file,
+                                                            StoreWriterSettings settings) const {
+    return std::make_unique<BackgroundStoreWriter>(std::move(file), std::move(settings));
 }
 
 }  // namespace bs

@@ -4,8 +4,11 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <system_error>
 #include <utility>
+
+#include <sys/statvfs.h>
 
 namespace bs {
 namespace fs = std::filesystem;
@@ -21,6 +24,9 @@ constexpr const char* kSchema =
 
 // What another program may hold for a moment; readers wait this long inside each call.
 constexpr int kBusyTimeoutMs = 100;
+
+// The header keeps the sequence as a signed 32-bit number; it counts round below that.
+constexpr uint64_t kSequenceWraps = uint64_t{1} << 31;
 
 struct CloseDatabase {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -130,34 +136,74 @@ struct SqliteStoreFile::Connection {
             }
             return s;
         }
+        return ReadRows(all.get(), entries);
+    }
+
+    // Steps `rows` (key, int_value, str_value) to its end or its first error, keeping every
+    // row read before that.
+    Status ReadRows(sqlite3_stmt* rows, StoreEntries& entries) {
         int rc;
-        while ((rc = sqlite3_step(all.get())) == SQLITE_ROW) {
-            std::string key = ColumnText(all.get(), 0);
-            if (sqlite3_column_type(all.get(), 1) == SQLITE_INTEGER) {
-                entries[std::move(key)] = static_cast<long long>(sqlite3_column_int64(all.get(), 1));
+        while ((rc = sqlite3_step(rows)) == SQLITE_ROW) {
+            std::string key = ColumnText(rows, 0);
+            if (sqlite3_column_type(rows, 1) == SQLITE_INTEGER) {
+                entries[std::move(key)] = static_cast<long long>(sqlite3_column_int64(rows, 1));
             } else {
-                entries[std::move(key)] = ColumnText(all.get(), 2);
+                entries[std::move(key)] = ColumnText(rows, 2);
             }
         }
         if (rc != SQLITE_DONE) return Fail(rc);
         return {};
     }
+
+    // The sequence the file records in its header (PRAGMA user_version, a 31-bit count).
+    Result<uint64_t, StoreError> Sequence() {
+        std::string text;
+        if (Status s = Run("PRAGMA user_version", &text); !s) return s.error();
+        return static_cast<uint64_t>(std::strtoull(text.c_str(), nullptr, 10));
+    }
 };
 
+namespace {
+// The file opened for reading only, touching nothing beside it. Reading a WAL store normally
+// means creating its index beside it. With no log to read (none, or an empty one a refused
+// open left), "immutable" reads the main file alone and works in a folder that may be
+// read-only or on a full disk; with a log left by a crash, it has to be read too.
+int OpenForReading(const fs::path& file, sqlite3** db) {
+    std::error_code ec;
+    const fs::path log = file.string() + "-wal";
+    const bool hasLog = fs::exists(log, ec) && fs::file_size(log, ec) > 0 && !ec;
+    std::string uri = "file:" + UriPath(file) + (hasLog ? "?mode=ro" : "?mode=ro&immutable=1");
+    return sqlite3_open_v2(uri.c_str(), db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+}  // namespace
+
 Result<OpenedStore, StoreError> SqliteStoreFile::Open(const fs::path& file, StoreAccess access) {
+    if (access == StoreAccess::readOnly) return OpenAs(file, access);
+    std::error_code ec;
+    const fs::path log = file.string() + "-wal", index = file.string() + "-shm";
+    const bool hadLog = fs::exists(log, ec), hadIndex = fs::exists(index, ec);
+    Result<OpenedStore, StoreError> opened = OpenAs(file, access);
+    if (opened || opened.error().kind != Kind::failed) return opened;
+    // SQLite says "disk I/O error" when it cannot make the log's index on a full disk. The empty
+    // log and the part of the index it made go again: on a full disk they take the room that
+    // a file of changes needs at exit.
+    if (!hadLog && fs::exists(log, ec) && fs::file_size(log, ec) == 0) fs::remove(log, ec);
+    if (!hadIndex) fs::remove(index, ec);
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    struct statvfs disk {};
+    if (::statvfs(folder.c_str(), &disk) != 0) return opened;
+    const unsigned long long freeKiB = static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize / 1024;
+    return StoreError{Kind::failed, opened.error().message + " (" + std::to_string(freeKiB) + " KiB free on its disk)"};
+}
+
+Result<OpenedStore, StoreError> SqliteStoreFile::OpenAs(const fs::path& file, StoreAccess access) {
     auto connection = std::make_unique<Connection>();
     sqlite3* raw = nullptr;
     int rc;
     if (access == StoreAccess::readWrite) {
         rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     } else {
-        // Reading a WAL store normally means creating its index beside it. With no log to read,
-        // "immutable" reads the main file alone and touches nothing in a folder that may be
-        // read-only; with a log left by a crash, it has to be read too.
-        std::error_code ec;
-        bool hasLog = fs::exists(file.string() + "-wal", ec);
-        std::string uri = "file:" + UriPath(file) + (hasLog ? "?mode=ro" : "?mode=ro&immutable=1");
-        rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        rc = OpenForReading(file, &raw);
     }
     connection->db.reset(raw);  // a failed open still hands out a handle to close
     if (rc != SQLITE_OK) return raw ? connection->Fail(rc) : StoreError{KindOf(rc), sqlite3_errstr(rc)};
@@ -185,6 +231,9 @@ Result<OpenedStore, StoreError> SqliteStoreFile::Open(const fs::path& file, Stor
     OpenedStore opened;
     bool tableMissing = false;
     if (Status s = connection->Load(opened.entries, &tableMissing); !s) return s.error();
+    Result<uint64_t, StoreError> sequence = connection->Sequence();
+    if (!sequence) return sequence.error();
+    opened.sequence = *sequence;
     if (access == StoreAccess::readWrite) {
         std::string mode;
         if (tableMissing) {
@@ -201,17 +250,43 @@ Result<OpenedStore, StoreError> SqliteStoreFile::Open(const fs::path& file, Stor
     }
     persistLog = 0;
     sqlite3_file_control(raw, "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
-    opened.file.reset(new SqliteStoreFile(std::move(connection)));
+    opened.file.reset(new SqliteStoreFile(file, std::move(connection), opened.sequence));
     return opened;
 }
 
-SqliteStoreFile::SqliteStoreFile(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
+RecoveredStore SqliteStoreFile::Recover(const fs::path& file) {
+    RecoveredStore recovered;
+    Connection c;
+    sqlite3* raw = nullptr;
+    int rc = OpenForReading(file, &raw);
+    c.db.reset(raw);
+    if (rc != SQLITE_OK) return recovered;
+    sqlite3_extended_result_codes(raw, 1);
+    // The table itself, past its key index: a damaged index hides no row.
+    Statement rows;
+    if (c.Compile(rows, "SELECT key, int_value, str_value FROM kv NOT INDEXED")) {
+        (void)c.ReadRows(rows.get(), recovered.entries);
+    }
+    if (Result<uint64_t, StoreError> sequence = c.Sequence()) recovered.sequence = *sequence;
+    return recovered;
+}
+
+SqliteStoreFile::SqliteStoreFile(fs::path file, std::unique_ptr<Connection> connection, uint64_t sequence)
+    : file_(std::move(file)), connection_(std::move(connection)), sequence_(sequence) {}
 
 SqliteStoreFile::~SqliteStoreFile() = default;
 
 Result<void, StoreError> SqliteStoreFile::Write(const StoreChanges& changes) {
+    if (!connection_->set || !connection_->remove) {
+        // Opened for reading because writing failed then (a full disk): tried again here.
+        Result<OpenedStore, StoreError> reopened = Open(file_, StoreAccess::readWrite);
+        if (!reopened) return reopened.error();
+        auto& writable = static_cast<SqliteStoreFile&>(*reopened->file);
+        connection_ = std::move(writable.connection_);
+        sequence_ = writable.sequence_;
+        Log::Info("store " + file_.string() + " can be written again");
+    }
     Connection& c = *connection_;
-    if (!c.set || !c.remove) return StoreError{Kind::denied, "the store was opened for reading only"};
     if (Status s = c.Run("BEGIN IMMEDIATE"); !s) return s;
     auto fail = [&c](int rc) -> Status {
         StoreError error = c.Fail(rc);
@@ -232,9 +307,27 @@ Result<void, StoreError> SqliteStoreFile::Write(const StoreChanges& changes) {
         }
         if (int rc = sqlite3_step(statement); rc != SQLITE_DONE) return fail(rc);
     }
+    // The sequence moves on in the same transaction as the batch.
+    Result<uint64_t, StoreError> sequence = c.Sequence();
+    if (!sequence) {
+        (void)c.Run("ROLLBACK");
+        return sequence.error();
+    }
+    const uint64_t next = (*sequence + 1) % kSequenceWraps;
+    const std::string raise = "PRAGMA user_version = " + std::to_string(next);
+    if (Status s = c.Run(raise.c_str()); !s) {
+        (void)c.Run("ROLLBACK");
+        return s;
+    }
     Status committed = c.Run("COMMIT");
-    if (!committed) (void)c.Run("ROLLBACK");
+    if (!committed) {
+        (void)c.Run("ROLLBACK");
+        return committed;
+    }
+    sequence_ = next;
     return committed;
 }
+
+uint64_t SqliteStoreFile::Sequence() const { return sequence_; }
 
 }  // namespace bs

@@ -8,6 +8,8 @@
 #include "platform/store/store_backend.h"
 
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,21 +25,29 @@ struct StorageOptions {
     /// How long closing waits for a busy store to take the last changes before it keeps them
     /// in the spill file; also how long opening waits to write the spilled ones.
     std::chrono::milliseconds closeWait{1000};
+    /// Asked while closing waits: true ends the wait at once, the changes still waiting going to
+    /// the spill file (the program was asked a second time to stop). Empty: never.
+    std::function<bool()> giveUpWaiting;
 };
 
 class Storage {
 public:
     /// Opens or creates the store `file` of `backend` (the SQLite file, the page's item). Never
     /// null:
-    /// - a medium the backend calls damaged is logged, moved aside (StoreBackend::MoveAside)
-    ///   and replaced by an empty store;
+    /// - a medium the backend calls damaged is logged, what can still be read of it is taken
+    ///   into a new store (StoreBackend::Recover), and it is moved aside (MoveAside);
     /// - one that may not be written is read, and the log says that changes will not be kept;
+    /// - one that cannot be opened for writing for another reason (a full disk) but can be read
+    ///   is read, and its changes are kept as for a busy one: written once it takes them, else
+    ///   kept in the spill file at the end; the log says so;
     /// - any other that cannot be used is left as it is and the store lives in memory for this
     ///   run, which the log says;
     /// - one locked by another program is waited for up to `lockWait`; still locked, the open
     ///   throws std::runtime_error naming the file, having changed nothing;
     /// - changes an earlier run could not write at exit (kept in "<file>.unsaved.json") are
-    ///   taken in, and that file removed once they are written.
+    ///   taken in when the store has not been written since they were kept (its sequence, see
+    ///   StoreFile::Sequence), else dropped as older than what it holds; the file goes once
+    ///   the store holds them.
     static std::unique_ptr<Storage> Open(const std::filesystem::path& file, const StoreBackend& backend,
                                          const StorageOptions& options = {});
     /// A store in memory only, gone with the program.
@@ -48,8 +58,10 @@ public:
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;
 
-    /// The integer under `key`, or `defaultValue` when the key is missing or holds a string.
-    int GetInt(std::string_view key, int defaultValue) const;
+    /// The integer under `key`, or `defaultValue` when the key is missing. A value beyond
+    /// `min` to `max` is clamped to them, and a string under the key gives `defaultValue`,
+    /// either with a log line naming the key and the value: a store edited by hand.
+    int GetInt(std::string_view key, int defaultValue, int min = INT_MIN, int max = INT_MAX) const;
     /// Stores an integer, replacing any value of either kind; returns at once.
     void SetInt(std::string_view key, int value);
     /// The string under `key`, or `defaultValue` when the key is missing or holds an integer.
@@ -82,8 +94,16 @@ public:
 
 private:
     Storage(std::filesystem::path file, StoreEntries entries, std::unique_ptr<StoreWriter> writer);
-    // Takes in the changes an earlier run kept beside the file because the store was busy.
-    static std::unique_ptr<Storage> WithSpill(std::unique_ptr<Storage> store, const StorageOptions& options);
+    // Takes in the changes an earlier run kept beside the file because the store was busy,
+    // when the store is still at `sequence` they were kept against (unknown: taken in), together
+    // with `due` (what a damaged store still held) as one change.
+    static std::unique_ptr<Storage> WithSpill(std::unique_ptr<Storage> store, std::optional<uint64_t> sequence,
+                                              const StorageOptions& options, StoreChanges due = {});
+    // What could be read of a damaged store as changes for the new one, with a log line saying
+    // what it was.
+    static StoreChanges Recovered(const std::string& name, const StoreEntries& entries);
+    // Applies the changes here and queues them for the file as one change.
+    void Queue(StoreChanges changes);
     // Sets the value here and queues it for the file.
     void Store(std::string_view key, StoreValue value);
 

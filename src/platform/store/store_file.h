@@ -1,6 +1,7 @@
 #pragma once
 // The medium under the key-value store, as one backend opened it: it writes a batch of changes
 // whole or not at all. One thread at a time.
+#include <cstdint>
 #include <string>
 
 #include "platform/base/result.h"
@@ -27,8 +28,13 @@ struct StoreError {
 class StoreFile {
 public:
     virtual ~StoreFile() = default;
-    /// Applies every change in one transaction: all of them or, on failure, none.
+    /// Applies every change in one transaction: all of them or, on failure, none. The medium
+    /// raises its sequence (see Sequence) in the same transaction.
     virtual Result<void, StoreError> Write(const StoreChanges& changes) = 0;
+    /// A number the medium keeps and raises with every batch it takes, so that changes kept
+    /// aside against one state of it (the spill file) are known to be older once it moved on;
+    /// always 0 for a medium that keeps no such number.
+    virtual uint64_t Sequence() const = 0;
 };
 
 }  // namespace bs

@@ -22,6 +22,10 @@ public:
     virtual bool Flush(std::chrono::milliseconds wait) = 0;
     /// Changes queued or being written.
     virtual size_t PendingCount() const = 0;
+    /// The changes of the spill file have just been queued: the file goes once they are
+    /// written, or holds what is still waiting at the end. A writer that keeps no spill file
+    /// does nothing.
+    virtual void SpillTakenIn() = 0;
 };
 
 }  // namespace bs

@@ -12,8 +12,9 @@ BS_REGISTER_COMPONENT(Text)
 void Text::Describe(TypeBuilder<Text>& t) {
     t.Field("text", &Text::text)
         .Field("key", &Text::key, Strings::CheckKey)
-        .Field("fontSize", &Text::fontSize,
-               [](float s) { return s > 0 ? std::string() : std::string("font size must be positive"); })
+        // A glyph taller than the screen has no use, and the font library refuses huge sizes
+        // only when the text is first drawn.
+        .Field("fontSize", &Text::fontSize, AboveZero{960})
         .Field("alignment", &Text::alignment)
         .Field("bold", &Text::bold);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A UTF-8 text label in a UI rectangle.
 #include "platform/drawing/render_surface.h"
+#include "platform/scene/field_checks.h"
 #include "platform/ui/graphic.h"
 
 namespace bs {
@@ -15,7 +16,8 @@ public:
     std::string text;
     /// A key of the string tables; data naming a key no table holds fails to load.
     std::string key;
-    /// Glyph height in reference pixels; scaled like the rectangle.
+    /// Glyph height in reference pixels, above 0 and at most 960 (the reference screen's
+    /// height); scaled like the rectangle.
     float fontSize = 32;
     /// Placement inside the rectangle (data: a member name, "UpperLeft" .. "LowerRight").
     TextAnchor alignment = TextAnchor::MiddleCenter;

@@ -11,8 +11,9 @@ namespace {
 // The page's one transport (the host owns it); answers for a destroyed one are dropped.
 FetchTransport* gTransport = nullptr;
 
+// Reads at most `limit` bytes of the answer and cancels the rest of the stream.
 EM_JS(void, bs_web_fetch, (double id, const char* url, const char* method, const char* headersJson,
-                           const char* body, int timeoutMs), {
+                           const char* body, int timeoutMs, int limit), {
     const done = (answered, status, text, error) => {
         const t = stringToNewUTF8Safe(text), e = stringToNewUTF8Safe(error);
         Module.ccall("brickshot_http_done", null, ["number", "number", "number", "number", "number"],
@@ -34,11 +35,33 @@ EM_JS(void, bs_web_fetch, (double id, const char* url, const char* method, const
         setTimeout(() => done(false, 0, "", "bad request: " + e), 0);
         return;
     }
+    const readKept = (r) => {
+        if (!r.body || !r.body.getReader) return r.text();
+        const reader = r.body.getReader(), parts = [];
+        let size = 0;
+        const next = () => reader.read().then((chunk) => {
+            if (!chunk.done) {
+                parts.push(chunk.value);
+                size += chunk.value.length;
+            }
+            if (!chunk.done && size < limit) return next();
+            if (!chunk.done) reader.cancel().catch(() => {});
+            const kept = new Uint8Array(Math.min(size, limit));
+            let at = 0;
+            for (const part of parts) {
+                const n = Math.min(part.length, kept.length - at);
+                kept.set(part.subarray(0, n), at);
+                at += n;
+            }
+            return new TextDecoder().decode(kept);
+        });
+        return next();
+    };
     const controller = new AbortController();
     const timer = setTimeout(() => controller.abort(), timeoutMs);
     init.signal = controller.signal;
     fetch(UTF8ToString(url), init)
-        .then((r) => r.text().then((t) => done(true, r.status, t, "")))
+        .then((r) => readKept(r).then((t) => done(true, r.status, t, "")))
         .catch((e) => done(false, 0, "", controller.signal.aborted ? "timed out" : String(e)))
         .finally(() => clearTimeout(timer));
 });
@@ -62,7 +85,7 @@ uint64_t FetchTransport::Send(HttpJob job) {
         headers[line.substr(0, colon)] = value == std::string::npos ? "" : line.substr(value);
     }
     bs_web_fetch(static_cast<double>(id), job.url.c_str(), job.method.c_str(), ToCompactText(headers).c_str(),
-                 job.body.c_str(), static_cast<int>(job.totalTimeoutMs));
+                 job.body.c_str(), static_cast<int>(job.totalTimeoutMs), static_cast<int>(kMaxBodyBytes));
     return id;
 }
 

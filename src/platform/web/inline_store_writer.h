@@ -26,6 +26,8 @@ public:
     /// Writes what waits, at once: a write that cannot go through now is not waited for.
     bool Flush(std::chrono::milliseconds wait) override;
     size_t PendingCount() const override { return backlog_.size(); }
+    /// A page keeps no spill file.
+    void SpillTakenIn() override {}
 
 private:
     std::unique_ptr<StoreFile> file_;

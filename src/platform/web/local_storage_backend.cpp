@@ -95,6 +95,8 @@ public:
         return {};
     }
 
+    uint64_t Sequence() const override { return 0; }
+
 private:
     std::string item_;
     // What the item holds now: a batch is applied to a copy and written whole.
@@ -131,10 +133,11 @@ Result<std::string> LocalStorageBackend::MoveAside(const std::filesystem::path& 
     return aside;
 }
 
-std::unique_ptr<StoreWriter> LocalStorageBackend::MakeWriter(std::unique_ptr<StoreFile> file, std::string name,
-                                                             std::filesystem::path,
-                                                             std::chrono::milliseconds closeWait) const {
-    return std::make_unique<InlineStoreWriter>(std::move(file), std::move(name), closeWait);
+RecoveredStore LocalStorageBackend::Recover(const std::filesystem::path&) const { return {}; }
+
+std::unique_ptr<StoreWriter> LocalStorageBackend::MakeWriter(std::unique_ptr<StoreFile> file,
+                                                             StoreWriterSettings settings) const {
+    return std::make_unique<InlineStoreWriter>(std::move(file), std::move(settings.name), settings.closeWait);
 }
 
 }  // namespace bs

@@ -10,12 +10,13 @@ public:
     /// The item "brickshot/<file name>". Storage that cannot be read fails; an item that is no
     /// JSON object is damaged.
     Result<OpenedStore, StoreError> Open(const std::filesystem::path& file, StoreAccess access) const override;
+    /// An item that is no JSON object holds nothing that can be read.
+    RecoveredStore Recover(const std::filesystem::path& file) const override;
     /// Copies the item to "<item>.damaged" and removes it.
     Result<std::string> MoveAside(const std::filesystem::path& file) const override;
     /// Nothing is spilled: a page that closes with a refused change loses it, which the log says.
-    std::unique_ptr<StoreWriter> MakeWriter(std::unique_ptr<StoreFile> file, std::string name,
-                                            std::filesystem::path spill,
-                                            std::chrono::milliseconds closeWait) const override;
+    std::unique_ptr<StoreWriter> MakeWriter(std::unique_ptr<StoreFile> file,
+                                            StoreWriterSettings settings) const override;
 };
 
 }  // namespace bs
