@@ -3,6 +3,7 @@
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/toolchain.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/apt_wait.sh"
 
 packages=(
   build-essential cmake ninja-build pkg-config git
@@ -41,5 +42,5 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+apt_wait "${as_root[@]}" -- update
+apt_wait "${as_root[@]}" -- install -y --no-install-recommends "${missing[@]}"

@@ -31,6 +31,8 @@ while [ $# -gt 0 ]; do
   shift
 done
 
+source "$root/scripts/apt_wait.sh"
+
 step() { echo; echo "==> $*"; }
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
@@ -44,8 +46,8 @@ for package in emscripten nodejs dpkg-dev nlohmann-json3-dev cmake make xz-utils
   if ! dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed$'; then missing+=("$package"); fi
 done
 if [ ${#missing[@]} -gt 0 ]; then
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+  apt_wait "${as_root[@]}" -- update
+  apt_wait "${as_root[@]}" -- install -y --no-install-recommends "${missing[@]}"
 fi
 
 # The source packages, each with the binary package whose version it builds.
@@ -97,7 +99,7 @@ else
     codename="$(. /etc/os-release && echo "$VERSION_CODENAME")"
     printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
       "$mirror" "$codename" | "${as_root[@]}" tee "$list" >/dev/null
-    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+    apt_wait "${as_root[@]}" -- update
     (cd "$work/src" && apt-get source --download-only "${libraries[@]}")
   fi
 

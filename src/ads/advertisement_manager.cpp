@@ -61,9 +61,12 @@ void AdvertisementManager::ShowGridGame() {
     Json position = Json::object();
     position["top"] = 150;
     position["left"] = 30;
-    std::shared_ptr<GamePanel> panel =
-        mGridGamePanelManager->CreateGamePanel(GamePanelCount::one, query, GamePanelSize::large, position);
-    if (panel) panel->Show();
+    mGridGamePanel = mGridGamePanelManager->CreateGamePanel(GamePanelCount::one, query, GamePanelSize::large, position);
+    if (mGridGamePanel) mGridGamePanel->Show();
+}
+
+void AdvertisementManager::HideGridGame() {
+    if (mGridGamePanel) mGridGamePanel->Hide();
 }
 
 void AdvertisementManager::Init() {
@@ -78,7 +81,9 @@ void AdvertisementManager::GetClickID() {
     if (!host) return;
     LaunchOptions options = host->GetLaunchOptionsSync();
     if (!options.query) {
-        Log::Warning("launchOpt.Query is  null!!!!");
+        // Read again at every reward: once is enough to know the launch carried none.
+        if (!saidNoQuery_) Log::Warning("launchOpt.Query is  null!!!!");
+        saidNoQuery_ = true;
         return;
     }
     for (const auto& [key, value] : *options.query) {
@@ -121,7 +126,11 @@ void AdvertisementManager::ApiSend(const std::string& eventname, const std::stri
     if (!conversionUrlRead_) {
         conversionUrl_ = HostSettings::Current().ConversionEndpoint();
         conversionUrlRead_ = true;
+        if (conversionUrl_.empty())
+            Log::Info("conversion reports are off: no conversion host is set (--conversion-url sends them)");
     }
+    // Nowhere to send them: the build that ships none is not a failure worth a line per report.
+    if (conversionUrl_.empty()) return;
     host->Request(
         conversionUrl_, std::move(options),
         [](const HttpResponse& r) {

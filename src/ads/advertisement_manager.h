@@ -27,11 +27,15 @@ public:
     std::string clickID;
     /// The host's game-panel manager, kept once the panel was shown.
     GamePanelManager* mGridGamePanelManager = nullptr;
+    /// The panel it made, kept to take it away again.
+    std::shared_ptr<GamePanel> mGridGamePanel;
 
     static void Describe(TypeBuilder<AdvertisementManager>& t);
 
     /// Shows the recommended-games panel at (top 150, left 30) when the host offers panels.
     void ShowGridGame();
+    /// Takes the panel away (a game starts: it never stays over the board).
+    void HideGridGame();
     /// Reads the click id and reports "active".
     void Init();
     /// Requests a rewarded video; `closeCallBack` learns whether it was watched to its end,
@@ -44,7 +48,8 @@ public:
     void ConfirmedNavigateToScene();
     /// Sets clickID from the launch query's "clickid" entry (exactly that key).
     void GetClickID();
-    /// Sends one conversion report of `eventname` for `clickID`; returns at once.
+    /// Sends one conversion report of `eventname` for `clickID`; returns at once. Without a
+    /// conversion host nothing is sent, and the first report says once that reports are off.
     void ApiSend(const std::string& eventname, const std::string& clickID);
     /// The two conversion reports of a rewarded video watched to its end, for the launch's
     /// click id read afresh.
@@ -62,6 +67,7 @@ private:
     std::vector<std::shared_ptr<InterstitialAdHolder>> interstitials_;
     std::string conversionUrl_;
     bool conversionUrlRead_ = false;
+    bool saidNoQuery_ = false;
 };
 
 }  // namespace bs

@@ -183,6 +183,8 @@ void Autoplay::Plan() {
         turnFrames_ = 0;
     }
 
+    // A screen on its way out (its buttons dead) or one about to come in is waited for.
+    if (gui->changingScreens()) return;
     // Screens in front first, topmost first.
     // A screen still coming in is watched until its buttons stand still.
     for (GameObject* shown : {ShownScreen(gui->tutorialGUI), ShownScreen(gui->pauseGUI), ShownScreen(gui->oneMoreChanceGUI),

@@ -52,11 +52,11 @@ bool NativeShare::screenshotSaved() {
     return bytes && DecodePng(*bytes).ok();
 }
 
-Routine NativeShare::ShareScreenshotWithText(std::string text, int readBackFrames) {
+Routine NativeShare::ShareScreenshotWithText(std::string text, int readBackFrames, bool (*readsBack)()) {
     co_await WaitForEndOfFrame{};
     // A picture that could not be written is never shared, nor an older one left in its place.
     if (!TakeScreenshot() || !SaveScreenshotAsFile()) co_return;
-    for (int waited = 0; !screenshotSaved(); ++waited) {
+    for (int waited = 0; !readsBack(); ++waited) {
         if (waited >= readBackFrames) {
             Log::Error("NativeShare: " + getPath() + " still does not read back as an image after " +
                        std::to_string(waited) + " frames; not shared");
@@ -68,10 +68,11 @@ Routine NativeShare::ShareScreenshotWithText(std::string text, int readBackFrame
 }
 
 namespace {
-const StringKey kSaved{"share.saved"};
+const StringKey kSavedAndCopied{"share.saved"};
+const StringKey kSaved{"share.savedNotCopied"};
 
-std::string SharedTextFormat(const std::string& imagePath) {
-    if (Strings* strings = Strings::instance()) return strings->Format(kSaved, {{"path", imagePath}});
+std::string SharedTextFormat(std::string_view key, const std::string& imagePath) {
+    if (Strings* strings = Strings::instance()) return strings->Format(key, {{"path", imagePath}});
     return imagePath;
 }
 }  // namespace
@@ -83,8 +84,10 @@ void NativeShare::Share(const std::string& shareText, const std::string& imagePa
     else Log::Warning("NativeShare: no Android bridge");
     if (bridge && bridge->hasRuntime()) return;
     // The desktop has no share chooser: the player pastes the text and attaches the picture.
-    if (Clipboard* clipboard = Clipboard::instance()) clipboard->SetText(shareText + "\n" + imagePath);
-    const std::string where = SharedTextFormat(imagePath);
+    Clipboard* clipboard = Clipboard::instance();
+    const bool copied = clipboard && clipboard->SetText(shareText + "\n" + imagePath);
+    // Only what happened: a clipboard that refused the text is not said to hold it.
+    const std::string where = SharedTextFormat(copied ? kSavedAndCopied : kSaved, imagePath);
     if (HostSdk* host = HostSdk::instance()) host->ShowToast(where);
     else Log::Info("NativeShare: no host to show \"" + where + "\"");
 }

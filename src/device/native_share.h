@@ -17,8 +17,10 @@ public:
     static constexpr int kReadBackFrames = 120;
 
     /// The whole share: at the end of this frame capture what was drawn, write it, wait until
-    /// it decodes (at most `readBackFrames` frames, else an error line and no share), share.
-    static Routine ShareScreenshotWithText(std::string text, int readBackFrames = kReadBackFrames);
+    /// it decodes (`readsBack`, at most `readBackFrames` frames, else an error line and no
+    /// share), share.
+    static Routine ShareScreenshotWithText(std::string text, int readBackFrames = kReadBackFrames,
+                                           bool (*readsBack)() = &screenshotSaved);
     /// The data folder followed by "/stackScreenshot.png".
     static std::string getPath();
     /// Copies the last drawn frame into screenshotTex; false (logged) without a renderer.

@@ -13,18 +13,25 @@ namespace bs {
 BS_REGISTER_COMPONENT(TakeScreenshot)
 
 namespace {
-// Puts the time scale back when a set ends, also when its routine is stopped half-way.
-class TimeScaleRestore {
+// Freezes game time for a set and puts back the scale in force before it when the set ends,
+// also when its routine is stopped half-way; a scale someone set meanwhile (the pause screen
+// opened or closed) stays in force instead.
+class TimeScaleFreeze {
 public:
-    explicit TimeScaleRestore(float saved) : saved_(saved) {}
-    ~TimeScaleRestore() {
-        if (Engine* e = Engine::current()) e->timeScale = saved_;
+    TimeScaleFreeze() : saved_(Time::timeScale()) {
+        Time::setTimeScale(0);
+        sets_ = Engine::instance().timeScaleSets;
     }
-    TimeScaleRestore(const TimeScaleRestore&) = delete;
-    TimeScaleRestore& operator=(const TimeScaleRestore&) = delete;
+    ~TimeScaleFreeze() {
+        Engine* e = Engine::current();
+        if (e && e->timeScaleSets == sets_) e->timeScale = saved_;
+    }
+    TimeScaleFreeze(const TimeScaleFreeze&) = delete;
+    TimeScaleFreeze& operator=(const TimeScaleFreeze&) = delete;
 
 private:
     float saved_;
+    unsigned long long sets_ = 0;
 };
 }  // namespace
 
@@ -36,10 +43,14 @@ void TakeScreenshot::Describe(TypeBuilder<TakeScreenshot>& t) {
 std::filesystem::path TakeScreenshot::Resolve(const std::string& relative) const {
     // Each language's pictures go to a set of folders of its own: Chinese to listing/ itself,
     // any other to listing/<code>/, with the same sizes and numbering below.
-    std::string path = relative;
-    if (!folderLanguage_.empty() && folderLanguage_ != kFolderlessLanguage && path.starts_with("listing"))
-        path.insert(7, "/" + folderLanguage_);
-    return workingFolder.empty() ? std::filesystem::path(path) : workingFolder / path;
+    std::string shown = relative;
+    if (!folderLanguage_.empty() && folderLanguage_ != kFolderlessLanguage && shown.starts_with("listing"))
+        shown.insert(7, "/" + folderLanguage_);
+    // Absolute, so every message names the full path.
+    std::error_code ec;
+    std::filesystem::path path = workingFolder.empty() ? std::filesystem::path(shown) : workingFolder / shown;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? path : full.lexically_normal();
 }
 
 std::string TakeScreenshot::CurrentLanguage() {
@@ -47,7 +58,15 @@ std::string TakeScreenshot::CurrentLanguage() {
     return strings ? strings->language() : std::string(kFolderlessLanguage);
 }
 
-void TakeScreenshot::Start() { CreateAllDirectories(); }
+void TakeScreenshot::Start() {
+    folderLanguage_ = CurrentLanguage();
+    FindNextNumber();
+}
+
+void TakeScreenshot::FindNextNumber() {
+    while (Files::Exists(Resolve(std::string(kSizes[0].folder) + std::to_string(currentscreenNumber) + ".png")))
+        ++currentscreenNumber;
+}
 
 void TakeScreenshot::Update() {
     if (!Input::GetKeyDown(Key::K)) return;
@@ -76,18 +95,23 @@ void TakeScreenshot::CreateAllDirectories() {
         std::string folder = s.folder;
         createDir(folder.substr(0, folder.size() - 1));
     }
-    while (Files::Exists(Resolve(std::string(kSizes[0].folder) + std::to_string(currentscreenNumber) + ".png")))
-        ++currentscreenNumber;
+    FindNextNumber();
 }
 
 Routine TakeScreenshot::takeAllScreenShots() {
-    // The language changed since the folders were made: its own folders, its own numbers.
-    if (CurrentLanguage() != folderLanguage_) CreateAllDirectories();
-    TimeScaleRestore restore(Time::timeScale());
-    Time::setTimeScale(0);
+    TimeScaleFreeze freeze;
+    // Made at the first set, not at start: a run that never takes one leaves no folders behind.
+    // They are the folders of the language in use, so a language changed since the last set
+    // gets its own folders and its own numbers.
+    CreateAllDirectories();
+    picturesWritten_ = 0;
     for (const ListingSize& s : kSizes) co_await TakeHQScreenshot(s.folder, s.width, s.height);
+    const std::string set = "TakeScreenshot: set " + std::to_string(currentscreenNumber) + ": ";
+    const std::string count = std::to_string(picturesWritten_) + " of " + std::to_string(std::size(kSizes));
+    if (picturesWritten_ == static_cast<int>(std::size(kSizes))) Log::Info(set + "all " + count + " pictures written");
+    else if (picturesWritten_ > 0) Log::Error(set + "only " + count + " pictures written");
+    else Log::Error(set + "no picture written");
     ++currentscreenNumber;
-    Log::Info("TakeScreenshot: set " + std::to_string(currentscreenNumber - 1) + " written");
 }
 
 Routine TakeScreenshot::TakeHQScreenshot(std::string path, int resWidth, int resHeight) {
@@ -112,7 +136,9 @@ Routine TakeScreenshot::TakeHQScreenshot(std::string path, int resWidth, int res
             if (!png) {
                 Log::Error("TakeScreenshot: cannot encode " + file + ": " + png.error().message);
             } else if (Result<void> written = Files::WriteAll(file, *png); !written) {
-                Log::Error("TakeScreenshot: cannot write " + file + ": " + written.error().message);
+                Log::Error("TakeScreenshot: " + written.error().message);
+            } else {
+                ++picturesWritten_;
             }
         }
     }

@@ -30,15 +30,17 @@ public:
 
     static void Describe(TypeBuilder<TakeScreenshot>& t);
 
-    /// Before the first frame: the folders, and the number after the sets already there.
+    /// Before the first frame: the number after the sets already there (no folder is made).
     void Start() override;
     /// A K press starts a set, unless one is still being taken.
     void Update() override;
 
+    /// The listing folders, made where missing (at each set), then the next free number.
     void CreateAllDirectories();
     /// Creates the folder when it is missing; false (logged) when it cannot.
     bool createDir(const std::string& dir);
-    /// The whole set, time scale 0 while it runs and restored however it ends.
+    /// The whole set, time scale 0 while it runs; however it ends, the scale in force before it
+    /// comes back, unless another was set meanwhile.
     Routine takeAllScreenShots();
     /// One picture of the main camera, written to `path` + currentscreenNumber + ".png".
     Routine TakeHQScreenshot(std::string path, int resWidth, int resHeight);
@@ -50,9 +52,11 @@ public:
 
 private:
     std::filesystem::path Resolve(const std::string& relative) const;
+    void FindNextNumber();
     static std::string CurrentLanguage();
     std::string folderLanguage_;
     RoutineHandle set_;
+    int picturesWritten_ = 0;
 };
 
 }  // namespace bs

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "gui_effects/gui_clock.h"
+#include "gui_effects/gui_motion.h"
 #include "platform/ui/ui.h"
 
 namespace bs {
@@ -18,6 +19,8 @@ constexpr float kTurnPoint = 0.91f;
 
 void BouncingEffect::Describe(TypeBuilder<BouncingEffect>& t) {
     t.Field("rectTransform", &BouncingEffect::rectTransform)
+        .Check("rectTransform",
+               [](const BouncingEffect& e) { return e.rectTransform ? std::string() : GUIMotion::NeedsOwnRect(e); })
         .Field("startPos", &BouncingEffect::startPos)
         .Field("endPos", &BouncingEffect::endPos)
         .Field("bouncingOffset", &BouncingEffect::bouncingOffset)
@@ -41,7 +44,14 @@ void BouncingEffect::Start() {
         return;
     }
     UpdateRectPosition();
+    started_ = true;
+    speed_ = bouncingOffset;
+    falling_ = true;
     StartRoutine(bouncingValue());
+}
+
+void BouncingEffect::OnEnable() {
+    if (started_ && !ended_) Settle();
 }
 
 void BouncingEffect::UpdateRectPosition() {
@@ -49,25 +59,33 @@ void BouncingEffect::UpdateRectPosition() {
     if (RectTransform* r = rectTransform.get()) r->anchoredPosition = {rectPos.x, rectPos.y};
 }
 
+bool BouncingEffect::Step(float dt) {
+    bounceValue += dt * speed_;
+    speed_ -= dt * (falling_ ? bouncingOffset : returningOffset);
+    if (!falling_) return bounceValue >= targetReachPoint;
+    // Short frames make the fall stop short of the turn point; it turns where it stops.
+    if (bounceValue > kTurnPoint || speed_ <= 0) falling_ = false;
+    return true;
+}
+
+void BouncingEffect::Settle() {
+    // Bounded: a fall that never turns (frames too short) would otherwise run for ever.
+    constexpr int kMaxFrames = 100000;
+    float shown = bounceValue;
+    for (int i = 0; i < kMaxFrames; ++i) {
+        shown = bounceValue;
+        if (!Step(1.0f / 60.0f)) break;
+    }
+    bounceValue = shown;
+    UpdateRectPosition();
+    ended_ = true;
+}
+
 Routine BouncingEffect::bouncingValue() {
-    float v = bouncingOffset;
-    for (;;) {
+    do {
         UpdateRectPosition();
         co_await WaitForEndOfFrame{};
-        float dt = GUIClock::DeltaTime(*this);
-        bounceValue += dt * v;
-        v -= dt * bouncingOffset;
-        // Short frames make the fall stop short of the turn point; it turns where it stops.
-        if (bounceValue > kTurnPoint || v <= 0) break;
-    }
-    for (;;) {
-        UpdateRectPosition();
-        co_await WaitForEndOfFrame{};
-        float dt = GUIClock::DeltaTime(*this);
-        bounceValue += dt * v;
-        v -= dt * returningOffset;
-        if (bounceValue < targetReachPoint) break;
-    }
+    } while (Step(GUIClock::DeltaTime(*this)));
     co_await WaitForNextFrame{};
     ended_ = true;
 }

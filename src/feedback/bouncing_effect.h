@@ -36,9 +36,21 @@ public:
     bool ended() const { return ended_; }
 
     void Start() override;
+    /// A drop cut short by its object switching off does not start again: the element is put
+    /// where the drop would have come to rest.
+    void OnEnable() override;
 
 private:
+    /// One frame of the drop of `dt` seconds; false once it has come to rest.
+    bool Step(float dt);
+    /// Runs the rest of the drop at once, at 60 frames per second, and writes where it ends.
+    void Settle();
+
+    bool started_ = false;
     bool ended_ = false;
+    // The drop parameter's speed, and whether it is still falling.
+    float speed_ = 0;
+    bool falling_ = true;
 };
 
 }  // namespace bs

@@ -3,6 +3,7 @@
 #include "settings/settings.h"
 
 #include "gui_effects/gui_clock.h"
+#include "gui_effects/gui_motion.h"
 #include "platform/ui/ui.h"
 
 namespace bs {
@@ -11,6 +12,7 @@ BS_REGISTER_COMPONENT(ShakingEffect)
 
 void ShakingEffect::Describe(TypeBuilder<ShakingEffect>& t) {
     t.Field("shakingPower", &ShakingEffect::shakingPower)
+        .Check("rectTransform", [](const ShakingEffect& e) { return GUIMotion::NeedsOwnRect(e); })
         .Shown("originalPosition", &ShakingEffect::originalPosition)
         .Field("shakingVelocity", &ShakingEffect::shakingVelocity, [](float s) {
             return s >= 0 ? std::string() : std::string("seconds must not be negative");

@@ -27,6 +27,9 @@ enum class ExecutionOrder : int {
     // ---- the shop ----
     ScrollHandler,   // this frame's drag and glide speeds, which the shop handler applies
     ShopHandler,     // moves, snaps and enlarges the strip; the item in use every ball reads
+    // ---- screen effects ----
+    FadeOut,         // an element's exit fade rests it at its opacity before its first frame,
+    FadeIn,          // and its entrance fade, after it, rests it invisible until it comes in
     last,            // unlisted types come after every row (order 0)
 };
 

@@ -1,5 +1,6 @@
 #include "gui_effects/fade_in.h"
 
+#include "game/execution_order.h"
 #include "gui_effects/gui_motion.h"
 #include "platform/ui/ui.h"
 
@@ -8,7 +9,8 @@ namespace bs {
 BS_REGISTER_COMPONENT(FadeIn)
 
 void FadeIn::Describe(TypeBuilder<FadeIn>& t) {
-    t.Field("animationVelocity", &FadeIn::animationVelocity).Shown("originalAlpha", &FadeIn::originalAlpha);
+    t.Field("animationVelocity", &FadeIn::animationVelocity).Shown("originalAlpha", &FadeIn::originalAlpha)
+        .Order(ExecutionOrder::FadeIn);
 }
 
 void FadeIn::Awake() {

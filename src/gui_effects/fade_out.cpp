@@ -1,5 +1,6 @@
 #include "gui_effects/fade_out.h"
 
+#include "game/execution_order.h"
 #include "gui_effects/gui_motion.h"
 #include "platform/ui/ui.h"
 
@@ -8,7 +9,8 @@ namespace bs {
 BS_REGISTER_COMPONENT(FadeOut)
 
 void FadeOut::Describe(TypeBuilder<FadeOut>& t) {
-    t.Field("animationVelocity", &FadeOut::animationVelocity).Shown("originalAlpha", &FadeOut::originalAlpha);
+    t.Field("animationVelocity", &FadeOut::animationVelocity).Shown("originalAlpha", &FadeOut::originalAlpha)
+        .Order(ExecutionOrder::FadeOut);
 }
 
 void FadeOut::Awake() {

@@ -4,6 +4,7 @@
 #include "gui_effects/gui_effect.h"
 #include "gui_effects/gui_element.h"
 #include "platform/ui/ui.h"
+#include "settings/settings.h"
 
 namespace bs {
 
@@ -81,21 +82,29 @@ void GUICanvas::activateCanvas() {
     spawns_.insert(spawns_.end(), fromEnable.begin(), fromEnable.end());
 }
 
-void GUICanvas::deactivateCanvas() {
+void GUICanvas::deactivateCanvas() { deactivateCanvas({}); }
+
+void GUICanvas::deactivateCanvas(std::function<void()> whenOff) {
     if (!gameObject().activeInHierarchy()) return;
-    StartRoutine(DeactivateRoutine());
+    StartRoutine(DeactivateRoutine(std::move(whenOff)));
 }
 
-Routine GUICanvas::DeactivateRoutine() {
+Routine GUICanvas::DeactivateRoutine(std::function<void()> whenOff) {
     SetButtonsInteractable(gameObject(), false);
+    // A screen on its way out starts no entrance: an element still waiting for its turn would
+    // otherwise come in against its own exit.
+    for (RoutineHandle& spawn : spawns_) StopRoutine(spawn);
     for (const Ref<GUIElement>& e : guiElements_)
         if (e)
             for (const Ref<GUIEffect>& fx : e->spawnEffects)
                 if (fx) fx->setIsExecuting(false);
     for (const Ref<GUIElement>& e : guiElements_)
         if (e) e->disappear();
-    co_await GUIClock::Wait(unscaledTime, secondsToWaitBeforeDeactivating);
+    // With motion reduced the exit has covered its way in one step: nothing is left to watch.
+    co_await GUIClock::Wait(unscaledTime, Settings::ReduceMotion() ? 0.0f : secondsToWaitBeforeDeactivating);
     gameObject().SetActive(false);
+    // Stopped by the switch-off, this routine still runs to its end here.
+    if (whenOff) whenOff();
 }
 
 }  // namespace bs

@@ -1,6 +1,7 @@
 #pragma once
 // The root of an animated screen: spawns its elements each time it is switched on and offers
 // a timed disappearance to scene bindings.
+#include <functional>
 #include <vector>
 
 #include "platform/scene/scene.h"
@@ -25,6 +26,9 @@ public:
     /// Starts the disappearance: buttons off, spawn motions frozen, disappear effects started,
     /// the canvas switched off after secondsToWaitBeforeDeactivating.
     void deactivateCanvas();
+    /// The same; `whenOff` runs right after the canvas has switched itself off (not when
+    /// something else switches it off first).
+    void deactivateCanvas(std::function<void()> whenOff);
 
     /// The elements gathered at creation, in hierarchy order.
     const std::vector<Ref<GUIElement>>& guiElements() const { return guiElements_; }
@@ -33,6 +37,9 @@ public:
     /// Spawn ended and no spawn motion still under way, endless ones aside: the elements
     /// stand where a player sees and taps them.
     bool spawnSettled() const;
+    /// Element spawn routines started by the last spawn (twice the elements after
+    /// activateCanvas on a canvas that was off).
+    size_t spawnRoutines() const { return spawns_.size(); }
 
     void Awake() override;
     void OnEnable() override;
@@ -40,7 +47,7 @@ public:
 private:
     void StopDisappearEffects();
     void SpawnElements();
-    Routine DeactivateRoutine();
+    Routine DeactivateRoutine(std::function<void()> whenOff);
 
     std::vector<Ref<GUIElement>> guiElements_;
     std::vector<RoutineHandle> spawns_;

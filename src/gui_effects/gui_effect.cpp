@@ -3,6 +3,7 @@
 #include "settings/settings.h"
 
 #include "gui_effects/gui_clock.h"
+#include "gui_effects/gui_motion.h"
 #include "platform/ui/ui.h"
 
 namespace bs {
@@ -12,7 +13,9 @@ BS_REGISTER_COMPONENT(GUIEffect)
 GUIEffect::~GUIEffect() = default;
 
 void GUIEffect::Describe(TypeBuilder<GUIEffect>& t) {
-    t.Field("secondsToWaitToStart", &GUIEffect::secondsToWaitToStart)
+    t.Field("secondsToWaitToStart", &GUIEffect::secondsToWaitToStart,
+            [](float s) { return s >= 0 ? std::string() : std::string("seconds must not be negative"); })
+        .Check("rect", [](const GUIEffect& e) { return GUIMotion::NeedsOwnRect(e); })
         .Shown("isExecuting", &GUIEffect::isExecuting_)
         .Shown("isFinished", &GUIEffect::isFinished_);
 }

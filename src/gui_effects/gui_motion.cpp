@@ -33,4 +33,9 @@ void GUIMotion::SetAlpha(Graphic* g, float alpha) {
     if (g) g->SetAlpha(alpha);
 }
 
+std::string GUIMotion::NeedsOwnRect(const Component& c) {
+    if (c.GetComponent<RectTransform>()) return {};
+    return c.type().name + " moves a screen element, but its object has no RectTransform";
+}
+
 }  // namespace bs

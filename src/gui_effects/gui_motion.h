@@ -35,6 +35,11 @@ struct GUIMotion {
     /// that target; x decides, as the two move as one value.
     static bool ScaleTowardsSwell(Transform& t, Vector3 size, float offset, bool onTheWayBack, float step);
 
+    /// The load check of a motion that moves its own object's rectangle: an error text when the
+    /// object has no RectTransform (the motion would do nothing and the object would be laid
+    /// out as the whole screen), empty otherwise.
+    static std::string NeedsOwnRect(const Component& c);
+
     /// The opacity of `g` (0 without one) and setting it (nothing without one).
     static float Alpha(const Graphic* g);
     static void SetAlpha(Graphic* g, float alpha);

@@ -46,7 +46,7 @@ void GameOverGUI::Update() {
     if (highScoreLabel) highScoreLabel->key = day ? kDailyBest : kBest;
 }
 
-void GameOverGUI::Deactivate() { gameObject().SetActive(false); }
+void GameOverGUI::Deactivate() { Need<GUIManager>().Leave(gameObject()); }
 
 void GameOverGUI::OnPlayButtonClick() {
     Deactivate();

@@ -1,7 +1,11 @@
 #include "screens/gui_manager.h"
 
+#include <algorithm>
+
 #include "flow/game_manager.h"
 #include "game/execution_order.h"
+#include "gui_effects/gui_canvas.h"
+#include "platform/host/host_sdk.h"
 #include "screens/game_over_gui.h"
 #include "screens/in_game_gui.h"
 #include "screens/main_menu_gui.h"
@@ -19,14 +23,15 @@ namespace bs {
 BS_REGISTER_COMPONENT(GUIManager)
 
 namespace {
-// Switches a screen's object; an unset screen is a scene fault worth a line, not a crash.
+// Shows or hides a screen's object; an unset screen is a scene fault worth a line, not a crash.
 template <class Screen>
-void SetShown(const Ref<Screen>& screen, const char* field, bool shown) {
+void SetShown(GUIManager& gui, const Ref<Screen>& screen, const char* field, bool shown) {
     if (!screen) {
         Log::Warning("GUIManager: " + std::string(field) + " is not set");
         return;
     }
-    screen->gameObject().SetActive(shown);
+    if (shown) gui.Reveal(screen->gameObject());
+    else gui.Leave(screen->gameObject());
 }
 }  // namespace
 
@@ -39,6 +44,7 @@ void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
         .Field("oneMoreChanceGUI", &GUIManager::oneMoreChanceGUI)
         .Field("settingsGUI", &GUIManager::settingsGUI)
         .Method("ShowSettingsGUI", &GUIManager::ShowSettingsGUI)
+        .Method("HideSettingsGUI", &GUIManager::HideSettingsGUI)
         .Method("ShowMainMenuGUI", &GUIManager::ShowMainMenuGUI)
         .Method("ShowGameOverGUI", &GUIManager::ShowGameOverGUI)
         .Method("HideGameOverGUI", &GUIManager::HideGameOverGUI)
@@ -54,14 +60,17 @@ void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
 }
 
 void GUIManager::ShowMainMenuGUI() {
-    Need<GameManager>().gameState = GameState::menu;
-    SetShown(mainMenuGUI, "mainMenuGUI", true);
+    GameManager& game = Need<GameManager>();
+    // A lost game's board has nothing more to show: the menu comes up over an empty one.
+    if (game.gameState == GameState::gameover) game.ResetGame();
+    game.gameState = GameState::menu;
+    SetShown(*this, mainMenuGUI, "mainMenuGUI", true);
 }
 
-void GUIManager::ShowGameOverGUI() { SetShown(gameOverGUI, "gameOverGUI", true); }
-void GUIManager::HideGameOverGUI() { SetShown(gameOverGUI, "gameOverGUI", false); }
-void GUIManager::ShowOneMoreChanceGUI() { SetShown(oneMoreChanceGUI, "oneMoreChanceGUI", true); }
-void GUIManager::HideOneMoreChanceGUI() { SetShown(oneMoreChanceGUI, "oneMoreChanceGUI", false); }
+void GUIManager::ShowGameOverGUI() { SetShown(*this, gameOverGUI, "gameOverGUI", true); }
+void GUIManager::HideGameOverGUI() { SetShown(*this, gameOverGUI, "gameOverGUI", false); }
+void GUIManager::ShowOneMoreChanceGUI() { SetShown(*this, oneMoreChanceGUI, "oneMoreChanceGUI", true); }
+void GUIManager::HideOneMoreChanceGUI() { SetShown(*this, oneMoreChanceGUI, "oneMoreChanceGUI", false); }
 
 void GUIManager::ShowTutorialGUI() {
     if (tutorialGUI) tutorialGUI->Activate();
@@ -93,10 +102,84 @@ void GUIManager::ShowShopGUI() {
 
 bool GUIManager::shopAvailable() const { return ShopHandler::instance() && shopGUI; }
 
-void GUIManager::ShowSettingsGUI() { SetShown(settingsGUI, "settingsGUI", true); }
+void GUIManager::ForgetGone() {
+    // A screen switched off by other means (or destroyed) leaves no exit to wait for.
+    std::erase_if(leaving_, [](const Leaving& l) { return !l.screen || !l.screen->activeInHierarchy(); });
+    std::erase_if(waiting_, [](const Ref<GameObject>& s) { return !s; });
+}
+
+bool GUIManager::leaving(const GameObject& screen) const {
+    return std::any_of(leaving_.begin(), leaving_.end(), [&](const Leaving& l) {
+        return l.screen.get() == &screen && screen.activeInHierarchy();
+    });
+}
+
+void GUIManager::Reveal(GameObject& screen) {
+    ForgetGone();
+    if (std::find(waiting_.begin(), waiting_.end(), Ref<GameObject>(&screen)) == waiting_.end())
+        waiting_.emplace_back(&screen);
+    RevealWaiting();
+}
+
+void GUIManager::RevealWaiting() {
+    ForgetGone();
+    if (!leaving_.empty() || waiting_.empty()) return;
+    // An ad in front would hide the entrance: the screen comes in when the player is back.
+    if (HostSdk* host = HostSdk::instance(); host && host->OverlayInFront()) return;
+    std::vector<Ref<GameObject>> due;
+    due.swap(waiting_);
+    for (const Ref<GameObject>& screen : due)
+        if (screen) screen->SetActive(true);
+}
+
+void GUIManager::Leave(GameObject& screen, std::function<void()> then) {
+    ForgetGone();
+    // Hidden before it came in: it never shows.
+    std::erase_if(waiting_, [&](const Ref<GameObject>& s) { return s.get() == &screen; });
+    GUICanvas* canvas = screen.GetComponent<GUICanvas>();
+    if (!canvas || !screen.activeInHierarchy()) {
+        screen.SetActive(false);
+        if (then) then();
+        RevealWaiting();
+        return;
+    }
+    for (Leaving& l : leaving_)
+        if (l.screen.get() == &screen) {
+            // Already on its way out: one exit, both followers.
+            if (then) l.then = [first = std::move(l.then), then = std::move(then)] {
+                if (first) first();
+                then();
+            };
+            return;
+        }
+    leaving_.push_back(Leaving{Ref<GameObject>(&screen), std::move(then)});
+    Ref<GameObject> left(&screen);
+    canvas->deactivateCanvas([left] {
+        if (GUIManager* gui = instance(); gui && left) gui->ScreenLeft(*left);
+    });
+}
+
+void GUIManager::ScreenLeft(const GameObject& screen) {
+    auto it = std::find_if(leaving_.begin(), leaving_.end(), [&](const Leaving& l) { return l.screen.get() == &screen; });
+    if (it == leaving_.end()) return;
+    std::function<void()> then = std::move(it->then);
+    leaving_.erase(it);
+    if (then) then();
+    RevealWaiting();
+}
+
+bool GUIManager::changingScreens() const {
+    const bool adInFront = HostSdk::instance() && HostSdk::instance()->OverlayInFront();
+    return std::any_of(leaving_.begin(), leaving_.end(), [](const Leaving& l) { return l.screen && l.screen->activeInHierarchy(); }) ||
+           (!waiting_.empty() && !adInFront);
+}
+
+void GUIManager::ShowSettingsGUI() { SetShown(*this, settingsGUI, "settingsGUI", true); }
+void GUIManager::HideSettingsGUI() { SetShown(*this, settingsGUI, "settingsGUI", false); }
 
 GameObject* GUIManager::FrontScreen() const {
-    auto up = [](GameObject* o) { return o && o->activeInHierarchy() ? o : nullptr; };
+    // A screen on its way out is no longer in front: keys and the focus go to what follows.
+    auto up = [this](GameObject* o) { return o && o->activeInHierarchy() && !leaving(*o) ? o : nullptr; };
     auto screen = [](const auto& ref) -> GameObject* { return ref ? &ref->gameObject() : nullptr; };
     for (GameObject* o : {screen(settingsGUI), screen(pauseGUI), screen(tutorialGUI), screen(oneMoreChanceGUI),
                           screen(gameOverGUI), shopGUI.get(), screen(mainMenuGUI)})
@@ -105,6 +188,7 @@ GameObject* GUIManager::FrontScreen() const {
 }
 
 void GUIManager::Update() {
+    RevealWaiting();
     GameObject* front = FrontScreen();
     if (front != front_) {
         front_ = front;

@@ -1,10 +1,12 @@
 #include "screens/main_menu_gui.h"
 
 #include "ads/advertisement_manager.h"
+#include "feedback/floating_label.h"
 #include "flow/game_manager.h"
 #include "flow/saved_run.h"
 #include "flow/score_handler.h"
 #include "platform/host/host_settings.h"
+#include "platform/i18n/strings.h"
 #include "screens/gui_manager.h"
 #include "screens/host_toasts.h"
 
@@ -12,8 +14,19 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(MainMenuGUI)
 
+namespace {
+const StringKey kCoinGain{"menu.coinGain"};
+}  // namespace
+
+std::string MainMenuGUI::CoinGainText(int coins) {
+    const std::string number = std::to_string(coins);
+    if (Strings* strings = Strings::instance()) return strings->Format(kCoinGain, {{"coins", number}});
+    return "+" + number;
+}
+
 void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
     t.Field("continueButton", &MainMenuGUI::continueButton)
+        .Field("coinGain", &MainMenuGUI::coinGain)
         .Method("OnPlayButtonClick", &MainMenuGUI::OnPlayButtonClick)
         .Method("OnContinueButtonClick", &MainMenuGUI::OnContinueButtonClick)
         .Method("OnDailyButtonClick", &MainMenuGUI::OnDailyButtonClick)
@@ -27,17 +40,35 @@ void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
 }
 
 void MainMenuGUI::OnPlayButtonClick() {
+    // Leaving first: a tutorial the new game opens comes in after the menu has gone.
+    Leave();
     Need<GameManager>().StartGame();
-    gameObject().SetActive(false);
 }
 
-void MainMenuGUI::OnSettingsButtonClick() { Need<GUIManager>().ShowSettingsGUI(); }
+void MainMenuGUI::Leave() {
+    HideHostCard();
+    // Not one of the canvas's elements (it is off when the screen is made): it goes at once.
+    if (continueButton) continueButton->SetActive(false);
+    Need<GUIManager>().Leave(gameObject());
+}
+
+void MainMenuGUI::HideHostCard() {
+    // The host's recommendation card is for the menu: it never stays over the board, the shop
+    // or a panel opened above the menu.
+    if (AdvertisementManager* ads = AdvertisementManager::instance()) ads->HideGridGame();
+}
+
+void MainMenuGUI::OnSettingsButtonClick() {
+    HideHostCard();
+    Need<GUIManager>().ShowSettingsGUI();
+}
 
 void MainMenuGUI::OnDailyButtonClick() {
-    // Today's daily run goes on where it stood; otherwise today's board starts afresh.
+    // Leaving first, as for Play. Today's daily run goes on where it stood; otherwise today's
+    // board starts afresh.
+    Leave();
     SavedRun* saved = SavedRun::instance();
     if (!saved || !saved->dailyPresent || !saved->ContinueDaily()) Need<GameManager>().StartDailyGame();
-    gameObject().SetActive(false);
 }
 
 void MainMenuGUI::OnEnable() { RefreshContinueButton(); }
@@ -57,13 +88,13 @@ void MainMenuGUI::OnContinueButtonClick() {
         RefreshContinueButton();
         return;
     }
-    gameObject().SetActive(false);
+    Leave();
 }
 
 void MainMenuGUI::OnShopButtonClick() {
     GUIManager& gui = Need<GUIManager>();
     // Hiding the menu with no shop to show would leave the player on an empty screen.
-    if (gui.shopAvailable()) gameObject().SetActive(false);
+    if (gui.shopAvailable()) Leave();
     gui.ShowShopGUI();
 }
 
@@ -84,6 +115,7 @@ void MainMenuGUI::OnShowRewardClick() {
             }
             // Stored at once: the player watched a video for these coins, quitting must not lose them.
             scores->increaseSpecialPoints(kRewardCoins);
+            if (MainMenuGUI* menu = instance(); menu && menu->coinGain) menu->coinGain->Play(CoinGainText(kRewardCoins));
         },
         [](int, const std::string& message) {
             Log::Error("Error->" + message);

@@ -4,11 +4,15 @@
 
 namespace bs {
 
+class FloatingLabel;
+
 class MainMenuGUI : public Component, public Singleton<MainMenuGUI> {
     BS_COMPONENT(MainMenuGUI, Component)
 public:
     /// Shown above the play button only while a saved run can be continued.
     Ref<GameObject> continueButton;
+    /// Rises by the menu's balance with the coins a video paid (optional).
+    Ref<FloatingLabel> coinGain;
 
     static void Describe(TypeBuilder<MainMenuGUI>& t);
 
@@ -27,12 +31,19 @@ public:
     void OnShopButtonClick();
     /// Coins a main-menu video watched to its end pays.
     static constexpr int kRewardCoins = 100;
+    /// The words that rise by the balance for `coins` gained ("+100"), in the language in use.
+    static std::string CoinGainText(int coins);
     /// Requests a rewarded video; watched to its end, it reports the conversion and pays
     /// kRewardCoins, stored at once.
     void OnShowRewardClick();
     void OnRateButtonClick();
+    /// Hides the menu with its exit motion; the host's game panel goes at once.
+    void Leave();
 
     void OnEnable() override;
+
+private:
+    static void HideHostCard();
 };
 
 }  // namespace bs

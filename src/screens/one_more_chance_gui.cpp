@@ -22,9 +22,9 @@ void OneMoreChanceGUI::Describe(TypeBuilder<OneMoreChanceGUI>& t) {
         .Requires<GUIManager>();
 }
 
-void OneMoreChanceGUI::Activate() { gameObject().SetActive(true); }
+void OneMoreChanceGUI::Activate() { Need<GUIManager>().Reveal(gameObject()); }
 
-void OneMoreChanceGUI::Deactivate() { gameObject().SetActive(false); }
+void OneMoreChanceGUI::Deactivate() { Need<GUIManager>().Leave(gameObject()); }
 
 void OneMoreChanceGUI::OnOneMoreChanceButtonClick() {
     // The handlers belong to this screen, but their steps still run when it is gone by then.

@@ -23,19 +23,20 @@ void PauseGUI::Describe(TypeBuilder<PauseGUI>& t) {
 
 void PauseGUI::Activate() {
     Time::setTimeScale(0);
-    gameObject().SetActive(true);
+    Need<GUIManager>().Reveal(gameObject());
 }
 
 void PauseGUI::Deactivate() {
     Time::setTimeScale(1);
-    gameObject().SetActive(false);
+    Need<GUIManager>().Leave(gameObject());
 }
 
 void PauseGUI::OnCloseButtonClick() { Deactivate(); }
 
 void PauseGUI::onHomeButtonClick() {
-    Need<GUIManager>().ShowMainMenuGUI();
+    // Hidden first, so the menu comes in after this screen has left.
     Deactivate();
+    Need<GUIManager>().ShowMainMenuGUI();
 }
 
 void PauseGUI::OnSoundButtonClick() { SoundToggle::Toggle(soundButton.get(), soundEnabledImage, soundDisabledImage); }

@@ -53,6 +53,6 @@ void SettingsGUI::Update() {
     Show(counterValue, OnOff(s.frameCounter));
 }
 
-void SettingsGUI::OnBackButtonClick() { gameObject().SetActive(false); }
+void SettingsGUI::OnBackButtonClick() { Need<GUIManager>().HideSettingsGUI(); }
 
 }  // namespace bs

@@ -28,12 +28,12 @@ void TutorialGUI::Activate() {
     // Stored on opening: a player who quits while reading it will not see it forced again.
     HostStorage::SetInt(tutorialShownDisksString, 1);
     Time::setTimeScale(0);
-    gameObject().SetActive(true);
+    Need<GUIManager>().Reveal(gameObject());
 }
 
 void TutorialGUI::Deactivate() {
     Time::setTimeScale(1);
-    gameObject().SetActive(false);
+    Need<GUIManager>().Leave(gameObject());
 }
 
 bool TutorialGUI::tutorialShown() const {
@@ -47,8 +47,9 @@ void TutorialGUI::ShowIfNeverAppeared() {
 void TutorialGUI::OnCloseButtonClick() { Deactivate(); }
 
 void TutorialGUI::onHomeButtonClick() {
-    Need<GUIManager>().ShowMainMenuGUI();
+    // Hidden first, so the menu comes in after this screen has left.
     Deactivate();
+    Need<GUIManager>().ShowMainMenuGUI();
 }
 
 void TutorialGUI::OnSoundButtonClick() {

@@ -1,6 +1,7 @@
 #include "shooting/available_balls_text.h"
 #include "platform/scene/field_checks.h"
 
+#include <algorithm>
 #include <string>
 
 #include "shooting/balls_container.h"
@@ -28,7 +29,9 @@ void AvailableBallsText::Awake() {
 void AvailableBallsText::Update() {
     const ShootHandler& shoot = Need<ShootHandler>();
     if (shoot.isShooting) {
-        textToShow = std::to_string(shoot.ballsToShoot);
+        // A +1 ring caught while the volley still fires takes the count below 0; the player
+        // sees no negative number of balls, the count itself stays as it is.
+        textToShow = std::to_string(std::max(shoot.ballsToShoot, 0));
         if (!isHidden && shoot.ballsToShoot == 0) Hide();
     } else if (!isHidden) {
         textToShow = std::to_string(shoot.ammos);

@@ -4,13 +4,22 @@
 #include "platform/i18n/strings.h"
 #include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
+#include "screens/host_toasts.h"
 #include "shop/shop_handler.h"
 
 namespace bs {
 namespace {
 
-void Show(const Ref<GameObject>& o, bool shown) {
+void Show(GameObject* o, bool shown) {
     if (o && o->activeSelf() != shown) o->SetActive(shown);
+}
+
+// Shows the buy or use button, live: hidden when the overlay last left or came in, it missed
+// the canvas making its buttons dead and live again.
+void ShowButton(GameObject* o, bool shown) {
+    if (o && shown && !o->activeSelf())
+        for (Button* b : o->GetComponents<Button>()) b->interactable = true;
+    Show(o, shown);
 }
 
 }  // namespace
@@ -21,6 +30,7 @@ void ShopGUI::Describe(TypeBuilder<ShopGUI>& t) {
     t.Field("selectedItemText", &ShopGUI::selectedItemText)
         .Field("selectedItemPriceText", &ShopGUI::selectedItemPriceText)
         .Field("unlockButton", &ShopGUI::unlockButton)
+        .Field("priceIcon", &ShopGUI::priceIcon)
         .Field("playButton", &ShopGUI::playButton)
         .Field("caption", &ShopGUI::caption, Strings::CheckKey)
         .Method("OnBackButtonClick", &ShopGUI::OnBackButtonClick)
@@ -32,22 +42,37 @@ void ShopGUI::Describe(TypeBuilder<ShopGUI>& t) {
 }
 
 void ShopGUI::Start() {
-    Show(unlockButton, false);
-    Show(playButton, false);
+    Show(unlockButton.get(), false);
+    Show(playButton.get(), false);
 }
 
 void ShopGUI::Update() {
     if (selectedItemText) selectedItemText->key = caption;
     ShopItem* item = Need<ShopHandler>().selectedItem.get();
-    if (!item) return;
-    if (selectedItemPriceText) selectedItemPriceText->text = std::to_string(item->price);
-    Show(unlockButton, !item->unlocked);
-    Show(playButton, item->unlocked);
+    // Leaving, the price and the buy or use button go at once: they come and go with the
+    // selection, so they are none of the canvas's elements with an exit of their own.
+    const bool leaving = Need<GUIManager>().leaving(gameObject());
+    if (!item || leaving) {
+        if (leaving) {
+            for (GameObject* o : {unlockButton.get(), playButton.get(), priceIcon.get()}) Show(o, false);
+            if (selectedItemPriceText) Show(&selectedItemPriceText->gameObject(), false);
+        }
+        return;
+    }
+    if (selectedItemPriceText) {
+        selectedItemPriceText->text = std::to_string(item->price);
+        // An owned skin costs nothing more: no price beside its use button.
+        Show(&selectedItemPriceText->gameObject(), !item->unlocked);
+    }
+    Show(priceIcon.get(), !item->unlocked);
+    ShowButton(unlockButton.get(), !item->unlocked);
+    ShowButton(playButton.get(), item->unlocked);
 }
 
 void ShopGUI::OnBackButtonClick() {
-    Need<GUIManager>().ShowMainMenuGUI();
+    // Hidden first, so the menu comes in after the shop has left.
     Need<ShopHandler>().Deactivate();
+    Need<GUIManager>().ShowMainMenuGUI();
 }
 
 void ShopGUI::onUnlockButtonClick() {
@@ -57,12 +82,13 @@ void ShopGUI::onUnlockButtonClick() {
         return;
     }
     if (item->price <= Need<ScoreHandler>().specialPoints) item->Buy();
+    else HostToasts::Show(HostToasts::kNotEnoughCoins);
 }
 
 void ShopGUI::onPlayButtonClick() {
-    Need<GUIManager>().ShowMainMenuGUI();
     ShopHandler& shop = Need<ShopHandler>();
     shop.Deactivate();
+    Need<GUIManager>().ShowMainMenuGUI();
     if (ShopItem* item = shop.selectedItem.get()) shop.SetShopItemToUse(*item);
 }
 

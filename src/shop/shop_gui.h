@@ -11,8 +11,10 @@ class ShopGUI : public Component, public Singleton<ShopGUI> {
 public:
     /// Caption above the strip.
     Ref<Text> selectedItemText;
-    /// Price of the selected item.
+    /// Price of the selected item; hidden, with priceIcon, for an item already owned.
     Ref<Text> selectedItemPriceText;
+    /// The coin beside the price (optional).
+    Ref<GameObject> priceIcon;
     /// Buy button; shown only for a locked selected item.
     Ref<GameObject> unlockButton;
     /// Use button; shown only for an unlocked selected item.
@@ -22,7 +24,8 @@ public:
 
     /// Back to the main menu; the shop closes.
     void OnBackButtonClick();
-    /// Buys the selected item when the balance covers its price; otherwise nothing happens.
+    /// Buys the selected item when the balance covers its price; otherwise a toast says the
+    /// coins are too few.
     void onUnlockButtonClick();
     /// Back to the main menu wearing the selected item.
     void onPlayButtonClick();

@@ -88,7 +88,11 @@ void ShopHandler::UnlockShopItem(ShopItem& item) {
     std::string record = HostStorage::GetString(boughtShopItemsDiskString, "");
     std::vector<std::string> entries = SplitBoughtItems(record);
     // Whole entries: a name that is only part of a longer one is still recorded.
-    if (std::find(entries.begin(), entries.end(), name) == entries.end()) record += name + ",";
+    if (std::find(entries.begin(), entries.end(), name) == entries.end()) {
+        // A record that lost its final comma would glue this name to the last one.
+        if (!record.empty() && record.back() != ',') record += ',';
+        record += name + ",";
+    }
 
     // Stored with the record: a purchase either happened with its coins spent, or not at all.
     Need<ScoreHandler>().spendSpecialPoints(item.price, {{boughtShopItemsDiskString, record}});
@@ -117,6 +121,12 @@ void ShopHandler::GetShopItemToUseFromDisks() {
     if (!item) item = first;
     if (!item) Log::Error("ShopHandler: the shop has no items; the balls keep their own picture");
     shopItemToUse = item;
+}
+
+ShopItem* ShopHandler::FindItem(const std::string& name) const {
+    for (const Ref<ShopItem>& item : shopItems)
+        if (item && item->gameObject().name == name) return item.get();
+    return nullptr;
 }
 
 std::vector<Ref<ShopItem>> ShopHandler::GetShopItems() const {
@@ -269,18 +279,23 @@ void ShopHandler::resizeAllItems() {
 }
 
 void ShopHandler::Activate() {
-    if (const Ref<GameObject>& overlay = Need<GUIManager>().shopGUI) overlay->SetActive(true);
+    if (const Ref<GameObject>& overlay = Need<GUIManager>().shopGUI) Need<GUIManager>().Reveal(*overlay);
     else Log::Warning("ShopHandler.Activate: GUIManager.shopGUI is not set");
     if (Camera* camera = Need<ShopCamera>().currentCamera.get()) camera->setEnabled(true);
     Need<ScrollHandler>().setEnabled(true);
 }
 
 void ShopHandler::Deactivate() {
-    if (Camera* camera = Need<ShopCamera>().currentCamera.get()) camera->setEnabled(false);
     ScrollHandler& scroll = Need<ScrollHandler>();
     scroll.setEnabled(false);
     scroll.ClearMotion();
-    if (const Ref<GameObject>& overlay = Need<GUIManager>().shopGUI) overlay->SetActive(false);
+    // The strip stays in view behind the overlay's exit, and goes with it.
+    Ref<Camera> camera = Need<ShopCamera>().currentCamera;
+    auto hideStrip = [camera] {
+        if (Camera* c = camera.get()) c->setEnabled(false);
+    };
+    if (const Ref<GameObject>& overlay = Need<GUIManager>().shopGUI) Need<GUIManager>().Leave(*overlay, hideStrip);
+    else hideStrip();
 }
 
 }  // namespace bs

@@ -42,6 +42,8 @@ public:
     void SetShopItemToUse(ShopItem& item);
     /// Reads the item in use; a missing or unknown name gives the carousel's first item.
     void GetShopItemToUseFromDisks();
+    /// The shop's own item named `name` (not a copy a ball wears), or null.
+    ShopItem* FindItem(const std::string& name) const;
     /// The ShopItem of every active object of the scene, by sibling index.
     std::vector<Ref<ShopItem>> GetShopItems() const;
 

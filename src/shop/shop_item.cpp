@@ -12,6 +12,7 @@ void ShopItem::Describe(TypeBuilder<ShopItem>& t) {
     t.Field("price", &ShopItem::price,
             [](int p) { return p >= 0 ? std::string() : std::string("a price cannot be negative"); })
         .Field("unlockedByDefault", &ShopItem::unlockedByDefault)
+        .Field("outline", &ShopItem::outline)
         .Shown("originalScale", &ShopItem::originalScale)
         .Shown("unlocked", &ShopItem::unlocked)
         .Method("Buy", &ShopItem::Buy)
@@ -33,8 +34,15 @@ void ShopItem::Start() {
 
 void ShopItem::Update() { ShowLockState(); }
 
+bool ShopItem::ShownUnlocked() const {
+    const ShopItem* original = Need<ShopHandler>().FindItem(gameObject().name);
+    return original && original != this ? original->unlocked : unlocked;
+}
+
 void ShopItem::ShowLockState() {
-    if (sprite) sprite->color = unlocked ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+    const bool shown = ShownUnlocked();
+    if (sprite) sprite->color = shown ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
+    if (SpriteRenderer* o = outline.get(); o && o->enabled() == shown) o->setEnabled(!shown);
 }
 
 void ShopItem::Buy() {

@@ -18,6 +18,9 @@ public:
     bool unlocked = false;
     /// Usable without buying it.
     bool unlockedByDefault = false;
+    /// A lighter copy of the picture behind it, shown while the item is locked so the black
+    /// silhouette keeps its shape on a dark background (optional).
+    Ref<SpriteRenderer> outline;
 
     /// Unlocks the item and records the purchase (coins included); the caller tests the price.
     void Buy();
@@ -29,6 +32,9 @@ public:
 
 private:
     void ShowLockState();
+    /// Whether the item shows as bought: its own state, or for a copy a ball wears, the state of
+    /// the shop's item it was copied from (bought after the copy was made).
+    bool ShownUnlocked() const;
 };
 
 }  // namespace bs

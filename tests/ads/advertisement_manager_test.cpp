@@ -2,6 +2,7 @@
 // conversion request and the ad failure paths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -28,11 +29,11 @@ protected:
         Assets::SetRoot(previousRoot_);
         Log::SetMinimumLevel(LogLevel::info);
     }
-    void NewEngine(bool offersPanels = true) {
+    void NewEngine(bool offersPanels = true, const std::string& conversionHost = "127.0.0.1") {
         engine.reset();
         BuildSettings build;
         build.scenes = {"scenes/ads.json", "scenes/ads.json", "scenes/plain.json"};
-        build.extra["host"] = {{"appId", kAppId}, {"conversionHost", "127.0.0.1"}};
+        build.extra["host"] = {{"appId", kAppId}, {"conversionHost", conversionHost}};
         engine = std::make_unique<Engine>(build);
         auto h = std::make_unique<FakeHost>();
         h->offersPanels = offersPanels;
@@ -68,11 +69,14 @@ TEST_F(AdvertisementManagerTest, StartsUpInOrderInitPanelThenActive) {
     EXPECT_TRUE(log.Has("AdvertisementManager created"));
     EXPECT_TRUE(log.Has("初始化事件上传active"));
 
-    // The init callback is only logged, at either outcome.
+    // The init callback is only logged, at either outcome: success at info, a code at error.
     host->initCallback(0, Json{{"env", "test"}});
     EXPECT_TRUE(log.Has(R"(Init callback ... Code = 0, Env = {"env":"test"})"));
+    EXPECT_TRUE(log.Has("[info] host SDK initialised"));
+    EXPECT_FALSE(log.Has("[error]"));
     host->initCallback(7, Json::object());
     EXPECT_TRUE(log.Has("Code = 7"));
+    EXPECT_TRUE(log.Has("[error] host SDK initialisation failed, code 7"));
     Frames(3);
     EXPECT_EQ(host->requests.size(), 1u) << "once per run";
 }
@@ -161,6 +165,22 @@ INSTANTIATE_TEST_SUITE_P(
         ClickIdCase{"capitalIIgnored", LaunchQuery{{"clickId", "nope"}, {"CLICKID", "nope"}}, "", {}},
         ClickIdCase{"absentValueLeavesIt", LaunchQuery{{"clickid", std::nullopt}}, "", {"clickid<-参数-> null "}}),
     [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(AdvertisementManagerTest, WithoutAConversionHostReportsAreOffSaidOnceAndAMissingQueryOnce) {
+    NewEngine(true, "");
+    engine->scenes().LoadIndex(0);
+    Frames(1);  // "active"
+    AdvertisementManager::Instance()->ReportRewardWatched();
+    AdvertisementManager::Instance()->ReportRewardWatched();
+    EXPECT_TRUE(host->requests.empty()) << "nothing is handed to the host without a place to send it";
+    auto count = [&](const std::string& text) {
+        return std::count_if(log.lines.begin(), log.lines.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("[info] conversion reports are off"), 1);
+    EXPECT_EQ(count("conversion report failed"), 0);
+    EXPECT_EQ(count("[warning] launchOpt.Query is  null!!!!"), 1) << "read five times, said once";
+}
 
 TEST_F(AdvertisementManagerTest, TheRequestIsAPostOfTheExactBody) {
     engine->scenes().LoadIndex(2);

@@ -42,6 +42,7 @@ class FakePanel : public GamePanel {
 public:
     explicit FakePanel(std::vector<std::string>* events) : events_(events) {}
     void Show() override { events_->push_back("panel shown"); }
+    void Hide() override { events_->push_back("panel hidden"); }
 
 private:
     std::vector<std::string>* events_;

@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "ads/fake_host.h"
 #include "device/device_test.h"
 #include "device/native_share.h"
 #include "device/share_manager.h"
@@ -15,6 +16,7 @@
 #include "platform/drawing/drawing.h"
 #include "platform/host/host_sdk.h"
 #include "platform/host/simulated_host.h"
+#include "platform/i18n/strings.h"
 
 namespace bs::test {
 
@@ -115,6 +117,49 @@ TEST_F(NativeShareTest, APictureThatCannotBeSavedIsGivenUpWithAnErrorAndNothingI
         << log;
     EXPECT_TRUE(bridge().calls().empty());
     EXPECT_EQ(SimulatedHost::instance()->counters().toastsShown, 0);
+}
+
+TEST_F(NativeShareTest, APictureThatNeverReadsBackIsGivenUpAfterItsFrameLimit) {
+    Frames(1);
+    ::testing::internal::CaptureStderr();
+    manager->StartRoutine(NativeShare::ShareScreenshotWithText("x", 30, [] { return false; }));
+    Frames(30 + 5);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(manager->routineCount(), 0) << "the share still waits for a picture that never reads back";
+    EXPECT_NE(log.find("still does not read back as an image after 30 frames; not shared"), std::string::npos) << log;
+    EXPECT_TRUE(bridge().calls().empty());
+}
+
+/// A system clipboard that refuses every text, as one held by another program may.
+class RefusingClipboard : public Clipboard {
+public:
+    bool SetText(const std::string&) override { return false; }
+    std::string GetText() const override { return {}; }
+};
+
+// The desktop's share says only what happened, in either language: the picture's place always,
+// the copied text only when the clipboard took it.
+TEST(NativeShareToast, SaysTheTextWasCopiedOnlyWhenTheClipboardTookIt) {
+    const std::pair<const char*, const char*> languages[] = {{"zh", "剪贴板"}, {"en", "clipboard"}};
+    for (auto [language, clipboardWord] : languages)
+        for (bool refuses : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (refuses ? " refused" : " taken"));
+            Log::SetMinimumLevel(LogLevel::error);
+            Engine engine;
+            auto fake = std::make_unique<FakeHost>();
+            FakeHost& host = *fake;
+            engine.AddModule(std::move(fake));
+            std::unique_ptr<Strings> strings = Strings::Load(std::filesystem::path(BRICKSHOT_SOURCE_DIR) / "assets/strings");
+            strings->SetLanguage(language);
+            engine.AddModule(std::move(strings));
+            if (refuses) engine.AddModule(std::make_unique<RefusingClipboard>());
+            else engine.AddModule(Clipboard::CreateHeadless());
+            NativeShare::Share("来挑战我吧", "/data/stackScreenshot.png", "", "");
+            Log::SetMinimumLevel(LogLevel::info);
+            ASSERT_EQ(host.toasts.size(), 1u);
+            EXPECT_NE(host.toasts[0].find("/data/stackScreenshot.png"), std::string::npos) << host.toasts[0];
+            EXPECT_EQ(host.toasts[0].find(clipboardWord) != std::string::npos, !refuses) << host.toasts[0];
+        }
 }
 
 // The share's toast names a file path, far wider than the screen: it is broken into lines and

@@ -98,14 +98,37 @@ TEST_F(TakeScreenshotTest, NumberingContinuesAfterTheFilesInTheFirstFolder) {
     EXPECT_FALSE(Files::Exists(File("listing/4/", 0)));
 }
 
-TEST_F(TakeScreenshotTest, TimeStandsStillDuringASetAndTheEarlierScaleComesBack) {
-    engine->timeScale = 0.5f;
-    Frames(1);
+TEST_F(TakeScreenshotTest, NoFolderIsMadeBeforeTheFirstSet) {
+    Frames(5);
+    EXPECT_FALSE(Files::Exists(temp / "listing")) << "made at start, though no set was asked for";
     PressK();
-    EXPECT_TRUE(tool->takingSet());
-    EXPECT_EQ(engine->timeScale, 0.0f);
     ASSERT_TRUE(FinishSet());
-    EXPECT_EQ(engine->timeScale, 0.5f);
+    for (const auto& s : TakeScreenshot::kSizes) EXPECT_TRUE(std::filesystem::is_directory(temp / s.folder)) << s.folder;
+}
+
+TEST_F(TakeScreenshotTest, TimeStandsStillDuringASetAndTheScaleInForceComesBack) {
+    struct Case {
+        const char* what;
+        float before;
+        float setMeanwhile;  // negative: nothing set during the set
+        float after;
+    };
+    const Case cases[] = {
+        {"the earlier scale", 0.5f, -1, 0.5f},
+        {"the pause screen opened meanwhile keeps the game frozen", 1, 0, 0},
+        {"a scale set meanwhile stays", 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->timeScale = c.before;
+        Frames(1);
+        PressK();
+        ASSERT_TRUE(tool->takingSet());
+        EXPECT_EQ(engine->timeScale, 0.0f);
+        if (c.setMeanwhile >= 0) Time::setTimeScale(c.setMeanwhile);
+        ASSERT_TRUE(FinishSet());
+        EXPECT_EQ(engine->timeScale, c.after);
+    }
 }
 
 TEST_F(TakeScreenshotTest, PressesWhileASetRunsAreIgnoredSoTimeDoesNotStayFrozen) {
@@ -133,13 +156,29 @@ TEST_F(TakeScreenshotTest, AFolderThatCannotBeWrittenIsReportedAndTheOtherSizesA
     PressK();
     ASSERT_TRUE(FinishSet());
     const std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("TakeScreenshot: cannot write " + File("listing/4/", 0).string()), std::string::npos) << log;
+    EXPECT_NE(log.find("TakeScreenshot: cannot write " + File("listing/4/", 0).string() + ": "), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("a file is in the way"), std::string::npos) << "the reason: " << log;
+    EXPECT_NE(log.find("set 0: only 5 of 6 pictures written"), std::string::npos) << log;
     for (const auto& s : TakeScreenshot::kSizes) {
         if (std::string(s.folder) == "listing/4/") continue;
         EXPECT_EQ(PngSize(File(s.folder, 0)), std::make_pair(s.width, s.height)) << s.folder;
     }
     EXPECT_EQ(engine->timeScale, 0.25f);
     EXPECT_EQ(tool->currentscreenNumber, 1);
+}
+
+TEST_F(TakeScreenshotTest, ASetWithNoPictureWrittenSaysSoWithTheFullPaths) {
+    std::ofstream(temp / "listing") << "a file where every folder goes";
+    tool->workingFolder = std::filesystem::relative(temp.path());
+    ::testing::internal::CaptureStderr();
+    Frames(1);
+    PressK();
+    ASSERT_TRUE(FinishSet());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("set 0: no picture written"), std::string::npos) << log;
+    EXPECT_NE(log.find("cannot write " + File("listing/3.5/", 0).string()), std::string::npos)
+        << "the full path: " << log;
 }
 
 TEST_F(TakeScreenshotTest, ASetCutShortByItsObjectSwitchingOffStillRestoresTheTimeScale) {

@@ -68,6 +68,33 @@ TEST_F(AmbientEffectsTest, DropEndsWithItsReboundAtAnyFrameRate) {
     }
 }
 
+TEST_F(AmbientEffectsTest, ADropCutShortRestsAtItsPlaceWhenShownAgainAndNeverStartsAgain) {
+    auto& whole = element->AddComponent<BouncingEffect>();
+    Frames(200);
+    ASSERT_TRUE(whole.ended());
+    const float rest = rect->anchoredPosition.y;
+
+    struct Case {
+        const char* when;
+        int frames;
+    };
+    for (Case c : {Case{"mid-fall", 20}, Case{"mid-rebound", 65}}) {
+        SCOPED_TRACE(c.when);
+        GameObject& title = GameObject::Create(std::string("Title ") + c.when);
+        auto& r = title.AddComponent<RectTransform>();
+        auto& drop = title.AddComponent<BouncingEffect>();
+        Frames(c.frames);
+        ASSERT_FALSE(drop.ended());
+        title.SetActive(false);
+        Frames(5);
+        title.SetActive(true);
+        EXPECT_NEAR(r.anchoredPosition.y, rest, 0.5f) << "where the whole drop came to rest";
+        EXPECT_TRUE(drop.ended());
+        Frames(30);
+        EXPECT_NEAR(r.anchoredPosition.y, rest, 0.5f) << "the drop does not start again";
+    }
+}
+
 TEST_F(AmbientEffectsTest, BlinkHidesAndRestoresAndADeactivationKeepsWhatItLeft) {
     image->SetAlpha(0.8f);
     auto& blink = element->AddComponent<IntermittentVisibility>();

@@ -82,6 +82,7 @@ TEST_F(DailyRunGameTest, ItsScoreAndItsKeptRunStayApartFromTheNormalGames) {
     EXPECT_EQ(store.GetInt("HIGHSCORE", 0), 50) << "the game's record is not the daily best";
     // Its game over names the day's best.
     GUIManager::instance()->ShowGameOverGUI();
+    SettleScreens();  // after the menu's exit
     Frame();
     EXPECT_EQ(Get<Text>("Canvas/GameOver/Panel/BestLabel").key, "gameOver.dailyBest");
     EXPECT_EQ(Get<Text>("Canvas/GameOver/Panel/BestValue").text, "1");

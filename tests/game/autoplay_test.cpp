@@ -24,6 +24,7 @@ TEST_F(GameSceneTest, BotPlaysFromTheStartSceneToTheGameOver) {
     EXPECT_GE(bot.shotsFired(), ScoreHandler::instance()->score - 1);
     EXPECT_EQ(GameManager::instance()->gameState, GameState::gameover);
     EXPECT_TRUE(GameManager::instance()->oneMoreChanceUsed) << "the bot declines the continue";
+    EXPECT_EQ(bot.continuesDeclined(), 1) << "one decline, counted once while its screen leaves";
     EXPECT_TRUE(Shown("GameOver"));
     EXPECT_EQ(engine->storage().GetInt("TUTORIALSHOWN", 0), 1) << "the first game opened the tutorial";
     EXPECT_EQ(engine->storage().GetInt("HIGHSCORE", 0), ScoreHandler::instance()->score);

@@ -16,6 +16,7 @@
 #include "app/autoplay.h"
 #include "flow/game_manager.h"
 #include "game/game_scene_test.h"
+#include "platform/base/random.h"
 #include "platform/physics/physics2d.h"
 #include "platform/store/storage.h"
 #include "playfield/brick.h"
@@ -117,6 +118,8 @@ protected:
     // Plays with the bot at volleys of `ammos` balls until `shots` volleys are fired.
     BallWatch& Play(uint64_t seed, int ammos, int shots, int maxFrames) {
         NewEngine({}, false);
+        // The board's stream too, so a case does not depend on how far the one before it drew.
+        Random::Shared().Seed(seed);
         auto watch = std::make_unique<BallWatch>();
         BallWatch& ref = *watch;
         engine->AddModule(std::make_unique<Autoplay>(AutoplaySettings{.seed = seed, .games = 1000, .ammos = ammos}));
@@ -135,7 +138,7 @@ TEST_F(BallContainmentTest, NoBallLeavesThePlayAreaOrPassesThroughABrick) {
         int ammos, shots;
     };
     // 300-ball volleys, then many ordinary turns with rows scrolling in between.
-    for (Case c : {Case{5, 300, 20}, Case{13, 300, 10}, Case{9, 0, 250}}) {
+    for (Case c : {Case{5, 300, 20}, Case{7, 300, 10}, Case{9, 0, 250}}) {
         SCOPED_TRACE("seed " + std::to_string(c.seed) + ", ammos " + std::to_string(c.ammos));
         BallWatch& watch = Play(c.seed, c.ammos, c.shots, 100000);
         EXPECT_GT(watch.steps, 1000);
@@ -152,7 +155,7 @@ TEST_F(BallContainmentTest, NoBallLeavesThePlayAreaOrPassesThroughABrick) {
 }
 
 TEST_F(BallContainmentTest, SixHundredBallVolleysThroughALongGame) {
-    BallWatch& watch = Play(31, 600, 25, 400000);
+    BallWatch& watch = Play(1, 600, 25, 400000);
     EXPECT_GT(watch.steps, 50000);
     EXPECT_GE(watch.maxBalls, 150) << "the volleys were meant to crowd the board";
     EXPECT_EQ(watch.topSpeed, 8);

@@ -18,6 +18,7 @@
 #include "playfield/rows_generator.h"
 #include "playfield/rows_manager.h"
 #include "screens/game_over_gui.h"
+#include "screens/gui_manager.h"
 #include "shooting/shoot_handler.h"
 
 namespace bs::test {
@@ -39,7 +40,8 @@ protected:
         auto h = std::make_unique<FakeHost>();
         h->query = LaunchQuery{{"clickid", "click-1"}};
         host = h.get();
-        NewEngine(store, true, std::move(h));
+        // A conversion host, so the reports reach the fake host's request list.
+        NewEngine(store, true, std::move(h), Json{{"conversionHost", "127.0.0.1"}});
     }
 
     // A game with `rows` rows of bricks only, its oldest row pushed onto the bottom line.
@@ -93,7 +95,7 @@ TEST_F(ContinueFlowTest, AVideoWatchedToTheEndRemovesTheLowestRowAndPlayGoesOn) 
     host->query = LaunchQuery{{"clickid", "click-2"}};
     int before = RowCount();
     host->videos[0]->params.closeCallback(true, 0);
-    EXPECT_FALSE(Shown("OneMoreChance"));
+    EXPECT_TRUE(GUIManager::instance()->leaving(At("Canvas/OneMoreChance"))) << "the offer leaves with its exit";
     EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
     EXPECT_FALSE(GameManager::instance()->oneMoreChanceUsed);
     EXPECT_EQ(Score(), score);
@@ -146,6 +148,20 @@ TEST_F(ContinueFlowTest, AVideoThatCannotBeCreatedLeavesTheOfferAsItWas) {
     EXPECT_EQ(host->videos.size(), 1u) << "the player can press again";
 }
 
+TEST_F(ContinueFlowTest, AVideoThatClosesAfterItsScreenIsGoneStillContinuesTheGame) {
+    GameOverWithRows(2);
+    host->requests.clear();
+    Tap("Canvas/OneMoreChance/Panel/ContinueButton");
+    ASSERT_EQ(host->videos.size(), 1u);
+    int before = RowCount();
+    DestroyImmediate(&At("Canvas/OneMoreChance"));
+    host->videos[0]->params.closeCallback(true, 0);
+    Frames(2);
+    EXPECT_EQ(RowCount(), before - 1) << "the lowest row goes all the same";
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
+    EXPECT_EQ(host->EventTypes(), (std::vector<std::string>{"game_addiction", "lt_roi"}));
+}
+
 TEST_F(ContinueFlowTest, TwoPressesRequestTwoVideosAndEachWatchedOneRemovesARow) {
     GameOverWithRows(2);
     host->requests.clear();
@@ -166,15 +182,16 @@ TEST_F(ContinueFlowTest, DecliningPlaysTheSoundAgainShowsTheGameOverThenAsksForA
     GameOverWithRows(1);
     AudioSource& sound = *SoundsManager::instance()->gameOverAudio;
     sound.Stop();
-    bool screenFirst = false, soundFirst = false;
+    bool gameOverFirst = false, soundFirst = false;
     host->onInterstitialCreated = [&] {
-        screenFirst = Shown("GameOver") && !Shown("OneMoreChance") &&
-                      GameManager::instance()->gameState == GameState::gameover;
+        gameOverFirst = GameManager::instance()->gameState == GameState::gameover;
         soundFirst = sound.isPlaying();
     };
     Tap("Canvas/OneMoreChance/Panel/GameOverButton");
-    EXPECT_TRUE(screenFirst);
+    EXPECT_TRUE(gameOverFirst);
     EXPECT_TRUE(soundFirst) << "the game-over sound plays a second time";
+    EXPECT_FALSE(Shown("OneMoreChance"));
+    EXPECT_TRUE(Shown("GameOver")) << "this host shows no ad in front: the screen comes in after the offer left";
     EXPECT_TRUE(GameManager::instance()->oneMoreChanceUsed);
     ASSERT_EQ(host->interstitialIds, std::vector<std::string>{HostSettings::Current().interstitialAdId});
     host->interstitials[0]->FireLoaded();

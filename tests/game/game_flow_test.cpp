@@ -12,6 +12,7 @@
 #include "game/game_scene_test.h"
 #include "platform/audio/audio.h"
 #include "platform/drawing/drawing.h"
+#include "platform/host/simulated_host.h"
 #include "platform/input/input_module.h"
 #include "platform/store/storage.h"
 #include "platform/ui/ui.h"
@@ -258,9 +259,13 @@ TEST_F(GameSceneTest, ABrickOnTheBottomLineOffersTheContinueThenTheGameOver) {
 
     Tap("Canvas/OneMoreChance/Panel/GameOverButton");
     EXPECT_FALSE(Shown("OneMoreChance"));
-    EXPECT_TRUE(Shown("GameOver"));
-    // The decline's interstitial is in front of the game-over screen until it is closed.
+    // The decline's interstitial is in front until it is closed; the game-over screen comes in
+    // after it, so its entrance is seen.
+    ASSERT_TRUE(RunUntil([] { return SimulatedHost::instance()->OverlayInFront(); }, 120));
+    EXPECT_FALSE(Shown("GameOver"));
     ASSERT_TRUE(CloseHostOverlay());
+    ASSERT_TRUE(RunUntil([this] { return Shown("GameOver"); }, 120));
+    Frames(2);
     EXPECT_TRUE(GameManager::instance()->oneMoreChanceUsed);
     EXPECT_EQ(At("Canvas/GameOver/Panel/ScoreValue").GetComponent<Text>()->text, "1");
     EXPECT_EQ(At("Canvas/GameOver/Panel/BestValue").GetComponent<Text>()->text, "1");
@@ -268,6 +273,7 @@ TEST_F(GameSceneTest, ABrickOnTheBottomLineOffersTheContinueThenTheGameOver) {
     Tap("Canvas/GameOver/Panel/PlayButton");
     EXPECT_TRUE(Shown("MainMenu"));
     EXPECT_EQ(GameManager::instance()->gameState, GameState::menu);
+    EXPECT_EQ(RowCount(), 0) << "the lost game's board does not stay behind the menu";
 
     // A new game starts clean: the old board goes, the continue is offered again.
     Tap("Canvas/MainMenu/PlayButton");

@@ -14,6 +14,7 @@
 #include "platform/store/storage.h"
 #include "platform/ui/ui.h"
 #include "playfield/rows_manager.h"
+#include "screens/gui_manager.h"
 #include "shooting/balls_container.h"
 
 namespace bs::test {
@@ -59,8 +60,16 @@ bool GameSceneTest::RunUntil(const std::function<bool()>& done, int maxFrames) {
 
 bool GameSceneTest::Shown(const std::string& screen) { return At("Canvas/" + screen).activeInHierarchy(); }
 
+void GameSceneTest::SettleScreens() {
+    if (GUIManager* gui = GUIManager::instance())
+        if (!RunUntil([&] { return !gui->changingScreens(); }, 240))
+            throw std::runtime_error("the screens never stopped changing");
+}
+
 void GameSceneTest::Tap(const std::string& path) {
-    // A person waits for a screen coming in to stand still before pressing its buttons.
+    // A person waits for screens going and coming, and for the one coming in to stand still,
+    // before pressing its buttons.
+    SettleScreens();
     GameObject& target = At(path);
     if (const GUICanvas* canvas = target.GetComponentInParent<GUICanvas>())
         if (!RunUntil([&] { return canvas->spawnSettled(); }, 120))
@@ -74,6 +83,8 @@ void GameSceneTest::Tap(const std::string& path) {
     Frames(1);
     input->Inject(InputEvent::MouseUp(centre));
     Frames(1);
+    // And for the screens the tap changed to go and come in.
+    SettleScreens();
 }
 
 void GameSceneTest::Drag(Vector2 from, Vector2 by) {

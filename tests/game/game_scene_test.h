@@ -29,8 +29,12 @@ protected:
 
     /// Whether the screen root "Canvas/<name>" is switched on.
     bool Shown(const std::string& screen);
-    /// Waits for the button's screen to settle, then presses and releases the pointer on the
-    /// middle of the button at `path`, a frame each.
+    /// Runs frames until no screen is leaving or about to come in (one held back by a host ad
+    /// aside); throws when they never stop.
+    void SettleScreens();
+    /// Waits for the screens to settle and the button's screen to stand still, then presses and
+    /// releases the pointer on the middle of the button at `path`, a frame each, and waits for
+    /// the screens the tap changed.
     void Tap(const std::string& path);
     /// Finger down at `from`, five frames of movement by `by` in all, up: pixels, origin bottom-left.
     void Drag(Vector2 from, Vector2 by);

@@ -67,9 +67,11 @@ protected:
         ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
     }
     // Presses a key and lets the frame (and one more) run.
+    // A press, then the wait for the screens it sent away and brought in.
     void Tap(SDL_Keycode code) {
         Press(code);
         Frames(2);
+        SettleScreens();
     }
     // Turning for `frames` frames with `code` held, then the angle turned.
     float TurnFor(SDL_Keycode code, int frames) {

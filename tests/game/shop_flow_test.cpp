@@ -76,6 +76,14 @@ TEST_F(ShopFlowTest, APlayerBuysASkinWearsItInTheNextVolleyAndKeepsItAfterAResta
     Frames(1);
     EXPECT_EQ(LauncherSkin(), name);
 
+    // The next visit's buttons take presses too, though they were hidden when the shop left.
+    Tap("Canvas/MainMenu/ShopButton");
+    Frames(1);
+    ASSERT_TRUE(Shown("Shop/UseButton"));
+    EXPECT_TRUE(Get<Button>("Canvas/Shop/UseButton").IsInteractable());
+    Tap("Canvas/Shop/BackButton");
+    ASSERT_TRUE(Shown("MainMenu"));
+
     Tap("Canvas/MainMenu/PlayButton");
     Frames(60);
     Drag({270, 520}, {60, -150});

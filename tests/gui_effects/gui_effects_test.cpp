@@ -64,6 +64,8 @@ protected:
 
     std::unique_ptr<Engine> engine;
 
+    Scene& scene() { return *scene_; }
+
 private:
     Scene* scene_ = nullptr;
 };
@@ -83,7 +85,76 @@ TEST_F(GUIEffectsTest, SpawnEffectsStartOneAfterAnotherEachOneFrameAfterThePrevi
     EXPECT_TRUE(enlarge.isExecuting()) << "the next effect starts one frame after the previous one";
     EXPECT_FALSE(canvas().spawnEnded());
     Frames(2);
-    EXPECT_EQ(canvas().guiElements().size(), 7u) << "the switched-off element is not gathered";
+    EXPECT_EQ(canvas().guiElements().size(), 8u) << "the switched-off element is not gathered";
+}
+
+TEST_F(GUIEffectsTest, AnElementWaitsItsOwnDelayBeforeItsFirstEffect) {
+    Show();
+    auto& fade = Get<FadeIn>("Late");
+    Frames(27);  // 0.45 s of its 0.5
+    EXPECT_FALSE(fade.isExecuting());
+    EXPECT_FLOAT_EQ(Alpha("Late"), 0.0f);
+    Frames(6);
+    EXPECT_TRUE(fade.isExecuting()) << "started once its 0.5 s were up";
+}
+
+TEST_F(GUIEffectsTest, ActivatingAnOffCanvasSpawnsEveryElementTwiceAnOnOneOnce) {
+    const size_t elements = canvas().guiElements().size();
+    canvas().activateCanvas();
+    EXPECT_EQ(canvas().spawnRoutines(), 2 * elements) << "once by the enable step, once by the activation";
+    Frames(3);
+    canvas().activateCanvas();
+    EXPECT_EQ(canvas().spawnRoutines(), elements);
+}
+
+TEST_F(GUIEffectsTest, SwitchingTheCanvasOnFreezesADisappearanceStartedWhileItWasOff) {
+    Show();
+    Frames(60);
+    At("").SetActive(false);
+    // Late's exit moves an object outside the screen, which keeps running while the screen is off.
+    auto& outside = *scene().Find("Canvas/Outside")->GetComponent<MoveOffScreen>();
+    Get<GUIElement>("Late").disappear();
+    Frames(2);
+    ASSERT_TRUE(outside.isExecuting());
+    Show();
+    EXPECT_FALSE(outside.isExecuting()) << "the enable step stops every element's disappear effects";
+}
+
+TEST_F(GUIEffectsTest, SpawnFromSideComesInAtItsSpeedAndGoesBackAtTheOther) {
+    Show();
+    std::vector<float> steps;
+    float last = Pos("Slide").y;
+    for (int i = 0; i < 120 && !Get<SpawnFromSide>("Slide").isFinished(); ++i) {
+        Frames(1);
+        if (Pos("Slide").y != last) steps.push_back(Pos("Slide").y - last);
+        last = Pos("Slide").y;
+    }
+    ASSERT_GT(steps.size(), 4u);
+    // After the jump off screen: 400 units per second on the way in (down), 100 on the way
+    // back up from the overshoot.
+    EXPECT_NEAR(steps[1], -400.0f / 60.0f, 1e-3f);
+    EXPECT_NEAR(steps[steps.size() - 2], 100.0f / 60.0f, 1e-3f);
+}
+
+TEST(GUIEffectOpacity, AFadeInEndsAtTheOpacityItsElementWasMadeWith) {
+    Engine engine;
+    GameObject& screen = GameObject::Create("Screen");
+    screen.SetActive(false);
+    GameObject& item = GameObject::Create("Item", &screen);
+    item.AddComponent<RectTransform>();
+    item.AddComponent<Image>().SetAlpha(0.5f);
+    auto& fade = item.AddComponent<FadeIn>();
+    fade.animationVelocity = 2;
+    item.AddComponent<GUIElement>().spawnEffects = {Ref<GUIEffect>(&fade)};
+    screen.AddComponent<GUICanvas>();
+    screen.SetActive(true);
+    float highest = 0;
+    for (int i = 0; i < 90; ++i) {
+        engine.Frame(1.0 / 60.0);
+        highest = std::max(highest, item.GetComponent<Image>()->GetAlpha());
+    }
+    EXPECT_FLOAT_EQ(item.GetComponent<Image>()->GetAlpha(), 0.5f);
+    EXPECT_FLOAT_EQ(highest, 0.5f) << "never past the opacity it was made with";
 }
 
 TEST_F(GUIEffectsTest, ElasticSlideHoldsBackTheNextEffectUntilItHasLanded) {
@@ -241,6 +312,28 @@ TEST_F(GUIEffectsTest, ElasticKindStartingOnItsPullPointSkipsThePullAndNeverWrit
     EXPECT_FLOAT_EQ(elastic.distanceToCover, 0.0f);
 }
 
+// Loads a screen whose "Title" carries `components`; the load must stop with a message naming
+// the file, the object and each of `says`.
+void ExpectBrokenTitle(const std::string& components, const std::vector<std::string>& says) {
+    SCOPED_TRACE(components);
+    Log::SetMinimumLevel(LogLevel::error);
+    TempFolder folder;
+    auto file = folder.path() / "broken.json";
+    std::ofstream(file) << R"({"objects": [{"name": "Screen", "components": [{"type": "GUICanvas"}], "children": [
+        {"name": "Title", "components": [)" << components << "]}]}]}";
+    Engine engine;
+    try {
+        engine.scenes().LoadFile(file);
+        ADD_FAILURE() << "loaded";
+    } catch (const DataError& e) {
+        std::string what = e.what();
+        EXPECT_NE(what.find("broken.json"), std::string::npos) << what;
+        EXPECT_NE(what.find("Screen/Title"), std::string::npos) << what;
+        for (const std::string& part : says) EXPECT_NE(what.find(part), std::string::npos) << what;
+    }
+    Log::SetMinimumLevel(LogLevel::info);
+}
+
 TEST(GUIEffectData, AnEffectEntryThatRefersToNothingIsBrokenData) {
     struct Case {
         const char* entry;
@@ -252,28 +345,28 @@ TEST(GUIEffectData, AnEffectEntryThatRefersToNothingIsBrokenData) {
         {R"(null)", "refers to nothing"},
         {R"({"object": ".", "type": "Image"})", "not a kind of GUIEffect"},
     };
-    Log::SetMinimumLevel(LogLevel::error);
-    TempFolder folder;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.entry);
-        auto file = folder.path() / "broken.json";
-        std::ofstream(file) << R"({"objects": [{"name": "Screen", "components": [{"type": "GUICanvas"}], "children": [
-            {"name": "Title", "components": [{"type": "RectTransform"}, {"type": "FadeIn"},
-              {"type": "GUIElement", "spawnEffects": [{"object": ".", "type": "FadeIn"}, )"
-                            << c.entry << "]}]}]}]}";
-        Engine engine;
-        try {
-            engine.scenes().LoadFile(file);
-            ADD_FAILURE() << "loaded";
-        } catch (const DataError& e) {
-            std::string what = e.what();
-            EXPECT_NE(what.find("broken.json"), std::string::npos) << what;
-            EXPECT_NE(what.find("Screen/Title"), std::string::npos) << what;
-            EXPECT_NE(what.find("spawnEffects[1]"), std::string::npos) << what;
-            EXPECT_NE(what.find(c.says), std::string::npos) << what;
-        }
-    }
-    Log::SetMinimumLevel(LogLevel::info);
+    for (const Case& c : cases)
+        ExpectBrokenTitle(std::string(R"({"type": "RectTransform"}, {"type": "FadeIn"},
+            {"type": "GUIElement", "spawnEffects": [{"object": ".", "type": "FadeIn"}, )") + c.entry + "]}",
+                          {"spawnEffects[1]", c.says});
+}
+
+TEST(GUIEffectData, AMotionWithoutARectangleOrWithANegativeWaitIsBrokenData) {
+    struct Case {
+        const char* components;
+        const char* field;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"type": "Image"}, {"type": "SpawnFromSide"})", "rect", "no RectTransform"},
+        {R"({"type": "Image"}, {"type": "ElasticSpawnFromSide"})", "rect", "no RectTransform"},
+        {R"({"type": "Text"}, {"type": "BouncingEffect"})", "rectTransform", "no RectTransform"},
+        {R"({"type": "Image"}, {"type": "ShakingEffect", "shakingPower": 2, "shakingVelocity": 0.1})", "rectTransform",
+         "no RectTransform"},
+        {R"({"type": "RectTransform"}, {"type": "FadeIn", "secondsToWaitToStart": -1})", "secondsToWaitToStart",
+         "must not be negative"},
+    };
+    for (const Case& c : cases) ExpectBrokenTitle(c.components, {c.field, c.says});
 }
 
 }  // namespace

@@ -118,6 +118,19 @@ TEST_F(FilesTest, CreateFolderMakesEveryLevel) {
     Result<void> overAFile = Files::CreateFolder(folder_ / "plain");
     ASSERT_FALSE(overAFile);
     EXPECT_NE(overAFile.error().message.find("plain"), std::string::npos) << overAFile.error().message;
+    EXPECT_NE(overAFile.error().message.find("a file is in the way"), std::string::npos) << overAFile.error().message;
+}
+
+// The reason is the creation's own: the check that follows it must not replace it with its own
+// (for a folder that was refused, "No such file or directory").
+TEST_F(FilesTest, AFolderThatMayNotBeMadeSaysWhy) {
+    // The kernel's own file system refuses new folders even to root.
+    if (!fs::is_directory("/sys/kernel")) GTEST_SKIP() << "no /sys here";
+    Result<void> refused = Files::CreateFolder("/sys/brickshot-test/listing");
+    ASSERT_FALSE(refused);
+    EXPECT_NE(refused.error().message.find("/sys/brickshot-test/listing"), std::string::npos) << refused.error().message;
+    EXPECT_NE(refused.error().message.find("Operation not permitted"), std::string::npos) << refused.error().message;
+    EXPECT_EQ(refused.error().message.find("No such file"), std::string::npos) << refused.error().message;
 }
 
 // Sets or clears an environment variable for one scope.

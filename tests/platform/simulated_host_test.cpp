@@ -202,6 +202,36 @@ TEST_F(SimulatedHostTest, ToastsFadeAfterAboutTwoSeconds) {
     EXPECT_EQ(host->counters().recentToasts.back(), "观看完整视频才能获取奖励哦！");
 }
 
+// Toast lines break after a space or a path separator, or between Chinese characters, never
+// inside a word or a file name, nor before a closing mark; only a word wider than a line is cut.
+TEST(ToastLines, BreakAtWordAndPathBoundaries) {
+    // Every code point 10 pixels wide.
+    auto measure = [](const std::string& s) {
+        float w = 0;
+        for (unsigned char c : s)
+            if ((c & 0xC0) != 0x80) w += 10;
+        return w;
+    };
+    struct Case {
+        std::string text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"截图已保存到 /home/player/.local/share/stackScreenshot.png，分享文字已复制",
+         200,
+         {"截图已保存到 /home/player/", ".local/share/", "stackScreenshot.png，", "分享文字已复制"}},
+        {"watch the whole video", 120, {"watch the", "whole video"}},
+        {"一二三四五，六七", 50, {"一二三四", "五，六七"}},
+        {"abcdefghijklmnopqrstuvwxy", 100, {"abcdefghij", "klmnopqrst", "uvwxy"}},
+        {"短", 100, {"短"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DrawnHostPresenter::BreakLines(c.text, c.width, measure), c.lines);
+    }
+}
+
 TEST_F(SimulatedHostTest, ThePanelSitsAtTheGivenPlaceOrIsNotOffered) {
     ASSERT_NE(host->GetGamePanelManager(), nullptr);
     auto panel = host->GetGamePanelManager()->CreateGamePanel(GamePanelCount::one, Json::object(),
@@ -211,6 +241,24 @@ TEST_F(SimulatedHostTest, ThePanelSitsAtTheGivenPlaceOrIsNotOffered) {
     ASSERT_TRUE(host->panel());
     EXPECT_FLOAT_EQ(host->panel()->card.x, 30);
     EXPECT_FLOAT_EQ(host->panel()->card.y, 150);
+    // Its close mark takes it away; hidden by the game, it goes too.
+    const Rect mark = host->panel()->closeMark;
+    auto* input = engine->module<InputModule>();
+    const Vector2 at{mark.x + mark.width / 2, 960 - (mark.y + mark.height / 2)};
+    input->Inject(InputEvent::MouseDown(at));
+    Frames(1);
+    input->Inject(InputEvent::MouseUp(at));
+    Frames(1);
+    EXPECT_FALSE(host->panel());
+    panel->Show();
+    ASSERT_TRUE(host->panel());
+    panel->Hide();
+    EXPECT_FALSE(host->panel());
+    // Four or nine games: as many tiles.
+    for (GamePanelCount count : {GamePanelCount::four, GamePanelCount::nine}) {
+        host->GetGamePanelManager()->CreateGamePanel(count, Json::object(), GamePanelSize::large, Json{{"top", 150}, {"left", 30}})->Show();
+        EXPECT_EQ(host->panel()->tiles.size(), static_cast<size_t>(count));
+    }
     EXPECT_EQ(host->GetGamePanelManager()->CreateGamePanel(GamePanelCount::one, Json::object(), GamePanelSize::small,
                                                            Json{{"top", "x"}}),
               nullptr);

@@ -71,7 +71,7 @@ TEST_F(SettingsTest, ChoicesAreStoredAtOnceAndAppliedOnTheNextStart) {
     EXPECT_EQ(Strings::instance()->language(), "zh");
 }
 
-TEST_F(SettingsTest, ReducedMotionShowsAScreenAtRestInItsFirstFrames) {
+TEST_F(SettingsTest, ReducedMotionShowsAScreenAtRestAndTakesItAwayAtOnce) {
     NewEngine();
     engine->storage().SetInt("REDUCEDMOTION", 1);
     LoadGame();
@@ -80,6 +80,10 @@ TEST_F(SettingsTest, ReducedMotionShowsAScreenAtRestInItsFirstFrames) {
     GUIManager::instance()->ShowPauseGUI();
     Frames(4);
     EXPECT_EQ(Get<RectTransform>("Canvas/Pause/Panel").anchoredPosition, Vector2(0, 10));
+    // Its exit too: no waiting on a motion that has already covered its way.
+    GUIManager::instance()->HidePauseGUI();
+    Frames(3);
+    EXPECT_FALSE(At("Canvas/Pause").activeSelf());
 }
 
 }  // namespace

@@ -102,13 +102,18 @@ TEST_F(VolleyTest, BallsLeaveOneShootRatioApartAlongTheAim) {
     }
 }
 
-TEST_F(VolleyTest, ExtraBallCollectedWhileFiringLengthensThatVolley) {
+TEST_F(VolleyTest, ExtraBallCollectedWhileFiringLengthensThatVolleyAndTheCountNeverShowsANegativeNumber) {
+    AvailableBallsText& text = *AvailableBallsText::instance();
     shoot->ammos = 2;
     AimAndRelease();
     shoot->ammos += 1;  // as a +1 pickup does
-    FinishVolley();
+    while (shoot->isShooting) {
+        Frame();
+        EXPECT_EQ(text.text->text.find('-'), std::string::npos) << text.text->text;
+    }
     EXPECT_EQ(BallCount(), 3);
-    EXPECT_EQ(shoot->ballsToShoot, -1);
+    EXPECT_EQ(shoot->ballsToShoot, -1) << "the count itself goes below 0";
+    EXPECT_EQ(text.text->text, "x0");
 }
 
 TEST_F(VolleyTest, BallBackDuringTheVolleyFliesToTheLauncherAndIsNoFirstBall) {

@@ -1,6 +1,8 @@
 // Every ball wears the shop's item in use: from its first frame, and within one frame of a change.
 #include "shop_scene_test.h"
 
+#include "../platform/temp_folder.h"
+
 #include "shooting/ball.h"
 #include "shooting/ball_sprite.h"
 
@@ -47,6 +49,32 @@ TEST_F(BallSkinTest, ABallWearsTheItemInUseAfterItsFirstFrame) {
     // The item's own scale, not its enlarged one in the carousel.
     EXPECT_NEAR(picture->transform.localScale().x, 1, kTolerance);
     EXPECT_NEAR(picture->transform.localScale().y, 1, kTolerance);
+}
+
+TEST_F(BallSkinTest, AWornSkinKeepsTheItemsOwnScale) {
+    TempFolder folder;
+    store().SetString("SHOPITEMTOUSE", "Moon");
+    LoadResized(folder.path(), {{"Moon", {0.2f, 0.5f}}});
+    GameObject* picture = At("Balls/Ball").FindChild("Moon");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NEAR(picture->transform.localScale().x, 0.5f, kTolerance);
+    EXPECT_NEAR(picture->transform.localScale().y, 0.5f, kTolerance);
+}
+
+TEST_F(BallSkinTest, ASkinPutOnWhileLockedIsNoSilhouetteOnceBought) {
+    store().SetInt("SPECIALPOINTS", 1000);
+    store().SetString("SHOPITEMTOUSE", "Sun");
+    Load();
+    Frames(1);
+    auto colourOnTheBall = [&] { return At("Balls/Ball").FindChild("Sun")->GetComponent<SpriteRenderer>()->color; };
+    ASSERT_EQ(colourOnTheBall(), (Color{0, 0, 0, 1})) << "locked: black, on the ball too";
+    EXPECT_TRUE(Item("Sun").outline->enabled()) << "a locked skin keeps an outline so its shape reads";
+    Item("Sun").Buy();
+    Frames(1);
+    EXPECT_EQ(colourOnTheBall(), (Color{1, 1, 1, 1})) << "the copy the ball wore since before the purchase";
+    EXPECT_EQ(Item("Sun").sprite->color, (Color{1, 1, 1, 1}));
+    EXPECT_FALSE(Item("Sun").outline->enabled());
+    EXPECT_FALSE(At("Balls/Ball").FindChild("Sun")->GetComponent<ShopItem>()->outline->enabled());
 }
 
 TEST_F(BallSkinTest, ACopyOfAWearingBallWearsTheSkinAtOnce) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "../platform/temp_folder.h"
 #include "shop/shop_gui.h"
 
 namespace bs::test {
@@ -60,6 +61,16 @@ TEST_F(CarouselTest, StartsWithTheItemsInARowAndTheFirstCentred) {
     EXPECT_NEAR(shop().centerScreen.x, 20, kTolerance);
     EXPECT_NEAR(ScaleX("Plain"), 3, kTolerance);
     EXPECT_NEAR(ScaleX("StarBig"), 1, kTolerance);
+}
+
+TEST_F(CarouselTest, ItemsOfTheirOwnWidthsStandAGapApartEdgeToEdge) {
+    TempFolder folder;
+    // StarBig's picture is 0.6 wide, Moon's object is scaled to half of its 0.2.
+    LoadResized(folder.path(), {{"StarBig", {0.6f, 1}}, {"Moon", {0.2f, 0.5f}}});
+    const std::pair<const char*, float> expected[] = {
+        {"Plain", 0}, {"StarBig", 0.1f + 0.3f + 1}, {"Star", 1.4f + 0.3f + 0.1f + 1},
+        {"Moon", 2.8f + 0.1f + 0.05f + 1}, {"Sun", 3.95f + 0.05f + 0.1f + 1}};
+    for (const auto& [name, x] : expected) EXPECT_NEAR(OffCentre(name), x, kTolerance) << name;
 }
 
 TEST_F(CarouselTest, TheStripFollowsTheDragAFiftiethOfAUnitPerPixel) {

@@ -6,9 +6,12 @@
 #include <set>
 #include <vector>
 
+#include "ads/fake_host.h"
 #include "flow/score_handler.h"
 #include "platform/store/storage.h"
 #include "platform/temp_folder.h"
+#include "platform/i18n/strings.h"
+#include "screens/host_toasts.h"
 #include "shop/shop_gui.h"
 
 namespace bs::test {
@@ -92,6 +95,7 @@ TEST_F(ShopModelTest, PurchasesExtendTheRecordInTheirOrder) {
     struct Case {
         std::vector<std::string> bought;
         const char* record;
+        const char* before = "";
     };
     const Case cases[] = {
         {{"StarBig", "Moon"}, "StarBig,Moon,"},
@@ -100,10 +104,13 @@ TEST_F(ShopModelTest, PurchasesExtendTheRecordInTheirOrder) {
         {{"Star", "StarBig"}, "Star,StarBig,"},
         // Buying an owned item again adds nothing.
         {{"Moon", "Moon"}, "Moon,"},
+        // A record that lost its final comma keeps its last entry apart from the next one.
+        {{"Moon"}, "Sun,Moon,", "Sun"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.record);
         NewEngine();
+        if (*c.before) store().SetString("BOUGHTITEMS", c.before);
         LoadWithCoins(10000);
         for (const std::string& name : c.bought) Item(name).Buy();
         EXPECT_EQ(store().GetString("BOUGHTITEMS", "?"), c.record);
@@ -120,7 +127,10 @@ TEST_F(ShopModelTest, BuyingAtExactlyTheBalanceLeavesNoCoinsAndStoresBoth) {
     EXPECT_EQ(store().GetString("BOUGHTITEMS", ""), "StarBig,");
 }
 
-TEST_F(ShopModelTest, TooFewCoinsBuyNothing) {
+TEST_F(ShopModelTest, TooFewCoinsBuyNothingAndAToastSaysSo) {
+    auto fake = std::make_unique<FakeHost>();
+    FakeHost& host = *fake;
+    engine->AddModule(std::move(fake));
     LoadWithCoins(49);
     PressBuy("StarBig");
     Frames(1);
@@ -128,6 +138,9 @@ TEST_F(ShopModelTest, TooFewCoinsBuyNothing) {
     EXPECT_EQ(ScoreHandler::instance()->specialPoints, 49);
     EXPECT_EQ(store().GetInt("SPECIALPOINTS", -1), 49);
     EXPECT_FALSE(store().HasKey("BOUGHTITEMS"));
+    EXPECT_EQ(host.toasts, std::vector<std::string>{Strings::Text(HostToasts::kNotEnoughCoins)});
+    PressBuy("Plain");  // owned: nothing to say
+    EXPECT_EQ(host.toasts.size(), 1u);
 }
 
 TEST_F(ShopModelTest, APurchaseSurvivesARestartWithItsCoinsSpent) {

@@ -2,8 +2,13 @@
 // Engine over the shop fixture: a five-item strip, its camera and overlay, the managers the
 // shop calls and one ball; pointer events go through a real input module.
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include "platform/base/files.h"
+#include "platform/data/json.h"
 
 #include "platform/input/input_module.h"
 #include "platform/sqlite/sqlite_store_backend.h"
@@ -28,6 +33,25 @@ protected:
     /// Loads the fixture and runs its first frame; store values set before are read.
     void Load() {
         engine->scenes().LoadFile(Assets::Path("scenes/shop.json"));
+        Frames(1);
+    }
+    /// Loads the fixture with the items of `resized` drawn at a size of their own (the picture's
+    /// size and the object's scale, by item name), then runs its first frame.
+    void LoadResized(const std::filesystem::path& folder, const std::map<std::string, std::pair<float, float>>& resized) {
+        Json scene = ParseJson(*Files::ReadAll(Assets::Path("scenes/shop.json"))).value();
+        for (Json& root : scene["objects"])
+            if (root["name"] == "ShopArea")
+                for (Json& part : root["children"])
+                    if (part["name"] == "ShopBalls")
+                        for (Json& item : part["children"])
+                            if (auto it = resized.find(item["name"].get<std::string>()); it != resized.end()) {
+                                for (Json& c : item["components"])
+                                    if (c["type"] == "SpriteRenderer") c["size"] = {it->second.first, it->second.first};
+                                item["scale"] = {it->second.second, it->second.second, 1};
+                            }
+        const std::filesystem::path file = folder / "shop.json";
+        ASSERT_TRUE(Files::WriteAll(file, ToCompactText(scene)));
+        engine->scenes().LoadFile(file);
         Frames(1);
     }
     Storage& store() { return engine->storage(); }

@@ -9,8 +9,9 @@ root="$(cd "$here/../.." && pwd)"
 if ! command -v chromium >/dev/null 2>&1 && [ -z "${BRICKSHOT_CHROMIUM:-}" ]; then
   as_root=()
   if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
-  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends chromium
+  source "$root/scripts/apt_wait.sh"
+  apt_wait "${as_root[@]}" -- update
+  apt_wait "${as_root[@]}" -- install -y --no-install-recommends chromium
 fi
 if [ ! -d "$here/node_modules/playwright-core" ]; then
   (cd "$here" && npm ci --no-audit --no-fund)

@@ -74,7 +74,8 @@ describe("the page's keys", () => {
     try {
       await openMenu(page, url + "?lang=en");
       await page.keyboard.press("Enter");
-      let s = await waitFor(page, "a game started by Enter", (t) => t.gameState === "game", 5000);
+      // The first game's tutorial comes in once the menu has left.
+      let s = await waitFor(page, "a game started by Enter", (t) => t.gameState === "game" && !t.screens.MainMenu, 5000);
       if (s.screens.Tutorial) {
         await page.waitForTimeout(1500);
         await page.keyboard.press("Escape");

@@ -98,10 +98,13 @@ Result<std::string> ReadAll(const fs::path& file, size_t limit) {
 }
 
 Result<void> CreateFolder(const fs::path& folder) {
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (fs::is_directory(folder, ec)) return {};
-    return Error{"cannot create folder " + folder.string() + ": " + (ec ? ec.message() : "a file is in the way")};
+    // Two codes: the check afterwards must not overwrite why the creation failed.
+    std::error_code made, checked;
+    fs::create_directories(folder, made);
+    if (fs::is_directory(folder, checked)) return {};
+    const bool inTheWay = fs::exists(folder, checked);
+    return Error{"cannot create folder " + folder.string() + ": " +
+                 (inTheWay || !made ? std::string("a file is in the way") : made.message())};
 }
 
 namespace {
@@ -144,7 +147,7 @@ Result<void> WriteAll(const fs::path& file, std::string_view content) {
     std::error_code ec;
     if (Result<void> written = WriteAndSync(temporary, content); !written) {
         fs::remove(temporary, ec);
-        return Error{"cannot write " + temporary.string() + ": " + written.error().message};
+        return Error{"cannot write " + file.string() + ": " + written.error().message};
     }
     fs::rename(temporary, file, ec);
     if (ec) {

@@ -26,4 +26,9 @@ std::u32string DecodeUtf8(std::string_view text) {
     return out;
 }
 
+size_t Utf8SequenceLength(char lead) {
+    const auto c = static_cast<unsigned char>(lead);
+    return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+}
+
 }  // namespace bs

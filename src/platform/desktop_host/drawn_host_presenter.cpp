@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/base/utf8.h"
 #include "platform/drawing/drawing.h"
 #include "platform/i18n/strings.h"
 
@@ -10,7 +11,7 @@ namespace bs {
 
 namespace {
 // Registered, so the start-up checks every table holds them.
-const StringKey kKeys[] = {StringKey{"host.ad"}, StringKey{"host.addToDesktop"}, StringKey{"host.close"}, StringKey{"host.moreGames"}, StringKey{"host.myGames"}, StringKey{"host.panelGame"}, StringKey{"host.panelGame2"}, StringKey{"host.recent"}, StringKey{"host.rewardEarned"}, StringKey{"host.rewardIn"}, StringKey{"host.sidebar"}, StringKey{"host.tryNow"}, StringKey{"host.videoTitle"}};
+const StringKey kKeys[] = {StringKey{"host.ad"}, StringKey{"host.addToDesktop"}, StringKey{"host.close"}, StringKey{"host.moreGames"}, StringKey{"host.myGames"}, StringKey{"host.panelGame"}, StringKey{"host.recent"}, StringKey{"host.rewardEarned"}, StringKey{"host.rewardIn"}, StringKey{"host.sidebar"}, StringKey{"host.tryNow"}, StringKey{"host.videoTitle"}};
 
 // The host's own words come from the game's tables too, so its overlays follow the language.
 std::string T(std::string_view key) { return Strings::Text(key); }
@@ -127,56 +128,88 @@ void DrawnHostPresenter::DrawSidebar(RenderSurface& s) {
 }
 
 void DrawnHostPresenter::DrawPanel(RenderSurface& s, const HostPanelView& p) {
-    Rect c = p.card;
-    s.FillRect(c, Color{1, 1, 1, 0.92f});
-    Color ink{0.2f, 0.2f, 0.25f, 1};
-    s.DrawText(T("host.moreGames"), TextStyle{20, TextAnchor::MiddleLeft, true}, Rect{c.x + 10, c.y + 4, c.width - 50, 28}, ink);
-    s.DrawText("×", TextStyle{24, TextAnchor::MiddleCenter, true}, Rect{c.x + c.width - 36, c.y + 2, 32, 30}, ink);
-    int perSide = p.count == GamePanelCount::nine ? 3 : p.count == GamePanelCount::four ? 2 : 1;
-    float area = std::min(c.width - 20, c.height - 44);
-    float tile = (area - (perSide - 1) * 6.0f) / static_cast<float>(perSide);
-    static const Color kTiles[] = {{0.95f, 0.45f, 0.3f, 1}, {0.3f, 0.7f, 0.45f, 1}, {0.35f, 0.5f, 0.95f, 1},
-                                   {0.95f, 0.75f, 0.25f, 1}, {0.65f, 0.4f, 0.85f, 1}};
-    for (int r = 0; r < perSide; ++r)
-        for (int q = 0; q < perSide; ++q)
-            s.FillRect(Rect{c.x + 10 + q * (tile + 6), c.y + 36 + r * (tile + 6), tile, tile}, kTiles[(r * 3 + q) % 5]);
-    if (perSide == 1)
-        s.DrawText(T("host.panelGame2"), TextStyle{20, TextAnchor::MiddleLeft, false},
-                   Rect{c.x + 20 + tile, c.y + 36, c.width - tile - 30, tile}, ink);
+    s.FillRect(Rect{p.card.x + 2, p.card.y + 3, p.card.width, p.card.height}, Color{0, 0, 0, 0.3f});  // shadow
+    s.FillRect(p.card, Color{1, 1, 1, 0.95f});
+    // One icon, or a grid of two or three a side.
+    const int perSide = p.count == GamePanelCount::nine ? 3 : p.count == GamePanelCount::four ? 2 : 1;
+    const float gap = 2, tile = (p.icons.width - gap * static_cast<float>(perSide - 1)) / static_cast<float>(perSide);
+    for (size_t i = 0; i < p.tiles.size(); ++i) {
+        const int row = static_cast<int>(i) / perSide, column = static_cast<int>(i) % perSide;
+        const Rect r{p.icons.x + static_cast<float>(column) * (tile + gap), p.icons.y + static_cast<float>(row) * (tile + gap),
+                     tile, tile};
+        s.FillRect(r, p.tiles[i].color);
+        s.DrawText(p.tiles[i].glyph, TextStyle{tile * 0.55f, TextAnchor::MiddleCenter, true}, r, kWhite);
+    }
+    // A caption longer than the card is wide ("More games") is drawn smaller, never across its edge.
+    TextStyle caption{12, TextAnchor::MiddleCenter, true};
+    const float room = p.caption.width - 4, wide = s.MeasureText(p.captionText, caption).x;
+    if (wide > room && wide > 0) caption.size = std::max(6.0f, caption.size * room / wide);
+    s.DrawText(p.captionText, caption, p.caption, Color{0.2f, 0.2f, 0.25f, 1});
+    s.FillRect(p.closeMark, Color{0.25f, 0.25f, 0.3f, 0.85f});
+    s.DrawText("×", TextStyle{14, TextAnchor::MiddleCenter, true}, p.closeMark, kWhite);
+}
+
+std::vector<std::string> DrawnHostPresenter::BreakLines(const std::string& text, float width,
+                                                        const std::function<float(const std::string&)>& measure) {
+    // Code points: a break may come before one when the one before it allows it.
+    std::vector<std::string> points;
+    for (size_t i = 0; i < text.size();) {
+        const size_t len = Utf8SequenceLength(text[i]);
+        points.push_back(text.substr(i, len));
+        i += len;
+    }
+    auto wide = [](const std::string& p) { return p.size() >= 3; };  // CJK characters and marks
+    auto closing = [](const std::string& p) {
+        static const char* const kClosing[] = {"，", "。", "！", "？", "、", "：", "；", "）", "」", "』", "》"};
+        for (const char* mark : kClosing)
+            if (p == mark) return true;
+        return false;
+    };
+    auto breakBefore = [&](size_t i) {
+        if (i == 0 || i >= points.size()) return false;
+        const std::string &before = points[i - 1], &at = points[i];
+        if (closing(at)) return false;
+        return before == " " || before == "/" || wide(before) || wide(at);
+    };
+    // Units: the stretches between break opportunities, laid out greedily.
+    std::vector<std::string> lines;
+    std::string line;
+    size_t i = 0;
+    while (i < points.size()) {
+        std::string unit = points[i++];
+        while (i < points.size() && !breakBefore(i)) unit += points[i++];
+        if (line.empty() || measure(line + unit) <= width) {
+            line += unit;
+        } else {
+            lines.push_back(line);
+            line = unit;
+        }
+        // A unit wider than a whole line (a long file name) is broken where it must.
+        while (measure(line) > width) {
+            std::string head;
+            size_t at = 0;
+            while (at < line.size()) {
+                const size_t len = Utf8SequenceLength(line[at]);
+                if (!head.empty() && measure(head + line.substr(at, len)) > width) break;
+                head += line.substr(at, len);
+                at += len;
+            }
+            if (at >= line.size()) break;
+            lines.push_back(head);
+            line = line.substr(at);
+        }
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(line);
+    for (std::string& l : lines)
+        while (!l.empty() && l.back() == ' ') l.pop_back();
+    return lines;
 }
 
 const std::vector<std::string>& DrawnHostPresenter::LinesOf(RenderSurface& s, const std::string& text, float width) {
     auto it = lines_.find(text);
     if (it != lines_.end()) return it->second;
-    std::vector<std::string> lines;
-    std::string line;
-    auto add = [&](const std::string& piece) {
-        std::string next = line + piece;
-        if (!line.empty() && s.MeasureText(next, kToastStyle).x > width) {
-            lines.push_back(line);
-            line = piece;
-        } else {
-            line = std::move(next);
-        }
-    };
-    auto charLength = [&](size_t i) -> size_t {
-        const auto c = static_cast<unsigned char>(text[i]);
-        return c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    };
-    for (size_t i = 0; i < text.size();) {
-        // A Latin word with the spaces after it breaks as one piece; a Chinese character is a
-        // piece of its own; a word wider than the line (a file's path) breaks anywhere.
-        size_t end = i;
-        while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80 && text[end] != ' ') ++end;
-        if (end == i) end = i + charLength(i);
-        while (end < text.size() && text[end] == ' ') ++end;
-        const std::string word = text.substr(i, end - i);
-        if (s.MeasureText(word, kToastStyle).x <= width) add(word);
-        else
-            for (size_t k = 0; k < word.size(); k += charLength(i + k)) add(word.substr(k, charLength(i + k)));
-        i = end;
-    }
-    if (!line.empty() || lines.empty()) lines.push_back(line);
+    std::vector<std::string> lines =
+        BreakLines(text, width, [&](const std::string& t) { return s.MeasureText(t, kToastStyle).x; });
     return lines_.emplace(text, std::move(lines)).first->second;
 }
 
@@ -185,9 +218,9 @@ void DrawnHostPresenter::DrawToasts(RenderSurface& s) {
     std::erase_if(lines_, [&](const auto& entry) {
         return std::none_of(toasts.begin(), toasts.end(), [&](const HostToastView& t) { return t.text == entry.first; });
     });
-    const float w = static_cast<float>(s.width()), h = static_cast<float>(s.height());
+    const float w = static_cast<float>(s.width());
     const float widest = w - 40, padding = 48, lineHeight = kToastStyle.size * 1.3f;
-    float bottom = h - 84;
+    float bottom = host_->toastBottom();
     // Newest at the bottom, older ones stacked above it. A text too long for the screen (a file
     // path) is broken into lines, so the box stays on screen.
     for (auto it = toasts.rbegin(); it != toasts.rend(); ++it) {

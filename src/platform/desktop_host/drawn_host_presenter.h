@@ -2,6 +2,7 @@
 // The simulated host shown as the desktop player meets it: its overlays, toasts and game panel
 // card are drawn into the game's frame, above every canvas, and its buttons are hit where they
 // are drawn (the host reads the pointer itself).
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,13 +29,19 @@ public:
     int screenOrder() const override { return 1000; }
     void DrawScreen(RenderSurface& surface) override;
 
+    /// `text` in lines no wider than `width` by `measure`: broken after a space or a path
+    /// separator, or between Chinese characters (never before a closing mark such as "，"); a
+    /// word wider than a line alone is broken where it must.
+    static std::vector<std::string> BreakLines(const std::string& text, float width,
+                                               const std::function<float(const std::string&)>& measure);
+
 private:
     void DrawVideo(RenderSurface& s, const HostOverlayView& o);
     void DrawInterstitial(RenderSurface& s, const HostOverlayView& o);
     void DrawSidebar(RenderSurface& s);
     void DrawPanel(RenderSurface& s, const HostPanelView& p);
     void DrawToasts(RenderSurface& s);
-    // The lines a toast is drawn in: one while it fits `width`, else broken at any character.
+    // The lines a toast is drawn in, kept while it is on screen.
     const std::vector<std::string>& LinesOf(RenderSurface& s, const std::string& text, float width);
 
     const SimulatedHost* host_ = nullptr;

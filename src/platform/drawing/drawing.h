@@ -180,6 +180,9 @@ public:
     Vector2 size{1, 1};
     /// Draw order; higher draws later (on top). Ties: larger z first, then creation order.
     int sortingOrder = 0;
+    /// Draws only the sprite's shape, filled with `color` (its own colours ignored): for
+    /// silhouettes and outlines.
+    bool flat = false;
 
     /// World-aligned box around the drawn sprite (scale and rotation included).
     Bounds bounds() const;

@@ -30,6 +30,8 @@ public:
     virtual ~GamePanel() = default;
     /// Puts the card on screen.
     virtual void Show() = 0;
+    /// Takes the card off the screen (nothing when it is not there).
+    virtual void Hide() = 0;
 };
 
 /// Makes game panels.
@@ -143,6 +145,9 @@ public:
                                  AdErrorCallback error) = 0;
     /// A short message at the bottom of the screen.
     virtual void ShowToast(const std::string& message) = 0;
+    /// True while the host shows something in front of the game (an ad, a host sheet), which
+    /// covers whatever the game draws.
+    virtual bool OverlayInFront() const { return false; }
 };
 
 /// The key-value store the game keeps its records in. It is the host's storage when the host

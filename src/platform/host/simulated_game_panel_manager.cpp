@@ -9,6 +9,10 @@ void SimulatedGamePanel::Show() {
     if (SimulatedHost* host = SimulatedHost::instance()) host->ShowPanel(count_, size_, top_, left_);
 }
 
+void SimulatedGamePanel::Hide() {
+    if (SimulatedHost* host = SimulatedHost::instance()) host->ClosePanel();
+}
+
 std::shared_ptr<GamePanel> SimulatedGamePanelManager::CreateGamePanel(GamePanelCount count, const Json& query,
                                                                     GamePanelSize size, const Json& position) {
     auto number = [&](const char* key) -> const Json* {

@@ -10,6 +10,7 @@ public:
         : count_(count), size_(size), top_(top), left_(left) {}
     /// Puts the card at its place; a later card replaces it.
     void Show() override;
+    void Hide() override;
 
 private:
     GamePanelCount count_;

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "platform/base/log.h"
+#include "platform/base/utf8.h"
 #include "platform/drawing/drawing.h"
 #include "platform/host/simulated_game_panel_manager.h"
 #include "platform/host/simulated_interstitial_ad.h"
 #include "platform/host/simulated_rewarded_video_ad.h"
+#include "platform/i18n/strings.h"
 #include "platform/input/input_module.h"
 #include "platform/ui/ui.h"
 
@@ -20,6 +22,11 @@ constexpr float kUnattendedSidebarSeconds = 1.0f;
 constexpr float kPanelSeconds = 8.0f;
 // Seconds a toast takes to fade out after its time is up.
 constexpr float kToastFadeSeconds = 0.4f;
+
+const StringKey kMoreGames{"host.moreGames"};
+const StringKey kPanelGames[] = {StringKey{"host.panelGame"},  StringKey{"host.panelGame2"}, StringKey{"host.panelGame3"},
+                                 StringKey{"host.panelGame4"}, StringKey{"host.panelGame5"}, StringKey{"host.panelGame6"},
+                                 StringKey{"host.panelGame7"}, StringKey{"host.panelGame8"}, StringKey{"host.panelGame9"}};
 
 }  // namespace
 
@@ -125,10 +132,26 @@ void SimulatedHost::Post(std::function<void()> call) { posted_.push_back(std::mo
 void SimulatedHost::Present(std::shared_ptr<Overlay> overlay) { overlays_.push_back(std::move(overlay)); }
 
 void SimulatedHost::ShowPanel(GamePanelCount count, GamePanelSize size, float top, float left) {
-    static constexpr float kWidths[] = {170, 210, 250};
-    static constexpr float kHeights[] = {110, 140, 170};
-    int i = std::clamp(static_cast<int>(size), 0, 2);
-    panel_ = Panel{HostPanelView{count, Rect{left, top, kWidths[i], kHeights[i]}}, 0};
+    // The games it recommends; a real host fills these from the query.
+    static const HostPanelTile kGames[] = {
+        {kPanelGames[0], "", "", {0.96f, 0.42f, 0.42f, 1}}, {kPanelGames[1], "", "", {0.30f, 0.55f, 1.00f, 1}},
+        {kPanelGames[2], "", "", {0.18f, 0.76f, 0.49f, 1}}, {kPanelGames[3], "", "", {1.00f, 0.70f, 0.28f, 1}},
+        {kPanelGames[4], "", "", {0.62f, 0.42f, 0.88f, 1}}, {kPanelGames[5], "", "", {0.93f, 0.36f, 0.66f, 1}},
+        {kPanelGames[6], "", "", {0.20f, 0.70f, 0.82f, 1}}, {kPanelGames[7], "", "", {0.95f, 0.55f, 0.20f, 1}},
+        {kPanelGames[8], "", "", {0.45f, 0.62f, 0.30f, 1}},
+    };
+    // Icon side by size; the card is the icon with a margin and the caption below it.
+    static constexpr float kIconSides[] = {36, 42, 48};
+    constexpr float kMargin = 4, kCaptionHeight = 24, kCloseMark = 18;
+    const float icon = kIconSides[std::clamp(static_cast<int>(size), 0, 2)];
+    HostPanelView v;
+    v.count = count;
+    v.card = Rect{left, top, icon + 2 * kMargin, icon + kMargin + kCaptionHeight};
+    v.icons = Rect{left + kMargin, top + kMargin, icon, icon};
+    v.caption = Rect{left, top + kMargin + icon, v.card.width, kCaptionHeight};
+    v.closeMark = Rect{left + v.card.width - kCloseMark + 6, top - 6, kCloseMark, kCloseMark};
+    v.tiles.assign(std::begin(kGames), std::begin(kGames) + static_cast<int>(count));
+    panel_ = Panel{std::move(v), 0};
 }
 
 Vector2 SimulatedHost::ScreenSize() const {
@@ -177,7 +200,41 @@ std::vector<HostToastView> SimulatedHost::toasts() const {
 
 std::optional<HostPanelView> SimulatedHost::panel() const {
     if (!panel_) return std::nullopt;
-    return panel_->view;
+    // The words are looked up as the card is shown, so a change of language shows at once.
+    HostPanelView v = panel_->view;
+    for (HostPanelTile& t : v.tiles) {
+        t.name = Strings::Text(t.key);
+        t.glyph = t.name.empty() ? std::string() : t.name.substr(0, Utf8SequenceLength(t.name[0]));
+    }
+    v.captionText = Strings::Text(kMoreGames);
+    return v;
+}
+
+float SimulatedHost::toastBottom() const {
+    const float h = ScreenSize().y;
+    // What the game's UI shows, as bands of the screen (top, bottom), with a little air.
+    constexpr float kAir = 8, kTopLimit = 16, kBottomLimit = 24;
+    std::vector<std::pair<float, float>> taken;
+    if (const UISystem* ui = UISystem::instance())
+        for (const Rect& r : ui->ShownRects()) taken.emplace_back(h - r.y - r.height - kAir, h - r.y + kAir);
+    std::sort(taken.begin(), taken.end());
+    std::vector<std::pair<float, float>> free;
+    float from = kTopLimit;
+    for (const auto& [top, bottom] : taken) {
+        if (top > from) free.emplace_back(from, std::min(top, h - kBottomLimit));
+        from = std::max(from, bottom);
+    }
+    if (from < h - kBottomLimit) free.emplace_back(from, h - kBottomLimit);
+    const float preferred = h - kToastBottom;
+    for (auto it = free.rbegin(); it != free.rend(); ++it) {
+        const auto [top, bottom] = *it;
+        if (bottom - top < kToastRoom) continue;
+        return std::max(std::min(bottom, preferred), top + kToastRoom);
+    }
+    auto tallest = std::max_element(free.begin(), free.end(), [](const auto& a, const auto& b) {
+        return a.second - a.first < b.second - b.first;
+    });
+    return tallest != free.end() ? tallest->second : preferred;
 }
 
 size_t SimulatedHost::requestsInFlight() const { return http_ ? http_->pending() : 0; }
@@ -216,7 +273,8 @@ void SimulatedHost::BeginFrame() {
         held = input->buttonHeld(0);
         up = input->buttonUp(0);
     }
-    bool overPanel = panel_ && panel_->view.card.Contains(pointer) && (down || held || up);
+    bool overPanel = panel_ && (panel_->view.card.Contains(pointer) || panel_->view.closeMark.Contains(pointer)) &&
+                     (down || held || up);
     bool block = !overlays_.empty() || overPanel;
     if (UISystem* ui = UISystem::instance()) {
         if (block && !uiReadsInput_) {
@@ -246,8 +304,7 @@ void SimulatedHost::BeginFrame() {
             }
             if (done) Close(false);
         }
-    } else if (overPanel && up && pointer.x >= panel_->view.card.x + panel_->view.card.width - 36 &&
-               pointer.y <= panel_->view.card.y + 32) {
+    } else if (overPanel && up && panel_->view.closeMark.Contains(pointer)) {
         panel_.reset();  // its close mark
     }
 

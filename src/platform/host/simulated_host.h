@@ -57,11 +57,29 @@ struct HostToastView {
     float opacity = 1;
 };
 
-/// The game panel card on screen.
+/// One recommended game on the panel card: its icon is `glyph` in white on `color`.
+struct HostPanelTile {
+    /// The string table's key of its name; `name` and `glyph` (the name's first character)
+    /// are looked up from it in the language in use.
+    std::string_view key;
+    std::string name;
+    std::string glyph;
+    Color color;
+};
+
+/// The game panel card on screen: a compact entry, as hosts show recommendations beside a
+/// game, with one icon (or a grid of four or nine small ones) above its caption.
 struct HostPanelView {
     GamePanelCount count = GamePanelCount::one;
     /// Where it sits: logical pixels, origin top-left.
     Rect card;
+    /// Where the icons go within it, and the caption below them.
+    Rect icons, caption;
+    /// The close mark at its top-right corner.
+    Rect closeMark;
+    /// The games shown, `count` of them, first one first.
+    std::vector<HostPanelTile> tiles;
+    std::string captionText;
 };
 
 /// The host module. Add it after the input module and before the UI system: while an overlay
@@ -92,6 +110,7 @@ public:
     /// Logged, counted, and on screen for `toastSeconds` of the settings, then fading; toasts
     /// shown together stack, the newest at the bottom.
     void ShowToast(const std::string& message) override;
+    bool OverlayInFront() const override { return !overlays_.empty(); }
 
     // ---- EngineModule ----
     /// Frame step 2, after input: the overlay in front takes the pointer, timers run on real
@@ -107,6 +126,15 @@ public:
     size_t overlaysQueued() const;
     /// Toasts on screen, oldest first.
     std::vector<HostToastView> toasts() const;
+    /// Where the bottom of the toast stack goes, logical pixels from the top: in the lowest band
+    /// of the screen that the game's UI leaves free and that holds kToastRoom, no lower than
+    /// kToastBottom; without such a band, at the foot of the tallest free one. So a toast covers
+    /// neither a button nor a panel where the screen has room for it.
+    float toastBottom() const;
+    /// Height a stack of toasts is given room for: three lines of the drawn toast.
+    static constexpr float kToastRoom = 124;
+    /// The stack's bottom where nothing is in the way, logical pixels above the screen's foot.
+    static constexpr float kToastBottom = 84;
     /// The game panel card, when one is on screen. It goes when its close mark is clicked, or
     /// by itself after about eight seconds.
     std::optional<HostPanelView> panel() const;

@@ -88,6 +88,14 @@ public:
     void (*publish)(Component& c, bool live) = nullptr;
     /// Singleton types a scene holding this type must hold as well (checked at load).
     std::vector<const ComponentType& (*)()> requirements;
+    /// A check of a whole component read from data, run once every object of its file exists
+    /// (its references resolved): the field it concerns and an error text, empty when fine.
+    struct LoadCheck {
+        std::string field;
+        std::function<std::string(const Component& c)> check;
+    };
+    /// This type's own checks; those of its base types apply too.
+    std::vector<LoadCheck> loadChecks;
     /// The source file that registered the type, for the duplicate-name message.
     std::string file;
 
@@ -150,6 +158,14 @@ public:
     TypeBuilder& Requires() {
         static_assert(OwnsSingletonSlot<R>, "only Singleton types can be required");
         type_.requirements.push_back(&R::StaticType);
+        return *this;
+    }
+    /// A check of the whole component once its file is loaded (references resolved), for rules
+    /// that span fields or the object it sits on; the error text, empty when fine, is reported
+    /// against `field`. Applies to derived types too.
+    TypeBuilder& Check(const char* field, std::function<std::string(const T& c)> check) {
+        type_.loadChecks.push_back(
+            {field, [check = std::move(check)](const Component& c) { return check(static_cast<const T&>(c)); }});
         return *this;
     }
     /// A method that scene data may bind (buttons and other bindings).

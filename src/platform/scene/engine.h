@@ -68,6 +68,9 @@ public:
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     /// Multiplies game time; 0 freezes every wait, motion and physics step.
     float timeScale = 1.0f;
+    /// Calls of Time::setTimeScale so far: a temporary freeze tells by it whether someone set
+    /// the scale meanwhile (and then leaves theirs in force).
+    unsigned long long timeScaleSets = 0;
     /// Seconds of game time per physics step.
     float fixedDeltaTime = 1.0f / 60.0f;
     /// Longest real frame time counted, seconds.
@@ -173,7 +176,10 @@ struct Time {
     static float deltaTime() { return Engine::instance().deltaTime(); }
     static float unscaledDeltaTime() { return Engine::instance().unscaledDeltaTime(); }
     static float timeScale() { return Engine::instance().timeScale; }
-    static void setTimeScale(float s) { Engine::instance().timeScale = s; }
+    static void setTimeScale(float s) {
+        Engine::instance().timeScale = s;
+        ++Engine::instance().timeScaleSets;
+    }
     static float fixedDeltaTime() { return Engine::instance().fixedDeltaTime; }
     static double time() { return Engine::instance().time(); }
     static unsigned long long frameCount() { return Engine::instance().frameCount(); }

@@ -57,6 +57,14 @@ void ReadComponent(GameObject& obj, const Json& j, LoadContext& ctx, std::vector
         if (f->shown) ctx.Fail("runtime state of " + typeName + ", shown in dumps but never read from data");
         f->read(*c, it.value(), ctx);
     }
+    // After the fields' own deferred steps, which resolve the references the checks read.
+    for (const ComponentType* t = type; t; t = t->base)
+        for (const ComponentType::LoadCheck& check : t->loadChecks) {
+            ctx.field = check.field;
+            ctx.Defer([component = c.get(), &check](const LoadContext& at) {
+                if (std::string error = check.check(*component); !error.empty()) at.Fail(error);
+            });
+        }
     ctx.field.clear();
     out.push_back(std::move(c));
 }

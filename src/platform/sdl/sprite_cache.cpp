@@ -58,10 +58,24 @@ void SpriteCache::Release(Raster& r) {
     r = Raster{};
 }
 
-Result<void> SpriteCache::Upload(SDL_Surface* surface, Raster& out) {
+Result<void> SpriteCache::Upload(SDL_Surface* surface, bool flat, Raster& out) {
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format_, 0);
     SDL_FreeSurface(surface);
     if (!converted) return Error{std::string("cannot convert the image: ") + SDL_GetError()};
+    if (flat) {
+        if (SDL_LockSurface(converted) != 0) {
+            Error error{std::string("cannot fill the sprite's shape: ") + SDL_GetError()};
+            SDL_FreeSurface(converted);
+            return error;
+        }
+        const uint32_t white = converted->format->Rmask | converted->format->Gmask | converted->format->Bmask;
+        for (int y = 0; y < converted->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(converted->pixels) +
+                                                    static_cast<ptrdiff_t>(y) * converted->pitch);
+            for (int x = 0; x < converted->w; ++x) row[x] |= white;
+        }
+        SDL_UnlockSurface(converted);
+    }
     Result<SDL_Texture*> texture = MakeTexture(renderer_, converted);
     if (!texture) {
         SDL_FreeSurface(converted);
@@ -85,7 +99,7 @@ Result<void> SpriteCache::Rasterise(Sprite& s, const std::string& name, int w, i
     ++rasterisations_;
     out.w = w;
     out.h = h;
-    return Upload(surface, out);
+    return Upload(surface, s.flat, out);
 }
 
 Result<SpriteCache::Raster*> SpriteCache::FindSize(Sprite& s, const std::string& name, int w, int h) {
@@ -172,15 +186,18 @@ SpriteTexture SpriteCache::Tinted(Raster& r, Color tint) {
     return {texture, true};
 }
 
-Result<SpriteTexture> SpriteCache::Get(const std::string& sprite, int w, int h, Color tint) {
+Result<SpriteTexture> SpriteCache::Get(const std::string& sprite, int w, int h, Color tint, bool flat) {
     ++clock_;
-    auto it = sprites_.find(sprite);
+    // The filled shape is a sprite of its own: its pixels differ at every size.
+    const std::string key = flat ? sprite + "\n(flat)" : sprite;
+    auto it = sprites_.find(key);
     if (it == sprites_.end()) {
         const std::filesystem::path file = Assets::Path(sprite);
         Result<std::string> bytes = Files::ReadAll(file);
         if (!bytes) return Error{"no sprite file \"" + sprite + "\" (looked for " + file.string() + ")"};
         Sprite s;
         s.svg = IsSvg(sprite);
+        s.flat = flat;
         if (s.svg) {
             s.bytes = std::move(*bytes);
         } else {
@@ -190,9 +207,9 @@ Result<SpriteTexture> SpriteCache::Get(const std::string& sprite, int w, int h, 
             ++rasterisations_;
             s.image.w = surface->w;
             s.image.h = surface->h;
-            if (Result<void> uploaded = Upload(surface, s.image); !uploaded) return uploaded.error();
+            if (Result<void> uploaded = Upload(surface, flat, s.image); !uploaded) return uploaded.error();
         }
-        it = sprites_.emplace(sprite, std::move(s)).first;
+        it = sprites_.emplace(key, std::move(s)).first;
     }
     Sprite& s = it->second;
     Raster* r = &s.image;

@@ -42,9 +42,10 @@ public:
     SpriteCache& operator=(const SpriteCache&) = delete;
 
     /// A texture of the sprite (an asset path) fit to be drawn at w × h pixels with `tint`:
-    /// an exact rasterisation, or one at most 12% larger. Fails with the reason when the file
-    /// is missing or does not decode.
-    Result<SpriteTexture> Get(const std::string& sprite, int w, int h, Color tint);
+    /// an exact rasterisation, or one at most 12% larger. `flat`: the sprite's shape in white,
+    /// so the tint alone colours it. Fails with the reason when the file is missing or does not
+    /// decode.
+    Result<SpriteTexture> Get(const std::string& sprite, int w, int h, Color tint, bool flat = false);
     /// Rasterisations and loads done since creation (hits do not count).
     uint64_t rasterisations() const { return rasterisations_; }
 
@@ -64,12 +65,13 @@ private:
     };
     struct Sprite {
         bool svg = false;
+        bool flat = false;     // every pixel white, its alpha kept
         std::string bytes;     // SVG source, rasterised again per size
         Raster image;          // a PNG (or other bitmap) as loaded
         std::vector<Raster> sizes;
         size_t last = 0;       // index of the size used last: the usual hit
     };
-    Result<void> Upload(SDL_Surface* surface, Raster& out);
+    Result<void> Upload(SDL_Surface* surface, bool flat, Raster& out);
     Result<void> Rasterise(Sprite& s, const std::string& name, int w, int h, Raster& out);
     Result<Raster*> FindSize(Sprite& s, const std::string& name, int w, int h);
     SpriteTexture Tinted(Raster& r, Color tint);

@@ -14,7 +14,8 @@ void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
     t.Field("sprite", &SpriteRenderer::sprite, &SpriteFile::Check)
         .Field("color", &SpriteRenderer::color)
         .Field("size", &SpriteRenderer::size, InRange{0, 1000})
-        .Field("sortingOrder", &SpriteRenderer::sortingOrder);
+        .Field("sortingOrder", &SpriteRenderer::sortingOrder)
+        .Field("flat", &SpriteRenderer::flat);
 }
 
 void SpriteRenderer::OnEnable() { DrawRegistry::instance().Add(*this); }

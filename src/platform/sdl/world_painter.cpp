@@ -117,7 +117,7 @@ void WorldPainter::PaintSprite(const Item& item, Vector2 screenCenter, float ppu
     const float w = s.size.x * item.scale.x * ppu, h = s.size.y * item.scale.y * ppu;
     if (w == 0 || h == 0) return;
     const int iw = sdl::PixelExtent(w), ih = sdl::PixelExtent(h);
-    const Result<SpriteTexture> found = sprites_.Get(s.sprite, iw, ih, s.color);
+    const Result<SpriteTexture> found = sprites_.Get(s.sprite, iw, ih, s.color, s.flat);
     if (!found) throw DataError::At(s.sprite, s.gameObject().path(), "sprite", found.error().message);
     const SpriteTexture& tex = *found;
     sdl::DrawTexture(renderer_, tex.texture, screenCenter, iw, ih, item.rotation, w < 0, h < 0,

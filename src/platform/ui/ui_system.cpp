@@ -112,6 +112,23 @@ UISystem::Hit UISystem::Raycast(Vector2 position) const {
 
 bool UISystem::PointerOverUI(Vector2 positionBottomLeft) const { return Raycast(positionBottomLeft).blocked; }
 
+std::vector<Rect> UISystem::ShownRects() const {
+    // A backdrop spans nearly all of the screen; an element is what stands on it.
+    constexpr float kBackdropShare = 0.9f, kVisibleAlpha = 0.02f;
+    const Vector2 screen = screenSize();
+    std::vector<Rect> shown;
+    for (const UINode& n : CanvasWalk::Collect()) {
+        bool visible = false;
+        for (const Graphic* g : n.object->GetComponents<Graphic>())
+            if (g->isActiveAndEnabled() && g->effectiveAlpha() > kVisibleAlpha) visible = true;
+        if (!visible || n.screen.width <= 0 || n.screen.height <= 0) continue;
+        if (screen.x > 0 && n.screen.width >= screen.x * kBackdropShare && n.screen.height >= screen.y * kBackdropShare)
+            continue;
+        shown.push_back(n.screen);
+    }
+    return shown;
+}
+
 Button* UISystem::ButtonAt(Vector2 positionBottomLeft) const { return Raycast(positionBottomLeft).button; }
 
 void UISystem::ProcessPointer(bool down, bool held, bool up, Vector2 positionBottomLeft) {

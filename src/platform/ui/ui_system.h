@@ -63,6 +63,10 @@ public:
     /// The topmost button under the point, or null when none is there or something that is
     /// not part of a button covers it. It may be non-interactable.
     Button* ButtonAt(Vector2 positionBottomLeft) const;
+    /// Where the UI shows something now: the screen rectangles (logical pixels, origin
+    /// bottom-left) of the visible graphics of every active canvas, the ones that cover almost
+    /// the whole screen (backdrops, dims) left out.
+    std::vector<Rect> ShownRects() const;
     /// The button pressed and not yet released, or null.
     Button* pressedButton() const { return pressed_.get(); }
 

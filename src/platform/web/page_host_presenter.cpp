@@ -1,13 +1,14 @@
 #include "platform/web/page_host_presenter.h"
 
-#include "platform/data/json.h"
-#include "platform/i18n/strings.h"
-
 #include <emscripten.h>
 
 #include <cmath>
+#include <cstdio>
+#include <optional>
 
+#include "platform/data/json.h"
 #include "platform/host/simulated_host.h"
+#include "platform/i18n/strings.h"
 
 namespace bs {
 
@@ -31,13 +32,42 @@ EM_JS(void, bs_page_overlay, (int kind, int seconds, int closable), {
     }
 });
 
-EM_JS(void, bs_page_panel, (int shown, float left, float top, float width, float height), {
+EM_JS(void, bs_page_panel, (const char* card), {
     try {
-        window.brickshotHost.panel(shown !== 0, left, top, width, height);
+        window.brickshotHost.panel(JSON.parse(UTF8ToString(card)));
     } catch (e) {
         console.warn("brickshot: the page's game panel failed (" + e + ")");
     }
 });
+
+EM_JS(void, bs_page_toast_place, (float bottom), {
+    try {
+        window.brickshotHost.placeToasts(bottom);
+    } catch (e) {
+        console.warn("brickshot: the page's toast placing failed (" + e + ")");
+    }
+});
+
+Json RectJson(const Rect& r) { return Json{{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}}; }
+
+// The card as the page draws it: the same places, icons and caption as the drawn one.
+std::string PanelJson(const std::optional<HostPanelView>& panel) {
+    if (!panel) return "null";
+    Json tiles = Json::array();
+    for (const HostPanelTile& t : panel->tiles) {
+        char colour[8];
+        std::snprintf(colour, sizeof colour, "#%02x%02x%02x", static_cast<int>(t.color.r * 255 + 0.5f),
+                      static_cast<int>(t.color.g * 255 + 0.5f), static_cast<int>(t.color.b * 255 + 0.5f));
+        tiles.push_back(Json{{"name", t.name}, {"glyph", t.glyph}, {"color", colour}});
+    }
+    return ToCompactText(Json{{"card", RectJson(panel->card)},
+                              {"icons", RectJson(panel->icons)},
+                              {"caption", RectJson(panel->caption)},
+                              {"closeMark", RectJson(panel->closeMark)},
+                              {"count", static_cast<int>(panel->count)},
+                              {"tiles", tiles},
+                              {"text", panel->captionText}});
+}
 
 EM_JS(void, bs_page_texts, (const char* json, const char* language), {
     try {
@@ -90,18 +120,21 @@ void PageHostPresenter::Present(const SimulatedHost& host) {
         now.seconds = static_cast<int>(std::ceil(view->secondsLeft));
         now.closable = view->closable;
     }
-    if (std::optional<HostPanelView> panel = host.panel()) {
+    const std::optional<HostPanelView> panel = host.panel();
+    if (panel) {
         now.panel = true;
         now.panelLeft = panel->card.x;
         now.panelTop = panel->card.y;
-        now.panelWidth = panel->card.width;
-        now.panelHeight = panel->card.height;
     }
+    now.toastBottom = host.toastBottom();
+    now.textsRevision = textsRevision_;
     if (now == shown_) return;
     if (now.kind != shown_.kind || now.seconds != shown_.seconds || now.closable != shown_.closable)
         bs_page_overlay(now.kind, now.seconds, now.closable ? 1 : 0);
-    if (now.panel != shown_.panel || now.panelLeft != shown_.panelLeft || now.panelTop != shown_.panelTop)
-        bs_page_panel(now.panel ? 1 : 0, now.panelLeft, now.panelTop, now.panelWidth, now.panelHeight);
+    if (now.panel != shown_.panel || now.panelLeft != shown_.panelLeft || now.panelTop != shown_.panelTop ||
+        (now.panel && now.textsRevision != shown_.textsRevision))
+        bs_page_panel(PanelJson(panel).c_str());
+    if (now.toastBottom != shown_.toastBottom) bs_page_toast_place(now.toastBottom);
     shown_ = now;
 }
 

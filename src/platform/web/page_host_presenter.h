@@ -28,7 +28,9 @@ private:
         int seconds = 0;
         bool closable = false;
         bool panel = false;
-        float panelLeft = 0, panelTop = 0, panelWidth = 0, panelHeight = 0;
+        float panelLeft = 0, panelTop = 0;
+        float toastBottom = 0;
+        unsigned textsRevision = 0;  // the panel's words follow the language
         bool operator==(const Shown&) const = default;
     };
     // Hands the page the host's and the page's words in the language in use, when it changed.

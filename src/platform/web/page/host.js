@@ -87,19 +87,37 @@
 
   let toastTimer = null;
   let ready = false;
+  // Where the host puts the foot of its toasts: logical pixels from the top of the 540 x 960
+  // screen, in the band the game's screen leaves free.
+  let toastBottom = 876;
+  const pct = (v, total) => (100 * v / total) + "%";
+  function placeToast(el) {
+    el.style.bottom = pct(960 - toastBottom, 960);
+  }
+  // The text as nodes, with a break allowed after every path separator: a file path wraps
+  // between its folders, not inside a name (spaces and Chinese characters break by themselves).
+  function toastNodes(el, text) {
+    el.textContent = "";
+    text.split("/").forEach((part, i, parts) => {
+      el.appendChild(document.createTextNode(part + (i < parts.length - 1 ? "/" : "")));
+      if (i < parts.length - 1) el.appendChild(document.createElement("wbr"));
+    });
+  }
   window.brickshotHost = {
-    // A short message at the bottom that fades after `seconds` (the host's toastSeconds).
+    // A short message near the bottom that fades after `seconds` (the host's toastSeconds).
     toast(text, seconds) {
       let el = document.getElementById("host-toast");
       if (!el) {
         el = document.createElement("div");
         el.id = "host-toast";
-        el.style.cssText = "position:absolute;left:50%;bottom:12%;transform:translateX(-50%);" +
+        el.style.cssText = "position:absolute;left:50%;transform:translateX(-50%);" +
           "max-width:80%;padding:10px 16px;border-radius:18px;background:rgba(20,20,28,.85);" +
-          "color:#fff;font:16px sans-serif;text-align:center;transition:opacity .4s;pointer-events:none";
+          "color:#fff;font:16px sans-serif;text-align:center;transition:opacity .4s;pointer-events:none;" +
+          "overflow-wrap:break-word;line-break:strict";
         hostLayer.appendChild(el);
       }
-      el.textContent = text;
+      toastNodes(el, text);
+      placeToast(el);
       el.style.opacity = "1";
       clearTimeout(toastTimer);
       toastTimer = setTimeout(() => { el.style.opacity = "0"; }, 1000 * (Number(seconds) > 0 ? Number(seconds) : 2));
@@ -146,37 +164,62 @@
       close.disabled = !closable;
       close.style.opacity = closable ? "1" : ".6";
     },
-    // The card of recommended games, in the game's logical pixels (540 x 960, origin top-left).
-    panel(shown, left, top, width, height) {
+    // Where the toasts' foot goes now (logical pixels from the top).
+    placeToasts(bottom) {
+      toastBottom = Number(bottom) > 0 ? Number(bottom) : 876;
+      const el = document.getElementById("host-toast");
+      if (el) placeToast(el);
+    },
+    // The host's compact card of recommended games, or null: the card, its icons, caption and
+    // close mark in the game's logical pixels (540 x 960, origin top-left), as the host lays
+    // them out for the drawn card too.
+    panel(card) {
       let el = document.getElementById("host-panel");
-      if (!shown) {
-        if (el) el.remove();
-        return;
+      if (el) el.remove();
+      if (!card) return;
+      const place = (node, r, within) => {
+        node.style.position = "absolute";
+        node.style.left = pct(r.x - within.x, within === screen ? 540 : card.card.width);
+        node.style.top = pct(r.y - within.y, within === screen ? 960 : card.card.height);
+        node.style.width = pct(r.width, within === screen ? 540 : card.card.width);
+        node.style.height = pct(r.height, within === screen ? 960 : card.card.height);
+      };
+      const screen = { x: 0, y: 0 };
+      el = document.createElement("div");
+      el.id = "host-panel";
+      el.style.cssText = "background:rgba(255,255,255,.95);box-shadow:2px 3px 0 rgba(0,0,0,.3);" +
+        "font-family:sans-serif;color:#333;overflow:visible";
+      place(el, card.card, screen);
+      // One icon, or a grid of two or three a side, each a glyph in white on its colour.
+      const perSide = card.count === 9 ? 3 : card.count === 4 ? 2 : 1;
+      const icons = document.createElement("div");
+      place(icons, card.icons, card.card);
+      icons.style.display = "grid";
+      icons.style.gridTemplateColumns = "repeat(" + perSide + ", 1fr)";
+      icons.style.gap = "2px";
+      for (const tile of card.tiles) {
+        const t = document.createElement("div");
+        t.title = tile.name;
+        t.textContent = tile.glyph;
+        t.style.cssText = "display:flex;align-items:center;justify-content:center;color:#fff;font-weight:bold;" +
+          "font-size:" + (perSide === 1 ? 1.6 : 0.8) + "em;background:" + tile.color;
+        icons.appendChild(t);
       }
-      if (!el) {
-        el = document.createElement("div");
-        el.id = "host-panel";
-        el.style.cssText = "position:absolute;background:#fff;color:#222;border-radius:10px;" +
-          "box-shadow:0 4px 14px rgba(0,0,0,.35);font:13px sans-serif;padding:8px;box-sizing:border-box";
-        // A few tiles of recommended games, as the host's card shows them.
-        const tiles = [["#ff6b6b", text("host.panelGame")], ["#4d8dff", text("host.panelGame3")], ["#2ec27e", text("host.panelGame4")]]
-          .map(([colour, name]) => "<div style='text-align:center'><div style='width:44px;height:44px;margin:0 auto;" +
-            "border-radius:10px;background:" + colour + "'></div><div style='margin-top:4px;font-size:11px'>" +
-            name + "</div></div>").join("");
-        el.innerHTML = "<b>" + text("host.moreGames") + "</b><div style='display:flex;justify-content:space-around;margin-top:10px'>" +
-          tiles + "</div>";
-        const close = document.createElement("button");
-        close.textContent = "×";
-        close.style.cssText = "position:absolute;right:4px;top:2px;border:0;background:none;font:18px sans-serif";
-        close.addEventListener("click", () => Module.ccall("brickshot_host_close_panel", null, [], []));
-        el.appendChild(close);
-        hostLayer.appendChild(el);
-      }
-      const pct = (v, total) => (100 * v / total) + "%";
-      el.style.left = pct(left, 540);
-      el.style.top = pct(top, 960);
-      el.style.width = pct(width, 540);
-      el.style.height = pct(height, 960);
+      const caption = document.createElement("div");
+      place(caption, card.caption, card.card);
+      caption.textContent = card.text;
+      caption.style.cssText += ";display:flex;align-items:center;justify-content:center;font-size:11px;font-weight:bold";
+      const close = document.createElement("button");
+      place(close, card.closeMark, card.card);
+      close.className = "host-panel-close";
+      close.textContent = "×";
+      close.style.cssText += ";border:0;padding:0;color:#fff;background:rgba(64,64,77,.85);font:12px sans-serif";
+      close.addEventListener("click", () => Module.ccall("brickshot_host_close_panel", null, [], []));
+      el.append(icons, caption, close);
+      hostLayer.appendChild(el);
+      // A caption longer than the card is wide is set smaller, never across its edge.
+      caption.style.whiteSpace = "nowrap";
+      for (let size = 11; size > 6 && caption.scrollWidth > caption.clientWidth; size -= 0.5) caption.style.fontSize = size + "px";
     },
     // The game's texts in the language it shows, as a JSON object of key to text; sent at the
     // start and again whenever the player changes the language.
