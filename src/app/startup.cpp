@@ -36,8 +36,10 @@ std::unique_ptr<Engine> StartRun(const Options& options, const std::function<std
     }
     auto engine = std::make_unique<Engine>(std::move(build));
     // A window stays responsive however many game steps a drawn frame asks for; headless
-    // runs take them all, so a run never depends on the machine's speed.
+    // runs take them all and wait for the scene files they read, so a run never depends on
+    // the machine's speed.
     if (!options.headless) engine->stepBudgetSeconds = 0.75 / std::max(engine->targetFrameRate, 1);
+    engine->scenes().SetWaitForBackgroundReads(options.headless);
     engine->SetStorage(openStore());
     AddModules(*engine, options);
     AddStrings(*engine, options);

@@ -17,7 +17,7 @@ TEST_F(GameSceneTest, BotPlaysFromTheStartSceneToTheGameOver) {
     engine->AddModule(std::make_unique<Autoplay>(AutoplaySettings{.seed = 3, .games = 1}));
     engine->scenes().LoadIndex(0);
     ASSERT_TRUE(RunUntil([&] { return engine->quitRequested; }, 20000))
-        << "score " << ScoreHandler::instance()->score << ", shots " << Autoplay::instance()->shotsFired();
+        << "scene " << engine->scenes().active()->name << ", shots " << Autoplay::instance()->shotsFired();
 
     Autoplay& bot = *Autoplay::instance();
     EXPECT_EQ(bot.gamesPlayed(), 1);

@@ -2,9 +2,7 @@
 // held to the minimum wait, or to the end of a slow load.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
-#include <thread>
 
 #include "platform/drawing/drawing.h"
 #include "platform/scene/build_settings.h"
@@ -21,6 +19,7 @@ protected:
         Assets::SetRoot(std::string(BRICKSHOT_TEST_DIR) + "/fixtures/splash");
         Log::SetMinimumLevel(LogLevel::error);
         engine = std::make_unique<Engine>(BuildSettings::Load(Assets::Path("build.json")));
+        engine->scenes().SetWaitForBackgroundReads(true);
     }
     ~SplashTest() override {
         engine.reset();
@@ -50,10 +49,7 @@ void ExpectColor(Color a, Color b, const char* what) {
 
 TEST_F(SplashTest, FastLoadIsHeldUntilTheMinimumWait) {
     engine->scenes().LoadIndex(0);
-    Seconds(1);
-    // Frames here take microseconds; the worker thread reading the file needs real time.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    Seconds(0.1f);
+    Seconds(1.1f);
     EXPECT_TRUE(OnSplash()) << "loaded after a second, still held";
     Seconds(3.8f);
     EXPECT_TRUE(OnSplash());
@@ -64,9 +60,7 @@ TEST_F(SplashTest, FastLoadIsHeldUntilTheMinimumWait) {
 TEST_F(SplashTest, SlowLoadKeepsTheSplashUntilItEnds) {
     engine->scenes().SetMinimumLoadSeconds(8);
     engine->scenes().LoadIndex(0);
-    Seconds(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    Seconds(6.8f);
+    Seconds(7.8f);
     ASSERT_TRUE(OnSplash()) << "the load is still under way";
     ExpectColor(ColorOf("Splash/Screen1"), {0.1f, 0.2f, 0.3f, 1}, "fades over since 2 s");
     Seconds(0.4f);

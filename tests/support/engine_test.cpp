@@ -20,6 +20,8 @@ std::filesystem::path EngineTest::FixturePath(const std::string& name) {
 Engine& EngineTest::NewEngine(BuildSettings settings) {
     engine.reset();
     engine = std::make_unique<Engine>(std::move(settings));
+    // Frames here stand for 1/60 s each, however long the machine takes to read a scene.
+    engine->scenes().SetWaitForBackgroundReads(true);
     return *engine;
 }
 

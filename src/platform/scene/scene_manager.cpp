@@ -158,6 +158,7 @@ void SceneManager::ProcessPending() {
         if (p.parsed.valid() && p.parsed.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
             p.parsed.wait();  // the page's read, made here
         bool held = Engine::instance().unscaledTime() - p.requestedAt + 1e-9 < minimumLoadSeconds_;
+        if (waitForReads_ && p.parsed.valid()) p.parsed.wait();
         if (held || (p.parsed.valid() &&
                      p.parsed.wait_for(std::chrono::seconds(0)) != std::future_status::ready)) {
             p.op->progress = std::min(p.op->progress + 0.05f, 0.85f);

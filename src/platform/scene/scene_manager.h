@@ -72,6 +72,10 @@ public:
     /// Background loads count as unfinished until this many seconds of real frame time have
     /// passed since they were asked for (tests and demos of slow devices; 0 by default).
     void SetMinimumLoadSeconds(double seconds) { minimumLoadSeconds_ = seconds; }
+    /// With true, a background read still under way is waited for when a frame checks it, so
+    /// runs whose frames stand for fixed time (headless, tests) see the same frames however
+    /// loaded the machine is; a window keeps it off and draws on while the file is read.
+    void SetWaitForBackgroundReads(bool wait) { waitForReads_ = wait; }
 
 private:
     /// A load asked for and not yet done (its background read lives in the .cpp).
@@ -85,6 +89,7 @@ private:
     Scene* active_ = nullptr;
     std::vector<std::unique_ptr<Pending>> pending_;
     double minimumLoadSeconds_ = 0;
+    bool waitForReads_ = false;
 };
 
 /// Keeps a root object alive across scene loads.
