@@ -4,11 +4,17 @@
 # autoplay with a dump, and the desktop entry's command headless. Not part of CI: it needs root
 # and fetches a base system (about 40 s and 150 MB from the mirror).
 #   sudo scripts/check_clean_install.sh build-package/package/brickshot_<version>_<arch>.deb [MIRROR]
-# MIRROR defaults to http://deb.debian.org/debian; the suite is the machine's own.
+# MIRROR defaults to the machine's own Debian mirror (the first URI of its debian.sources, else of
+# its sources.list); the suite is the machine's own too.
 set -euo pipefail
 
 deb="$(realpath "${1:?usage: check_clean_install.sh DEB [MIRROR]}")"
-mirror="${2:-http://deb.debian.org/debian}"
+machine_mirror() {
+  { grep -hs '^URIs:' /etc/apt/sources.list.d/debian.sources | awk '{print $2}'
+    grep -hs '^deb ' /etc/apt/sources.list | awk '{print $2}'; } | grep -v -- '-security' | head -n 1
+}
+mirror="${2:-$(machine_mirror)}"
+[ -n "$mirror" ] || { echo "check_clean_install: no Debian mirror in the machine's apt sources; name one" >&2; exit 1; }
 suite="$(. /etc/os-release && echo "$VERSION_CODENAME")"
 step() { echo "check_clean_install: $*"; }
 [ "$(id -u)" -eq 0 ] || { echo "check_clean_install: needs root (debootstrap, chroot)" >&2; exit 1; }
