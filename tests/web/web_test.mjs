@@ -31,11 +31,13 @@ async function tapElement(page, path) {
 }
 
 async function startGame(page) {
+  // The first game of a new player opens the instructions, which freeze time. They come in
+  // only once the menu has left, so whether they come is read from the store beforehand.
+  const firstGame = !(await state(page)).store.TUTORIALSHOWN;
   await tapElementUntil(page, playButton, (s) => s.gameState === "game");
-  // The first game of a new player opens the instructions, which freeze time.
-  let s = await state(page);
-  if (s.screens.Tutorial) {
-    s = await tapElementUntil(page, tutorialOk, (t) => !t.screens.Tutorial && t.timeScale > 0);
+  if (firstGame) {
+    await waitFor(page, "the instructions of the first game", (t) => t.screens.Tutorial);
+    await tapElementUntil(page, tutorialOk, (t) => !t.screens.Tutorial && t.timeScale > 0);
   }
   return waitFor(page, "the first row in place", (t) => t.rows.length > 0 && t.timeScale > 0);
 }
