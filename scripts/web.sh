@@ -42,7 +42,7 @@ export NODE_PATH=/usr/share/nodejs
 
 step "web dependencies"
 missing=()
-for package in emscripten nodejs dpkg-dev nlohmann-json3-dev cmake make xz-utils fonts-wqy-microhei fonttools librsvg2-bin; do
+for package in emscripten nodejs dpkg-dev patch nlohmann-json3-dev cmake make xz-utils fonts-wqy-microhei fonttools librsvg2-bin; do
   if ! dpkg -s "$package" 2>/dev/null | grep -q '^Status: install ok installed$'; then missing+=("$package"); fi
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -71,6 +71,7 @@ key_text="$(
     echo "$package $(apt-cache policy "$package" | awk '/Candidate:/ {print $2}')"
   done
   for lib in "${build_order[@]}"; do echo "$lib ${options[$lib]}"; done
+  (cd "$root/scripts/web_patches" && sha256sum */*.patch)
 )"
 key="$(printf '%s\n' "$key_text" | sha256sum | cut -c1-16)"
 cache="${BRICKSHOT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/brickshot}/web-deps"
@@ -116,6 +117,15 @@ else
   unpack 'libsdl2-mixer_*.orig.tar.*' sdl2-mixer
   unpack 'box2d_*.orig.tar.*' box2d
 
+  # Our own changes to a library, for the page's sake: each file says what and why.
+  for lib in "${build_order[@]}"; do
+    for change in "$root/scripts/web_patches/$lib"/*.patch; do
+      [ -e "$change" ] || continue
+      echo "web.sh: $lib: applying $(basename "$change")"
+      patch -d "$work/$lib" -p1 --forward --quiet < "$change"
+    done
+  done
+
   for lib in "${build_order[@]}"; do
     step "building $lib for the browser"
     log="$deps/build-$lib.log"
@@ -137,6 +147,14 @@ fi
 exec 9>&-
 
 step "building the game for the browser"
+# CMake keeps the library folders it found: a build folder configured against other libraries
+# (another cache key) starts its configuration over, or it would go on linking the old ones.
+if [ -f "$out/game/CMakeCache.txt" ] && [ "$(cat "$out/game/deps-prefix.txt" 2>/dev/null)" != "$prefix" ]; then
+  echo "web.sh: the libraries changed since $out/game was configured: configuring it again"
+  rm -f "$out/game/CMakeCache.txt"
+fi
+mkdir -p "$out/game"
+echo "$prefix" > "$out/game/deps-prefix.txt"
 emcmake cmake -S "$root" -B "$out/game" -DCMAKE_BUILD_TYPE=Release \
   -DBRICKSHOT_TESTS=OFF -DBRICKSHOT_BENCH=OFF -DCMAKE_PREFIX_PATH="$prefix" \
   -DCMAKE_FIND_ROOT_PATH="$prefix" -DBRICKSHOT_WEB_OUT="$out/page" "${opt[@]}"
