@@ -43,7 +43,6 @@ void CheckGlyphs(const Strings& strings, Renderer& renderer) {
 void AddStrings(Engine& engine, const Options& options) {
     std::unique_ptr<Strings> strings = Strings::Load(Assets::Path("strings"));
     strings->CheckHolds(StringKey::All());
-    if (Renderer* renderer = engine.module<Renderer>()) CheckGlyphs(*strings, *renderer);
     std::string language;
     if (!options.lang.empty()) {
         if (!strings->Has(options.lang)) {
@@ -60,6 +59,12 @@ void AddStrings(Engine& engine, const Options& options) {
     strings->SetLanguage(language);
     Log::Info("language: " + language + (strings->languageForced ? " (--lang)" : " (the system's)"));
     engine.AddModule(std::move(strings));
+}
+
+void CheckStringGlyphs(Engine& engine) {
+    Renderer* renderer = engine.module<Renderer>();
+    Strings* strings = engine.module<Strings>();
+    if (renderer && strings) CheckGlyphs(*strings, *renderer);
 }
 
 }  // namespace bs

@@ -6,10 +6,13 @@ namespace bs {
 
 class Engine;
 
-/// Adds the Strings module read from assets/strings/ and checks that the font draws every
-/// character of every table (after the renderer is there). The language is --lang when given
+/// Adds the Strings module read from assets/strings/. The language is --lang when given
 /// (Strings::languageForced), else the system's preferred locales'. Throws DataError naming the
-/// table and the key (a key missing, a character the font lacks, a --lang without a table).
+/// table and the key (a key missing, a --lang without a table).
 void AddStrings(Engine& engine, const Options& options);
+
+/// Checks that the renderer's font draws every character of every string table; nothing to
+/// check without a renderer. Throws DataError naming the table, the key and the characters.
+void CheckStringGlyphs(Engine& engine);
 
 }  // namespace bs

@@ -24,7 +24,13 @@ void ApplyRunOptions(const Options& options) {
     else Random::Shared().SeedFromClock();
 }
 
-std::unique_ptr<Engine> StartRun(const Options& options, const std::function<std::unique_ptr<Storage>()>& openStore) {
+void CheckStartData(Engine& engine) {
+    CheckStringGlyphs(engine);
+    Templates::LoadAll();
+}
+
+std::unique_ptr<Engine> StartRun(const Options& options, const std::function<std::unique_ptr<Storage>()>& openStore,
+                                 StartChecks checks) {
     BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
     options.ApplyHostOverrides(build.extra);
     if (options.speed > 0) build.extra["volleySpeed"] = options.speed;
@@ -50,9 +56,7 @@ std::unique_ptr<Engine> StartRun(const Options& options, const std::function<std
         engine->AddModule(std::make_unique<Autoplay>(bot));
     }
 
-    // Every template is read now, so a broken one stops the start instead of the frame that
-    // first copies it.
-    Templates::LoadAll();
+    if (checks == StartChecks::BeforeFirstFrame) CheckStartData(*engine);
     if (!options.sceneFile.empty()) engine->scenes().LoadFile(options.sceneFile);
     else engine->scenes().LoadIndex(0);
     return engine;

@@ -43,6 +43,15 @@ TEST(StartupTest, ABrokenTemplateStopsTheStartBeforeAnyFrame) {
     } catch (const DataError& e) {
         EXPECT_NE(std::string(e.what()).find("VerticalBonus.json"), std::string::npos) << e.what();
     }
+    // Put off until the first frame is drawn, the checks still find it, then.
+    std::unique_ptr<Engine> engine = StartRun(options, MemoryStore, StartChecks::AfterFirstFrame);
+    engine->Frame(1.0 / 60.0);
+    try {
+        CheckStartData(*engine);
+        FAIL() << "the put-off checks passed a broken template";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("VerticalBonus.json"), std::string::npos) << e.what();
+    }
 }
 
 TEST(StartupTest, TheSpeedOptionAndTheStoreReachTheEngine) {
