@@ -415,6 +415,31 @@ TEST_F(DrawingTest, GrowingSpriteIsNotRasterisedEveryFrame) {
     EXPECT_LT(renderer->stats().spriteRasterisations, 12u);
 }
 
+TEST_F(DrawingTest, OneColourBackdropIsStretchedFromOneSmallRaster) {
+    MakeCamera("Cam", {0, 0, -10});
+    // 96 pixels a unit: the whole 540 x 960 screen.
+    SpriteRenderer& backdrop = MakeSprite("Backdrop", "sprites/white_square.svg", {0, 0, 0}, kBlue, {5.625f, 10});
+    Frame();
+    Bitmap image = renderer->ReadPixels();
+    EXPECT_EQ(CountOther(image, kBlue, 0, 0, 540, 960), 0);
+    backdrop.size = {4, 8};
+    Frame();
+    EXPECT_EQ(renderer->stats().spriteRasterisations, 1u) << "one 64 x 64 raster serves every size";
+
+    // A shape of more than one colour is looked at once at its own size, then drawn sharp at
+    // the size asked for.
+    backdrop.gameObject().SetActive(false);
+    MakeSprite("Disc", "sprites/ball.svg", {0, 0, 0}, kRed, {5.625f, 5.625f});
+    Frame();
+    image = renderer->ReadPixels();
+    EXPECT_EQ(renderer->stats().spriteRasterisations, 3u);
+    EXPECT_TRUE(ColorIs(At(image, {270, 480}), kRed));
+    EXPECT_TRUE(ColorIs(At(image, {4, 484}), kBlack)) << "outside the disc, inside its square";
+    // The disc's edge at the drawn size: 30/32 of the half-width from the centre.
+    EXPECT_TRUE(ColorIs(At(image, {270 + 250, 480}), kRed));
+    EXPECT_TRUE(ColorIs(At(image, {270 + 266, 480}), kBlack));
+}
+
 class SmallDrawingTest : public DrawingTest {
 protected:
     SmallDrawingTest() : DrawingTest(RendererOptions{90, 160, {}}) {}

@@ -42,7 +42,11 @@ Result<SDL_Texture*> MakeTexture(SDL_Renderer* renderer, SDL_Surface* surface) {
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, uint32_t textureFormat, bool bakeTints)
-    : renderer_(renderer), format_(textureFormat), bakeTints_(bakeTints) {}
+    : renderer_(renderer), format_(textureFormat), bakeTints_(bakeTints) {
+    SDL_RendererInfo info;
+    if (!bakeTints_ && SDL_GetRendererInfo(renderer_, &info) == 0)
+        takenAsIs_.assign(info.texture_formats, info.texture_formats + info.num_texture_formats);
+}
 
 SpriteCache::~SpriteCache() {
     for (auto& [name, s] : sprites_) {
@@ -59,8 +63,13 @@ void SpriteCache::Release(Raster& r) {
 }
 
 Result<void> SpriteCache::Upload(SDL_Surface* surface, bool flat, Raster& out) {
-    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format_, 0);
-    SDL_FreeSurface(surface);
+    // A GPU renderer takes 32-bit pixels with alpha in either order as they are; the software
+    // one blits fastest from the target's format, in which its tinted copies are made too.
+    const uint32_t format = surface->format->format;
+    const bool asIs = (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888) &&
+                      std::find(takenAsIs_.begin(), takenAsIs_.end(), format) != takenAsIs_.end();
+    SDL_Surface* converted = asIs ? surface : SDL_ConvertSurfaceFormat(surface, format_, 0);
+    if (!asIs) SDL_FreeSurface(surface);
     if (!converted) return Error{std::string("cannot convert the image: ") + SDL_GetError()};
     if (flat) {
         if (SDL_LockSurface(converted) != 0) {
@@ -102,7 +111,49 @@ Result<void> SpriteCache::Rasterise(Sprite& s, const std::string& name, int w, i
     return Upload(surface, s.flat, out);
 }
 
+Result<bool> SpriteCache::OneColour(Sprite& s, const std::string& name) {
+    std::optional<sdl::SvgSize> declared = sdl::DeclaredSvgSize(s.bytes);
+    if (!declared || declared->width * declared->height > kOneColourProbePixels) return false;
+    const int w = std::max(1, static_cast<int>(std::ceil(declared->width)));
+    const int h = std::max(1, static_cast<int>(std::ceil(declared->height)));
+    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
+    if (!rw) return Error{std::string("cannot read the sprite bytes: ") + SDL_GetError()};
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!surface) return Error{"sprite \"" + name + "\" is no readable SVG: " + IMG_GetError()};
+    ++rasterisations_;
+    bool one = surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0;
+    if (one) {
+        const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+        const uint32_t first = *reinterpret_cast<const uint32_t*>(pixels);
+        for (int y = 0; y < surface->h && one; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * surface->pitch);
+            one = std::all_of(row, row + surface->w, [first](uint32_t p) { return p == first; });
+        }
+        SDL_UnlockSurface(surface);
+    }
+    if (!one) {
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    Raster raster;
+    raster.w = surface->w;
+    raster.h = surface->h;
+    if (Result<void> uploaded = Upload(surface, s.flat, raster); !uploaded) return uploaded.error();
+    s.sizes.push_back(std::move(raster));
+    s.last = s.sizes.size() - 1;
+    s.oneColour = true;
+    return true;
+}
+
 Result<SpriteCache::Raster*> SpriteCache::FindSize(Sprite& s, const std::string& name, int w, int h) {
+    if (s.oneColour) return &s.sizes[s.last];
+    if (!s.probed && static_cast<int64_t>(w) * h >= kLargeRasterPixels) {
+        s.probed = true;
+        Result<bool> one = OneColour(s, name);
+        if (!one) return one.error();
+        if (*one) return &s.sizes[s.last];
+    }
     // Beyond this a rasterisation costs more memory than sharpness is worth; it is stretched.
     constexpr int kMaxExtent = 4096;
     if (w > kMaxExtent || h > kMaxExtent) {

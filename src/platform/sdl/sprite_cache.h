@@ -33,6 +33,11 @@ public:
     /// Larger rasterisations are drawn with a colour modulation instead: a full-screen sprite
     /// whose colour fades would otherwise keep dozens of megabytes of copies, to save one blit.
     static constexpr int kLargestTintedPixels = 256 * 256;
+    /// An SVG first asked for at this many pixels or more, and declaring at most
+    /// kOneColourProbePixels, is rasterised at its own size first: when that comes out one colour
+    /// (a backdrop), it is drawn stretched at every size, which gives the same pixels.
+    static constexpr int kLargeRasterPixels = 256 * 256;
+    static constexpr int kOneColourProbePixels = 64 * 64;
 
     /// `textureFormat` is the SDL pixel format of the target, so blits need no conversion;
     /// `bakeTints` keeps tinted copies (for the software renderer).
@@ -70,16 +75,20 @@ private:
         Raster image;          // a PNG (or other bitmap) as loaded
         std::vector<Raster> sizes;
         size_t last = 0;       // index of the size used last: the usual hit
+        bool probed = false;   // whether a large size looked for one colour (OneColour)
+        bool oneColour = false;  // sizes holds one small raster, drawn stretched at every size
     };
     Result<void> Upload(SDL_Surface* surface, bool flat, Raster& out);
     Result<void> Rasterise(Sprite& s, const std::string& name, int w, int h, Raster& out);
     Result<Raster*> FindSize(Sprite& s, const std::string& name, int w, int h);
+    Result<bool> OneColour(Sprite& s, const std::string& name);
     SpriteTexture Tinted(Raster& r, Color tint);
     static void Release(Raster& r);
 
     SDL_Renderer* renderer_;
     uint32_t format_;
     bool bakeTints_;
+    std::vector<uint32_t> takenAsIs_;  // texture formats the renderer uploads without converting
     std::unordered_map<std::string, Sprite> sprites_;
     uint64_t clock_ = 0;
     uint64_t rasterisations_ = 0;

@@ -42,22 +42,28 @@ int Numbers(std::string_view text, double* out, int n) {
     return count;
 }
 
-bool Positive(std::string_view text) {
+std::optional<double> Positive(std::string_view text) {
     double v = 0;
-    return Numbers(text, &v, 1) == 1 && v > 0 && v < 1e9;
+    if (Numbers(text, &v, 1) == 1 && v > 0 && v < 1e9) return v;
+    return std::nullopt;
 }
 
 }  // namespace
 
-bool SvgHasSize(std::string_view svg) {
+std::optional<SvgSize> DeclaredSvgSize(std::string_view svg) {
     const size_t open = svg.find("<svg");
-    if (open == std::string_view::npos) return false;
+    if (open == std::string_view::npos) return std::nullopt;
     const size_t close = svg.find('>', open);
-    if (close == std::string_view::npos) return false;
+    if (close == std::string_view::npos) return std::nullopt;
     const std::string_view tag = svg.substr(open + 4, close - open - 4);
-    if (Positive(Attribute(tag, "width")) && Positive(Attribute(tag, "height"))) return true;
+    std::optional<double> width = Positive(Attribute(tag, "width")), height = Positive(Attribute(tag, "height"));
+    if (width && height) return SvgSize{*width, *height};
     double box[4];
-    return Numbers(Attribute(tag, "viewBox"), box, 4) == 4 && box[2] > 0 && box[3] > 0 && box[2] < 1e9 && box[3] < 1e9;
+    if (Numbers(Attribute(tag, "viewBox"), box, 4) == 4 && box[2] > 0 && box[3] > 0 && box[2] < 1e9 && box[3] < 1e9)
+        return SvgSize{box[2], box[3]};
+    return std::nullopt;
 }
+
+bool SvgHasSize(std::string_view svg) { return DeclaredSvgSize(svg).has_value(); }
 
 }  // namespace bs::sdl

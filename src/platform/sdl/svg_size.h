@@ -1,8 +1,17 @@
 #pragma once
 // A look at an SVG's root element before the decoder sees it.
+#include <optional>
 #include <string_view>
 
 namespace bs::sdl {
+
+struct SvgSize {
+    double width = 0, height = 0;
+};
+
+/// The size the <svg> element declares: its width and height when both are positive (their
+/// numbers, units aside), else its viewBox's; none when neither is there and positive.
+std::optional<SvgSize> DeclaredSvgSize(std::string_view svg);
 
 /// True when the text has an <svg> element with a positive width and height or a viewBox of
 /// positive size. SDL_image loses the image it parsed when the size comes out zero (garbage,

@@ -11,7 +11,13 @@
 namespace bs {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+// WebGL's own byte order, which the SVG rasteriser's pixels have too: the frame and the sprites
+// are then drawn with one shader program, and the first frame compiles one fewer.
+constexpr uint32_t kFormat = SDL_PIXELFORMAT_ABGR8888;
+#else
 constexpr uint32_t kFormat = SDL_PIXELFORMAT_ARGB8888;
+#endif
 
 [[noreturn]] void NoDisplay(const std::string& what) {
     throw std::runtime_error("no display: " + sdl::ErrorText(what) + " (run with --headless to play without a window)");
