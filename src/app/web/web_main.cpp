@@ -32,6 +32,8 @@ struct WebGame {
     // Time spent inside Engine::Frame per frame, in milliseconds, for the page's benchmark.
     std::vector<double> frameCosts;
     bool stopped = false;
+    // CheckStartData waits for the second frame, so the first picture is not held back by it.
+    bool checked = false;
 };
 
 WebGame* game = nullptr;
@@ -51,6 +53,10 @@ void Frame() {
     double dt = game->lastFrameMs > 0 ? (now - game->lastFrameMs) / 1000.0 : 1.0 / 60.0;
     game->lastFrameMs = now;
     try {
+        if (!game->frameCosts.empty() && !game->checked) {
+            game->checked = true;
+            CheckStartData(*game->engine);
+        }
         game->engine->Frame(dt);
     } catch (const DataError& e) {
         Stop(e.what());
@@ -79,12 +85,17 @@ int Start(int argc, char** argv) {
     game = new WebGame();
     try {
         ApplyRunOptions(*options);
-        game->engine = StartRun(*options, [] { return Storage::Open("store", LocalStorageBackend()); });
+        game->engine = StartRun(
+            *options, [] { return Storage::Open("store", LocalStorageBackend()); }, StartChecks::AfterFirstFrame);
     } catch (const std::exception& e) {
         Log::Error(e.what());
         EM_ASM({ if (window.brickshotHost) window.brickshotHost.fatal(UTF8ToString($0)); }, e.what());
         return 2;
     }
+    // The first frame is drawn now, not at the next animation frame: the browser shows it at
+    // its next composite either way, and the page is up to a display frame sooner.
+    Frame();
+    if (game->stopped) return 2;
     // 0: the browser's own frame rate (requestAnimationFrame); 1: never return, so the engine
     // outlives main().
     emscripten_set_main_loop(Frame, 0, 1);

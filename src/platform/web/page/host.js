@@ -4,6 +4,17 @@
 "use strict";
 
 (function () {
+  // The module is asked for and compiled as its bytes arrive, while brickshot.js (which would
+  // only ask for it once it has run) is still on its way; the document preloads both.
+  const wasmFile = "brickshot.wasm";
+  const compiling = WebAssembly.compileStreaming(fetch(wasmFile, { credentials: "same-origin" })).catch((e) => {
+    // A host that serves the module with another type than application/wasm cannot stream it.
+    console.warn("brickshot: compiling the module from its bytes instead (" + e + ")");
+    return fetch(wasmFile, { credentials: "same-origin" })
+      .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(wasmFile + ": " + r.status))))
+      .then((bytes) => WebAssembly.compile(bytes));
+  });
+
   const status = document.getElementById("status");
   const hostLayer = document.getElementById("host");
   const canvas = document.getElementById("canvas");
@@ -273,8 +284,12 @@
     arguments: commandLine(queryPairs(window.location.search)),
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    // The runtime's own progress lines are not the player's words: the page shows its own.
-    setStatus: () => showStatus(),
+    instantiateWasm(imports, receive) {
+      compiling
+        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => window.brickshotHost.fatal(String(e)));
+      return {};
+    },
     onRuntimeInitialized: () => { ready = true; status.style.display = "none"; canvas.focus(); keepForOffline(); },
     onAbort: (what) => window.brickshotHost.fatal(String(what)),
   };
