@@ -440,6 +440,18 @@ TEST_F(DrawingTest, OneColourBackdropIsStretchedFromOneSmallRaster) {
     EXPECT_TRUE(ColorIs(At(image, {270 + 266, 480}), kBlack));
 }
 
+TEST_F(DrawingTest, SoftSpriteIsRasterisedAtItsDeclaredSizeWhateverItsDrawnSize) {
+    MakeCamera("Cam", {0, 0, -10});
+    SpriteRenderer& glow = MakeSprite("Glow", "sprites/soft_glow.svg", {0, 0, 0}, kGreen, {5.625f, 5.625f});
+    Frame();
+    Bitmap image = renderer->ReadPixels();
+    EXPECT_TRUE(ColorIs(At(image, {270, 480}), kGreen, 0.05f)) << "bright at the centre";
+    EXPECT_TRUE(ColorIs(At(image, {3, 480}), kBlack, 0.05f)) << "faded out at the edge";
+    glow.size = {3, 3};
+    Frame();
+    EXPECT_EQ(renderer->stats().spriteRasterisations, 1u) << "one 96 x 96 raster, stretched";
+}
+
 class SmallDrawingTest : public DrawingTest {
 protected:
     SmallDrawingTest() : DrawingTest(RendererOptions{90, 160, {}}) {}

@@ -41,5 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
                       SvgCase{R"(<svg viewBox="0 0 -5 5"></svg>)", false},
                       SvgCase{R"(<svg viewBox="0 0 5"></svg>)", false}));
 
+TEST(SvgRaster, DeclaredSizeOnlyWhenTheRootAsksForIt) {
+    EXPECT_TRUE(sdl::SvgRasterisedAtDeclaredSize(R"(<svg width="8" height="8" data-raster="declared">)"));
+    EXPECT_FALSE(sdl::SvgRasterisedAtDeclaredSize(R"(<svg width="8" height="8">)"));
+    EXPECT_FALSE(sdl::SvgRasterisedAtDeclaredSize(R"(<svg width="8" height="8" data-raster="drawn">)"));
+    EXPECT_FALSE(sdl::SvgRasterisedAtDeclaredSize(R"(<svg width="8"><g data-raster="declared"/></svg>)"));
+}
+
 }  // namespace
 }  // namespace bs::test

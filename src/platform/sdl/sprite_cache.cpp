@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/base/files.h"
 #include "platform/base/log.h"
@@ -148,6 +149,7 @@ Result<bool> SpriteCache::OneColour(Sprite& s, const std::string& name) {
 
 Result<SpriteCache::Raster*> SpriteCache::FindSize(Sprite& s, const std::string& name, int w, int h) {
     if (s.oneColour) return &s.sizes[s.last];
+    if (s.rasterSize) std::tie(w, h) = *s.rasterSize;
     if (!s.probed && static_cast<int64_t>(w) * h >= kLargeRasterPixels) {
         s.probed = true;
         Result<bool> one = OneColour(s, name);
@@ -251,6 +253,10 @@ Result<SpriteTexture> SpriteCache::Get(const std::string& sprite, int w, int h, 
         s.flat = flat;
         if (s.svg) {
             s.bytes = std::move(*bytes);
+            std::optional<sdl::SvgSize> declared = sdl::DeclaredSvgSize(s.bytes);
+            if (declared && sdl::SvgRasterisedAtDeclaredSize(s.bytes))
+                s.rasterSize = std::pair{std::max(1, static_cast<int>(std::ceil(declared->width))),
+                                         std::max(1, static_cast<int>(std::ceil(declared->height)))};
         } else {
             SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
             SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;

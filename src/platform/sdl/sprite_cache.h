@@ -4,6 +4,7 @@
 // For the software renderer tinted copies are kept too, because its blitter is several times
 // slower with a colour modulation than without one.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -77,6 +78,7 @@ private:
         size_t last = 0;       // index of the size used last: the usual hit
         bool probed = false;   // whether a large size looked for one colour (OneColour)
         bool oneColour = false;  // sizes holds one small raster, drawn stretched at every size
+        std::optional<std::pair<int, int>> rasterSize;  // data-raster="declared": always this size
     };
     Result<void> Upload(SDL_Surface* surface, bool flat, Raster& out);
     Result<void> Rasterise(Sprite& s, const std::string& name, int w, int h, Raster& out);

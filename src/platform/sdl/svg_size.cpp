@@ -48,14 +48,19 @@ std::optional<double> Positive(std::string_view text) {
     return std::nullopt;
 }
 
+// The attributes of the <svg> start tag; empty when there is none.
+std::string_view RootTag(std::string_view svg) {
+    const size_t open = svg.find("<svg");
+    if (open == std::string_view::npos) return {};
+    const size_t close = svg.find('>', open);
+    if (close == std::string_view::npos) return {};
+    return svg.substr(open + 4, close - open - 4);
+}
+
 }  // namespace
 
 std::optional<SvgSize> DeclaredSvgSize(std::string_view svg) {
-    const size_t open = svg.find("<svg");
-    if (open == std::string_view::npos) return std::nullopt;
-    const size_t close = svg.find('>', open);
-    if (close == std::string_view::npos) return std::nullopt;
-    const std::string_view tag = svg.substr(open + 4, close - open - 4);
+    const std::string_view tag = RootTag(svg);
     std::optional<double> width = Positive(Attribute(tag, "width")), height = Positive(Attribute(tag, "height"));
     if (width && height) return SvgSize{*width, *height};
     double box[4];
@@ -63,6 +68,8 @@ std::optional<SvgSize> DeclaredSvgSize(std::string_view svg) {
         return SvgSize{box[2], box[3]};
     return std::nullopt;
 }
+
+bool SvgRasterisedAtDeclaredSize(std::string_view svg) { return Attribute(RootTag(svg), "data-raster") == "declared"; }
 
 bool SvgHasSize(std::string_view svg) { return DeclaredSvgSize(svg).has_value(); }
 
