@@ -290,7 +290,9 @@
         .catch((e) => window.brickshotHost.fatal(String(e)));
       return {};
     },
-    onRuntimeInitialized: () => { ready = true; status.style.display = "none"; canvas.focus(); keepForOffline(); },
+    // main() and the first frame run right after this, in the same task: the service worker,
+    // which fetches every file of the page again, starts after them.
+    onRuntimeInitialized: () => { ready = true; status.style.display = "none"; canvas.focus(); setTimeout(keepForOffline, 0); },
     onAbort: (what) => window.brickshotHost.fatal(String(what)),
   };
 })();
