@@ -19,6 +19,11 @@ namespace {
 
 constexpr float kSlack = 1.12f;
 
+// Whole pixels covering a declared size.
+std::pair<int, int> PixelSize(const sdl::SvgSize& size) {
+    return {std::max(1, static_cast<int>(std::ceil(size.width))), std::max(1, static_cast<int>(std::ceil(size.height)))};
+}
+
 bool Fits(int have, int want) { return have >= want && static_cast<float>(have) <= std::ceil(static_cast<float>(want) * kSlack); }
 
 bool IsSvg(const std::string& name) {
@@ -97,7 +102,7 @@ Result<void> SpriteCache::Upload(SDL_Surface* surface, bool flat, Raster& out) {
     return {};
 }
 
-Result<void> SpriteCache::Rasterise(Sprite& s, const std::string& name, int w, int h, Raster& out) {
+Result<SDL_Surface*> SpriteCache::Decode(const Sprite& s, const std::string& name, int w, int h) {
     // SDL_image leaks what it parsed of an SVG without a size; such files never reach it.
     if (!sdl::SvgHasSize(s.bytes))
         return Error{"sprite \"" + name + "\" is no readable SVG: no <svg> element with a width and height or a viewBox"};
@@ -107,22 +112,24 @@ Result<void> SpriteCache::Rasterise(Sprite& s, const std::string& name, int w, i
     SDL_RWclose(rw);
     if (!surface) return Error{"sprite \"" + name + "\" is no readable SVG: " + IMG_GetError()};
     ++rasterisations_;
+    return surface;
+}
+
+Result<void> SpriteCache::Rasterise(Sprite& s, const std::string& name, int w, int h, Raster& out) {
+    Result<SDL_Surface*> surface = Decode(s, name, w, h);
+    if (!surface) return surface.error();
     out.w = w;
     out.h = h;
-    return Upload(surface, s.flat, out);
+    return Upload(*surface, s.flat, out);
 }
 
 Result<bool> SpriteCache::OneColour(Sprite& s, const std::string& name) {
     std::optional<sdl::SvgSize> declared = sdl::DeclaredSvgSize(s.bytes);
     if (!declared || declared->width * declared->height > kOneColourProbePixels) return false;
-    const int w = std::max(1, static_cast<int>(std::ceil(declared->width)));
-    const int h = std::max(1, static_cast<int>(std::ceil(declared->height)));
-    SDL_RWops* rw = SDL_RWFromConstMem(s.bytes.data(), static_cast<int>(s.bytes.size()));
-    if (!rw) return Error{std::string("cannot read the sprite bytes: ") + SDL_GetError()};
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
-    if (!surface) return Error{"sprite \"" + name + "\" is no readable SVG: " + IMG_GetError()};
-    ++rasterisations_;
+    const auto [w, h] = PixelSize(*declared);
+    Result<SDL_Surface*> decoded = Decode(s, name, w, h);
+    if (!decoded) return decoded.error();
+    SDL_Surface* surface = *decoded;
     bool one = surface->format->BytesPerPixel == 4 && SDL_LockSurface(surface) == 0;
     if (one) {
         const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
@@ -254,9 +261,7 @@ Result<SpriteTexture> SpriteCache::Get(const std::string& sprite, int w, int h, 
         if (s.svg) {
             s.bytes = std::move(*bytes);
             std::optional<sdl::SvgSize> declared = sdl::DeclaredSvgSize(s.bytes);
-            if (declared && sdl::SvgRasterisedAtDeclaredSize(s.bytes))
-                s.rasterSize = std::pair{std::max(1, static_cast<int>(std::ceil(declared->width))),
-                                         std::max(1, static_cast<int>(std::ceil(declared->height)))};
+            if (declared && sdl::SvgRasterisedAtDeclaredSize(s.bytes)) s.rasterSize = PixelSize(*declared);
         } else {
             SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
             SDL_Surface* surface = rw ? IMG_Load_RW(rw, 1) : nullptr;

@@ -81,6 +81,8 @@ private:
         std::optional<std::pair<int, int>> rasterSize;  // data-raster="declared": always this size
     };
     Result<void> Upload(SDL_Surface* surface, bool flat, Raster& out);
+    // Rasterises the SVG at w × h, counted; the caller owns the surface.
+    Result<SDL_Surface*> Decode(const Sprite& s, const std::string& name, int w, int h);
     Result<void> Rasterise(Sprite& s, const std::string& name, int w, int h, Raster& out);
     Result<Raster*> FindSize(Sprite& s, const std::string& name, int w, int h);
     Result<bool> OneColour(Sprite& s, const std::string& name);
