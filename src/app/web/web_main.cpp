@@ -32,8 +32,6 @@ struct WebGame {
     // Time spent inside Engine::Frame per frame, in milliseconds, for the page's benchmark.
     std::vector<double> frameCosts;
     bool stopped = false;
-    // CheckStartData waits for the second frame, so the first picture is not held back by it.
-    bool checked = false;
 };
 
 WebGame* game = nullptr;
@@ -53,10 +51,8 @@ void Frame() {
     double dt = game->lastFrameMs > 0 ? (now - game->lastFrameMs) / 1000.0 : 1.0 / 60.0;
     game->lastFrameMs = now;
     try {
-        if (!game->frameCosts.empty() && !game->checked) {
-            game->checked = true;
-            CheckStartData(*game->engine);
-        }
+        // At the start of the second frame, so the first picture is not held back by them.
+        if (game->engine->drawnFrameCount() == 1) CheckStartData(*game->engine);
         game->engine->Frame(dt);
     } catch (const DataError& e) {
         Stop(e.what());
