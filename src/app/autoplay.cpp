@@ -241,7 +241,7 @@ void Autoplay::Plan() {
 bool Autoplay::ClickBinding(GameObject* screen, const std::string& method) {
     bool found = false;
     for (Button* b : screen->GetComponentsInChildren<Button>()) {
-        for (const MethodBinding& binding : b->onClick) {
+        for (const MethodBinding& binding : b->onClick.bindings) {
             if (binding.component + "." + binding.method != method) continue;
             found = true;
             // Dead buttons (a canvas disappearing) are waited for, not reported.

@@ -121,7 +121,7 @@ protected:
         GameObject& o = MakeRect(name, parent, size, position);
         o.AddComponent<Image>();
         auto& b = o.AddComponent<Button>();
-        b.AddListener([&clicks] { ++clicks; });
+        b.onClick.Connect(b, [&clicks] { ++clicks; });
         return b;
     }
     void Tap(Vector2 p) {
@@ -489,8 +489,8 @@ TEST_F(UITest, ClickRunsBindingsThenListenersAtTheStartOfTheFrame) {
     binding.target = &canvas;
     binding.component = "ClickProbe";
     binding.method = "OnPlay";
-    button.onClick.push_back(binding);
-    button.AddListener([&] { journal.push_back("listener"); });
+    button.onClick.bindings.push_back(binding);
+    button.onClick.Connect(button, [&] { journal.push_back("listener"); });
 
     engine->Frame(1.0 / 60);
     journal.clear();

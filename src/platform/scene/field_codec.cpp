@@ -201,6 +201,10 @@ void ReadValue(const FieldType& type, void* value, const Json& j, LoadContext& c
         case FieldKind::ComponentRef: ReadRef(type, value, j, ctx); return;
         case FieldKind::Binding: ReadBinding(As<MethodBinding>(value), j, ctx); return;
         case FieldKind::List: ReadList(type, value, j, ctx); return;
+        // Written as the list of its data connections.
+        case FieldKind::Signal:
+            ReadList(FieldTypeOf<std::vector<MethodBinding>>(), &type.bindings(value), j, ctx);
+            return;
     }
 }
 
@@ -241,6 +245,9 @@ Json WriteValue(const FieldType& type, const void* value) {
             for (size_t i = 0; i < type.size(value); ++i) a.push_back(WriteValue(*type.element, type.at(list, i)));
             return a;
         }
+        case FieldKind::Signal:
+            // Only read: bindings() hands out a mutable reference for the reader's sake.
+            return WriteValue(FieldTypeOf<std::vector<MethodBinding>>(), &type.bindings(const_cast<void*>(value)));
     }
     return nullptr;
 }

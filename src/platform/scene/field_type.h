@@ -38,8 +38,25 @@ struct MethodBinding {
     void Invoke() const;
 };
 
+/// The part of every signal (platform/scene/signal.h) that scene data sets: bindable methods
+/// connected in data (`"burst": [{"target": "Managers", "method": "ScoreHandler.Refresh"}]`),
+/// called without the signal's arguments, before the listeners connected in code. A signal
+/// registered as a field (`t.Field("burst", &Brick::burst)`) is read, copied (its bindings,
+/// never its code listeners) and dumped as that list.
+class SignalBase {
+public:
+    /// Connections made in scene data, called in their order.
+    std::vector<MethodBinding> bindings;
+
+protected:
+    SignalBase() = default;
+    ~SignalBase() = default;
+    SignalBase(const SignalBase&) = delete;
+    SignalBase& operator=(const SignalBase&) = delete;
+};
+
 /// The kinds of value a field can hold; each has one JSON form.
-enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Rect, Color, Enum, ObjectRef, ComponentRef, Binding, List };
+enum class FieldKind { Bool, Int, Float, String, Vector2, Vector3, Rect, Color, Enum, ObjectRef, ComponentRef, Binding, List, Signal };
 
 /// One C++ field type, erased. Values are reached through `void*` pointing at the member.
 struct FieldType {
@@ -62,6 +79,8 @@ struct FieldType {
     /// Sized once: deferred reference reads keep pointing at the elements.
     void (*resize)(void* list, size_t n) = nullptr;
     void* (*at)(void* list, size_t i) = nullptr;
+    // Signal: the bindings of the signal at `value`
+    std::vector<MethodBinding>& (*bindings)(void* value) = nullptr;
 };
 
 template <class F> const FieldType& FieldTypeOf();
@@ -95,7 +114,19 @@ template <class F> F CopyValue(const F& v, const CopyContext& ctx) {
     }
 }
 
-template <class F> FieldType MakeFieldType() {
+template <class F> FieldType MakeSignalFieldType() {
+    FieldType t;
+    t.kind = FieldKind::Signal;
+    t.bindings = [](void* v) -> std::vector<MethodBinding>& { return static_cast<F*>(v)->bindings; };
+    // A copy takes the data's connections, remapped into the copied tree; the listeners
+    // connected in code stay the original's.
+    t.copy = [](void* d, const void* s, const CopyContext& ctx) {
+        static_cast<F*>(d)->bindings = CopyValue(static_cast<const F*>(s)->bindings, ctx);
+    };
+    return t;
+}
+
+template <class F> FieldType MakeValueFieldType() {
     FieldType t;
     t.copy = [](void* d, const void* s, const CopyContext& ctx) {
         *static_cast<F*>(d) = CopyValue(*static_cast<const F*>(s), ctx);
@@ -141,6 +172,11 @@ template <class F> FieldType MakeFieldType() {
         static_assert(kUnsupported<F>, "no field kind for this type");
     }
     return t;
+}
+
+template <class F> FieldType MakeFieldType() {
+    if constexpr (std::is_base_of_v<SignalBase, F>) return MakeSignalFieldType<F>();
+    else return MakeValueFieldType<F>();
 }
 
 }  // namespace detail

@@ -7,14 +7,7 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(Button)
 
-void Button::Click() {
-    // Handlers may add listeners, destroy this button or load a scene: call copies.
-    std::vector<MethodBinding> bindings = onClick;
-    std::vector<std::function<void()>> listeners = listeners_;
-    for (const MethodBinding& b : bindings) b.Invoke();
-    for (const auto& l : listeners)
-        if (l) l();
-}
+void Button::Click() { onClick.Emit(); }
 
 bool Button::IsInteractable() const {
     return interactable && isActiveAndEnabled() && CanvasGroup::InteractableAbove(gameObject());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/scene/component_type.h"
+#include "platform/scene/signal.h"
 
 namespace bs {
 
@@ -18,8 +19,8 @@ class Button : public Component {
 public:
     /// When false the button does not fire and draws its target in `disabledColor`.
     bool interactable = true;
-    /// Bound methods called on click, in order, before the code listeners.
-    std::vector<MethodBinding> onClick;
+    /// Fires on every click: the methods bound in data, then the listeners connected in code.
+    Signal<> onClick;
     /// The graphic tinted by the button's state; when unset, the Graphic on the button's own object.
     Ref<Graphic> targetGraphic;
     /// Tints multiplied into the target graphic's drawn colour (its `color` field is left alone).
@@ -37,10 +38,7 @@ public:
             .Method("Click", &Button::Click);
     }
 
-    /// Adds a code handler, called after the bindings on every click. Not copied by Instantiate.
-    void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-    void RemoveAllListeners() { listeners_.clear(); }
-    /// Calls the bindings, then the listeners (as a click would, without the pointer rules).
+    /// Fires onClick (as a click would, without the pointer rules).
     void Click();
     /// Interactable, active and enabled, and no enabled CanvasGroup above is non-interactable.
     bool IsInteractable() const;
@@ -55,7 +53,6 @@ public:
 
 private:
     friend class UISystem;
-    std::vector<std::function<void()>> listeners_;
     bool pressed_ = false;
     bool pointerOver_ = false;
 };
