@@ -118,7 +118,7 @@ void BM_GameFrameFullBoardDrawn(benchmark::State& state) {
 void BM_AimFrameFullBoard(benchmark::State& state) {
     auto engine = GameEngine();
     BuildFullRows(*engine);
-    Settings::instance()->SetAimGuide(state.range(0) ? AimGuide::bounce : AimGuide::fading);
+    Settings::instance()->Set(SettingsTable::aimGuide, static_cast<int>(state.range(0) ? AimGuide::bounce : AimGuide::fading));
     InputModule& input = *engine->module<InputModule>();
     const Vector2 start{270, 600};
     input.Inject(InputEvent::MouseDown(start));

@@ -52,12 +52,11 @@ void AddStrings(Engine& engine, const Options& options) {
                             Assets::Path("strings/" + options.lang + ".json").string() + " (there are " + known + ")");
         }
         language = options.lang;
-        strings->languageForced = true;
     } else {
         language = LanguageForLocales(SystemLocales(), strings->languages());
     }
     strings->SetLanguage(language);
-    Log::Info("language: " + language + (strings->languageForced ? " (--lang)" : " (the system's)"));
+    Log::Info("language: " + language + (options.lang.empty() ? " (the system's)" : " (--lang)"));
     engine.AddModule(std::move(strings));
 }
 

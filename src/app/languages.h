@@ -6,8 +6,8 @@ namespace bs {
 
 class Engine;
 
-/// Adds the Strings module read from assets/strings/. The language is --lang when given
-/// (Strings::languageForced), else the system's preferred locales'. Throws DataError naming the
+/// Adds the Strings module read from assets/strings/. The language is --lang when given (the
+/// settings then keep it for the run), else the system's preferred locales'. Throws DataError naming the
 /// table and the key (a key missing, a --lang without a table).
 void AddStrings(Engine& engine, const Options& options);
 

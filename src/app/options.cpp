@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/base/files.h"
+
 namespace bs {
 namespace {
 
@@ -170,6 +172,10 @@ std::optional<Options> Options::Parse(int argc, char** argv, std::string& error)
         return std::nullopt;
     }
     return o;
+}
+
+std::filesystem::path Options::DataFolder() const {
+    return dataDir.empty() ? Files::DefaultDataFolder() : std::filesystem::path(dataDir);
 }
 
 void Options::ApplyHostOverrides(Json& buildExtra) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line.
 #include "platform/data/json.h"
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -35,6 +36,8 @@ struct Options {
 
     /// Parses argv; on a bad command line returns nullopt and sets `error`.
     static std::optional<Options> Parse(int argc, char** argv, std::string& error);
+    /// --data-dir, else the user's data folder.
+    std::filesystem::path DataFolder() const;
     /// Writes the host options into the build's "host" settings, which they override.
     void ApplyHostOverrides(Json& buildExtra) const;
     /// The --help text.

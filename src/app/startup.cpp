@@ -13,13 +13,13 @@
 #include "platform/scene/scene.h"
 #include "platform/sdl/program_folder.h"
 #include "platform/store/storage.h"
+#include "settings/settings_table.h"
 
 namespace bs {
 
 void ApplyRunOptions(const Options& options) {
     Assets::SetProgramFolder(ProgramFolder());
     if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
-    if (!options.dataDir.empty()) Files::SetDataFolder(options.dataDir);
     if (options.seed) Random::Shared().Seed(*options.seed);
     else Random::Shared().SeedFromClock();
 }
@@ -33,7 +33,6 @@ std::unique_ptr<Engine> StartRun(const Options& options, const std::function<std
                                  StartChecks checks) {
     BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
     options.ApplyHostOverrides(build.extra);
-    if (options.speed > 0) build.extra["volleySpeed"] = options.speed;
     if (options.physicsThreads > 0) {
         Json& physics = build.extra["physics"];
         if (physics.is_null()) physics = Json::object();
@@ -41,6 +40,11 @@ std::unique_ptr<Engine> StartRun(const Options& options, const std::function<std
         if (physics.is_object()) physics["stepThreads"] = options.physicsThreads;
     }
     auto engine = std::make_unique<Engine>(std::move(build));
+    RunValues& run = engine->run();
+    run.dataFolder = options.DataFolder();
+    // Settings for this run only: applied, never stored.
+    if (!options.lang.empty()) run.settings.emplace_back(SettingsTable::language.key, options.lang);
+    if (options.speed > 0) run.settings.emplace_back(SettingsTable::startSpeed.key, std::to_string(options.speed));
     // A window stays responsive however many game steps a drawn frame asks for; headless
     // runs take them all and wait for the scene files they read, so a run never depends on
     // the machine's speed.

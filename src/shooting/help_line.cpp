@@ -90,7 +90,8 @@ Color HelpLine::helpLineColor() {
 }
 
 void HelpLine::Update() {
-    const AimGuide guide = Settings::instance() ? Settings::instance()->aimGuide : AimGuide::fading;
+    const AimGuide guide =
+        Settings::instance() ? static_cast<AimGuide>(Settings::instance()->Number(SettingsTable::aimGuide)) : AimGuide::fading;
     const Color color = guide == AimGuide::fading ? helpLineColor() : helpLineBaseColor;
     if (spriteRenderer) spriteRenderer->color = color;
     const DragHandler& drag = Need<DragHandler>();

@@ -14,6 +14,7 @@
 #include "platform/scene/engine.h"
 #include "platform/store/storage.h"
 #include "platform/temp_folder.h"
+#include "shooting/turn_speed.h"
 
 namespace bs::test {
 namespace {
@@ -64,7 +65,12 @@ TEST(StartupTest, TheSpeedOptionAndTheStoreReachTheEngine) {
         return MemoryStore();
     });
     EXPECT_TRUE(opened);
-    EXPECT_EQ(engine->build().extra.value("volleySpeed", 0), 4);
+    ASSERT_TRUE(engine->run().Setting("STARTSPEED"));
+    EXPECT_EQ(*engine->run().Setting("STARTSPEED"), "4") << "the run's start speed, not stored";
+    engine->Frame(1.0 / 60.0);
+    ASSERT_TRUE(TurnSpeed::instance());
+    EXPECT_EQ(TurnSpeed::instance()->startSpeed, 4);
+    EXPECT_FALSE(engine->storage().HasKey("STARTSPEED"));
     // Headless runs take every step a frame asks for.
     EXPECT_EQ(engine->stepBudgetSeconds, 0.0);
 }
@@ -88,7 +94,8 @@ TEST(StartupTest, StringTablesAreCheckedAgainstTheFontAndTheLanguageOption) {
     std::unique_ptr<Engine> engine = StartRun(options, MemoryStore);
     ASSERT_TRUE(engine->module<Strings>());
     EXPECT_EQ(engine->module<Strings>()->language(), "zh");
-    EXPECT_TRUE(engine->module<Strings>()->languageForced);
+    ASSERT_TRUE(engine->run().Setting("LANGUAGE"));
+    EXPECT_EQ(*engine->run().Setting("LANGUAGE"), "zh");
     engine.reset();
 
     // A character no font draws (a code point of the private use plane).

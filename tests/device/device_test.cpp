@@ -9,17 +9,14 @@ namespace bs::test {
 
 // The fixture sprites sit in tests/fixtures/sprites.
 DeviceTest::DeviceTest() : EngineTest(".") {
-    Files::SetDataFolder(temp / "data");
     NewEngine();
+    engine->run().dataFolder = temp / "data";
     Options options;
     options.headless = true;
     AddModules(*engine, options);
 }
 
-DeviceTest::~DeviceTest() {
-    engine.reset();
-    Files::SetDataFolder({});
-}
+DeviceTest::~DeviceTest() { engine.reset(); }
 
 Camera& DeviceTest::MakeCamera() {
     GameObject& o = GameObject::Create("Camera");

@@ -36,6 +36,7 @@ void GameSceneTest::NewEngine(const std::filesystem::path& storeFile, bool draw,
     Options options;
     options.headless = true;
     options.lang = "zh";
+    engine->run().settings = {{"LANGUAGE", options.lang}};
     if (draw) {
         AddModules(*engine, options);
         AddStrings(*engine, options);

@@ -62,16 +62,17 @@ int Run(const Options& options) {
             return 1;
         }
     }
-    if (Result<void> made = Files::CreateFolder(Files::DataFolder()); !made) Log::Error(made.error().message);
+    const std::filesystem::path data = options.DataFolder();
+    if (Result<void> made = Files::CreateFolder(data); !made) Log::Error(made.error().message);
     // Held until the engine, and with it the store, is gone.
-    Result<std::unique_ptr<InstanceLock>> lock = InstanceLock::Acquire(Files::DataFolder());
+    Result<std::unique_ptr<InstanceLock>> lock = InstanceLock::Acquire(data);
     if (!lock) {
         Log::Error(lock.error().message);
         return 1;
     }
-    std::unique_ptr<Engine> running = StartRun(options, [] {
+    std::unique_ptr<Engine> running = StartRun(options, [&] {
         // A second stop signal ends the wait for a busy store at exit; its changes go aside.
-        return Storage::Open(Files::DataFolder() / "store.sqlite3", SqliteStoreBackend(),
+        return Storage::Open(data / "store.sqlite3", SqliteStoreBackend(),
                              StorageOptions{.giveUpWaiting = [] { return StopSignal::GiveUpWaiting(); }});
     });
     Engine& engine = *running;

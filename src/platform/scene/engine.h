@@ -10,6 +10,7 @@
 #include "platform/base/object.h"
 #include "platform/scene/object_builder.h"
 #include "platform/scene/routine.h"
+#include "platform/scene/run_values.h"
 #include "platform/scene/scene_manager.h"
 
 namespace bs {
@@ -99,6 +100,9 @@ public:
     // ---- parts ----
     /// The build's settings (platform/build_settings.h).
     const BuildSettings& build() const { return *build_; }
+    /// What the start-up put there for this run: its data folder, the settings it sets.
+    RunValues& run() { return run_; }
+    const RunValues& run() const { return run_; }
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return routines_; }
     Templates& templates() { return *templates_; }
@@ -149,6 +153,7 @@ private:
 
     static Engine* current_;
     std::unique_ptr<BuildSettings> build_;
+    RunValues run_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Templates> templates_;
     std::unique_ptr<Storage> storage_;
