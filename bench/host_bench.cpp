@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "ads/advertisement_manager.h"
+#include "app/desktop/desktop_platform.h"
 #include "app/modules.h"
 #include "platform/curl/curl_transport.h"
 #include "platform/desktop_host/drawn_host_presenter.h"
@@ -71,9 +72,9 @@ BuildSettings GameBuild(const std::string& url) {
 void BM_ApiSend(benchmark::State& state) {
     Log::SetMinimumLevel(LogLevel::error);
     Engine engine(GameBuild(RefusingUrl()));
-    Options options;
-    options.headless = true;
-    AddModules(engine, options);
+    RunOverrides run;
+    run.headless = true;
+    AddModules(engine, run, DesktopPlatform(run));
     engine.scenes().LoadIndex(1);
     engine.Frame(1.0 / 60.0);
     AdvertisementManager* ads = AdvertisementManager::Instance();
@@ -100,9 +101,9 @@ void BM_HostFrame(benchmark::State& state) {
     SilentListener silent;
     // Without requests the conversion URL is empty, so not even "active" is in flight.
     Engine engine(GameBuild(state.range(0) == 0 ? "" : silent.Url()));
-    Options options;
-    options.headless = true;
-    AddModules(engine, options);
+    RunOverrides run;
+    run.headless = true;
+    AddModules(engine, run, DesktopPlatform(run));
     engine.scenes().LoadIndex(1);
     for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60.0);  // "active" goes out and stays in flight
     SimulatedHost* host = SimulatedHost::instance();

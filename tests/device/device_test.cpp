@@ -1,5 +1,6 @@
 #include "device/device_test.h"
 
+#include "app/desktop/desktop_platform.h"
 #include "app/modules.h"
 #include "platform/android/recording_android_bridge.h"
 #include "platform/base/files.h"
@@ -11,9 +12,9 @@ namespace bs::test {
 DeviceTest::DeviceTest() : EngineTest(".") {
     NewEngine();
     engine->run().dataFolder = temp / "data";
-    Options options;
-    options.headless = true;
-    AddModules(*engine, options);
+    RunOverrides run;
+    run.headless = true;
+    AddModules(*engine, run, DesktopPlatform(run));
 }
 
 DeviceTest::~DeviceTest() { engine.reset(); }

@@ -9,17 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/full_board.h"
 #include "app/game_dump.h"
-#include "app/options.h"
 #include "app/startup.h"
+#include "app/web/web_platform.h"
 #include "platform/base/log.h"
 #include "platform/data/data_error.h"
 #include "platform/data/json.h"
 #include "platform/scene/scene.h"
-#include "platform/store/storage.h"
 #include "platform/ui/ui.h"
-#include "platform/web/local_storage_backend.h"
 #include "shooting/turn_speed.h"
 
 namespace bs {
@@ -69,20 +68,15 @@ void Frame() {
 }
 
 int Start(int argc, char** argv) {
-    std::string error;
-    std::optional<Options> options = Options::Parse(argc, argv, error);
-    if (!options) {
-        // A bad page address must not keep the game from running: play with the defaults.
-        Log::Warning("ignoring the page's arguments: " + error);
-        options = Options{};
-    }
-    options->headless = false;
+    // host.js names each option of the page's address after its key (?speed=4: --speed 4).
+    const CommandLine line = CommandLine::Parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    // A mistyped page address must not keep the game from running: it runs without what is wrong.
+    for (const CommandLineError& e : line.errors)
+        Log::Warning("ignoring " + (e.option.starts_with("--") ? e.option.substr(2) : e.option) + " (" + e.message + ")");
 
     game = new WebGame();
     try {
-        ApplyRunOptions(*options);
-        game->engine = StartRun(
-            *options, [] { return Storage::Open("store", LocalStorageBackend()); }, StartChecks::AfterFirstFrame);
+        game->engine = StartRun(line.run, WebPlatform());
     } catch (const std::exception& e) {
         Log::Error(e.what());
         EM_ASM({ if (window.brickshotHost) window.brickshotHost.fatal(UTF8ToString($0)); }, e.what());

@@ -134,13 +134,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
             return nullptr;  // read again on the main thread, which reports it
         }
     };
-#ifdef __EMSCRIPTEN__
-    // A page has no threads: the file is read at the next step, after the frame that asked
-    // for it has been drawn; activation keeps its rules.
-    p.parsed = std::async(std::launch::deferred, read);
-#else
-    p.parsed = std::async(std::launch::async, read);
-#endif
+    // Deferred, the file is read at the next step, after the frame that asked for it has been
+    // drawn; activation keeps its rules.
+    p.parsed = std::async(self.reads_ == SceneReads::deferred ? std::launch::deferred : std::launch::async, read);
     self.pending_.push_back(std::make_unique<Pending>(std::move(p)));
     return op;
 }
