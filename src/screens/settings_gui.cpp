@@ -35,10 +35,8 @@ void SettingsGUI::Awake() {
         const float index = static_cast<float>(i);
         if (auto* rect = copy.GetComponent<RectTransform>()) rect->anchoredPosition = firstRow - Vector2{0, index * rowSpacing};
         for (GUIElement* element : copy.GetComponentsInChildren<GUIElement>(true)) element->secondsToWaitToStart += index * rowDelay;
-        SettingsRow& row = *copy.GetComponent<SettingsRow>();
-        row.Bind(*table[i]);
+        copy.GetComponent<SettingsRow>()->Bind(*table[i]);
         copy.SetActive(true);
-        rows_.emplace_back(&row);
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 // The settings screen: one row per setting of the settings table, made from one row template.
-#include <vector>
-
 #include "platform/base/math.h"
 #include "platform/scene/scene.h"
 
@@ -25,13 +23,8 @@ public:
     /// Makes the rows, before the screen's canvas gathers its elements.
     void Awake() override;
 
-    /// The rows made, in the table's order.
-    const std::vector<Ref<SettingsRow>>& rows() const { return rows_; }
     /// Back to the screen it was opened from (it stays up behind the settings).
     void OnBackButtonClick();
-
-private:
-    std::vector<Ref<SettingsRow>> rows_;
 };
 
 }  // namespace bs

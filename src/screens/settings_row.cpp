@@ -26,8 +26,9 @@ void SettingsRow::Bind(const SettingRow& setting) {
     if (Text* text = label.get()) text->key = std::string(setting.label.key());
     // Only the parts of the row's kind are on, so the screen gathers, shows and focuses only them.
     const bool range = setting.kind == SettingKind::range;
-    for (GameObject* part : {stepButton.get(), downButton.get(), upButton.get(), rangeValue ? &rangeValue->gameObject() : nullptr})
-        if (part) part->SetActive(range != (part == stepButton.get()));
+    if (stepButton) stepButton->SetActive(!range);
+    for (GameObject* part : {downButton.get(), upButton.get(), rangeValue ? &rangeValue->gameObject() : nullptr})
+        if (part) part->SetActive(range);
     Settings& settings = Need<Settings>();
     settings.changed.Connect(*this, [this](const SettingRow& row, const SettingValue& value) {
         if (&row == setting_) Show(value);
