@@ -28,6 +28,7 @@
 #include "shooting/shoot_handler.h"
 #include "shooting/turn_speed.h"
 #include "shop/scroll_handler.h"
+#include "shop/shop_gui.h"
 #include "shop/shop_handler.h"
 
 namespace bs {
@@ -210,7 +211,7 @@ void Autoplay::Plan() {
             ++continuesDeclined_;
             ClickBinding(c, "OneMoreChanceGUI.OnGameOverButtonClick");
         }
-    } else if (GameObject* shop = gui->shopGUI && gui->shopGUI->activeInHierarchy() ? gui->shopGUI.get() : nullptr) {
+    } else if (GameObject* shop = gui->shopGUI && gui->shopGUI->gameObject().activeInHierarchy() ? &gui->shopGUI->gameObject() : nullptr) {
         PlanShop(*shop);
     } else if (gameOver) {
         ShopItem* skin = ShopAffordable() ? AffordableSkin() : nullptr;

@@ -6,7 +6,7 @@
 #include "app/autoplay.h"
 #include "app/state_dump.h"
 #include "flow/game_manager.h"
-#include "flow/saved_run.h"
+#include "playfield/saved_run.h"
 #include "flow/score_handler.h"
 #include "gui_effects/gui_canvas.h"
 #include "platform/audio/audio.h"
@@ -32,6 +32,7 @@
 #include "shooting/pointer.h"
 #include "shooting/shoot_handler.h"
 #include "shooting/turn_speed.h"
+#include "shop/shop_gui.h"
 #include "shop/shop_handler.h"
 
 namespace bs {
@@ -81,8 +82,7 @@ Json DumpSpawnsEnded() {
         AddSpawnEnded(screens, gui->tutorialGUI.get());
         AddSpawnEnded(screens, gui->gameOverGUI.get());
         AddSpawnEnded(screens, gui->oneMoreChanceGUI.get());
-        if (GameObject* shop = gui->shopGUI.get(); shop && shop->activeInHierarchy())
-            if (const GUICanvas* canvas = shop->GetComponent<GUICanvas>()) screens[shop->name] = canvas->spawnEnded();
+        AddSpawnEnded(screens, gui->shopGUI.get());
     }
     return screens;
 }
@@ -96,7 +96,7 @@ Json DumpScreens() {
         AddScreen(screens, gui->tutorialGUI.get());
         AddScreen(screens, gui->gameOverGUI.get());
         AddScreen(screens, gui->oneMoreChanceGUI.get());
-        if (const GameObject* shop = gui->shopGUI.get()) screens[shop->name] = shop->activeInHierarchy();
+        AddScreen(screens, gui->shopGUI.get());
     }
     return screens;
 }

@@ -11,6 +11,7 @@
 #include "playfield/row.h"
 #include "playfield/row_object.h"
 #include "playfield/rows_manager.h"
+#include "shooting/stuck_fixer.h"
 
 namespace bs {
 
@@ -48,7 +49,11 @@ void RowsGenerator::Describe(TypeBuilder<RowsGenerator>& t) {
         .Requires<GameBounds>();
 }
 
-void RowsGenerator::Awake() { calculatedBrickScale = CalculateBrickScaleBasedOnNumberOfBricksPerRow(); }
+void RowsGenerator::Awake() {
+    calculatedBrickScale = CalculateBrickScaleBasedOnNumberOfBricksPerRow();
+    // A board without balls (a menu, a test of the rows) has no stuck-ball rescue to answer.
+    if (StuckFixer* fixer = StuckFixer::instance()) fixer->ballStuck.Connect(*this, &RowsGenerator::SpawnBounceBonusAtCenterX);
+}
 
 float RowsGenerator::brickSideSize() const {
     float n = static_cast<float>(numberOfBrickPerRow);

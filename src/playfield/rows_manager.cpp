@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "flow/game_manager.h"
-#include "flow/saved_run.h"
 #include "flow/score_handler.h"
 #include "playfield/brick.h"
 #include "playfield/row.h"
@@ -26,6 +25,8 @@ void RowsManager::Describe(TypeBuilder<RowsManager>& t) {
 bool RowsManager::GameIsOn() const { return Need<GameManager>().gameState == GameState::game; }
 
 int RowsManager::BallsInPlay() const { return Need<BallsContainer>().childCount(); }
+
+void RowsManager::Awake() { Need<GameManager>().gameReset.Connect(*this, &RowsManager::Reset); }
 
 void RowsManager::Start() {
     if (turnRoutine_.done()) turnRoutine_ = StartRoutine(CheckIfHaveToSpawnNewRow());
@@ -56,7 +57,7 @@ Routine RowsManager::CheckIfHaveToSpawnNewRow() {
             CreateNewRow();
             StartRoutine(TranslateRowsDown());
             Need<ScoreHandler>().increaseScore(1);
-            StartRoutine(KeepTurnOnceDealt());
+            StartRoutine(AnnounceTurnOnceDealt());
         }
         // At least one frame, then until a volley has put balls in play.
         waitingForVolley = true;
@@ -80,12 +81,12 @@ Routine RowsManager::TranslateRowsDown() {
     co_await WaitForNextFrame{};
 }
 
-Routine RowsManager::KeepTurnOnceDealt() {
+Routine RowsManager::AnnounceTurnOnceDealt() {
     // The new bricks take their life and turn when they start, at the next frame's start.
     co_await WaitForEndOfFrame{};
     co_await WaitForNextFrame{};
     // Kept with the rows at their resting places, before the first ball of the turn flies.
-    if (GameIsOn() && BallsInPlay() == 0 && SavedRun::instance()) SavedRun::instance()->Save();
+    if (GameIsOn() && BallsInPlay() == 0) turnDealt.Emit();
 }
 
 void RowsManager::DestroyFirstRow() {

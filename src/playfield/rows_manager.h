@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/scene/scene.h"
+#include "platform/scene/signal.h"
 
 namespace bs {
 
@@ -16,6 +17,9 @@ public:
     /// True once this turn's row is in and until a volley puts balls in play: the board is
     /// ready for an aim when the rows have also stopped scrolling.
     bool waitingForVolley = false;
+    /// A turn's row is dealt and every row rests where it stops, before the first ball of the
+    /// turn flies: the board is at the start of a turn.
+    Signal<> turnDealt;
 
     static void Describe(TypeBuilder<RowsManager>& t);
 
@@ -32,8 +36,8 @@ public:
     Routine CheckIfHaveToSpawnNewRow();
     /// Moves every row down one grid step.
     Routine TranslateRowsDown();
-    /// Keeps the run in the store once the new row is dealt, unless a volley already started.
-    Routine KeepTurnOnceDealt();
+    /// Says turnDealt once the new row is dealt, unless a volley already started.
+    Routine AnnounceTurnOnceDealt();
     /// Removes the oldest row at once; nothing when there are no rows.
     void DestroyFirstRow();
     /// Stops every routine, removes all rows and restarts the turn routine.
@@ -45,6 +49,7 @@ public:
     /// The next turn starts at the aim, without a new row: the rows in play were restored.
     void ResumeAtAim();
 
+    void Awake() override;
     void Start() override;
 
 private:

@@ -3,12 +3,12 @@
 #include "ads/advertisement_manager.h"
 #include "feedback/floating_label.h"
 #include "flow/game_manager.h"
-#include "flow/saved_run.h"
+#include "playfield/saved_run.h"
 #include "flow/score_handler.h"
 #include "platform/host/host_settings.h"
 #include "platform/i18n/strings.h"
 #include "screens/gui_manager.h"
-#include "screens/host_toasts.h"
+#include "feedback/host_toasts.h"
 
 namespace bs {
 

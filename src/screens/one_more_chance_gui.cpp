@@ -2,11 +2,11 @@
 
 #include "ads/advertisement_manager.h"
 #include "flow/game_manager.h"
-#include "flow/saved_run.h"
+#include "playfield/saved_run.h"
 #include "platform/host/host_settings.h"
 #include "playfield/rows_manager.h"
 #include "screens/gui_manager.h"
-#include "screens/host_toasts.h"
+#include "feedback/host_toasts.h"
 
 namespace bs {
 

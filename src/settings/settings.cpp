@@ -6,7 +6,6 @@
 #include "platform/base/log.h"
 #include "platform/host/host_sdk.h"
 #include "platform/i18n/strings.h"
-#include "shooting/turn_speed.h"
 
 namespace bs {
 
@@ -67,12 +66,7 @@ void Settings::ApplyLanguage() const {
     else Log::Warning("Settings: the stored language \"" + language + "\" has no string table; keeping " + strings->language());
 }
 
-void Settings::ApplySpeed() const {
-    TurnSpeed* turns = TurnSpeed::instance();
-    // The command line's --speed (the build setting it writes) wins for its run.
-    if (!turns || turns->startSpeedForced) return;
-    turns->startSpeed = startSpeed;
-}
+void Settings::ApplySpeed() { startSpeedApplied.Emit(startSpeed, false); }
 
 void Settings::SetLanguage(const std::string& code) {
     Strings* strings = Strings::instance();
@@ -109,7 +103,7 @@ void Settings::SetStartSpeed(int speed) {
     }
     startSpeed = speed;
     HostStorage::SetInt(startSpeedKey, speed);
-    if (TurnSpeed* turns = TurnSpeed::instance()) turns->startSpeed = speed;
+    startSpeedApplied.Emit(speed, true);
 }
 
 void Settings::SetReducedMotion(bool on) {

@@ -5,6 +5,7 @@
 
 #include "platform/data/enum_names.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/signal.h"
 
 namespace bs {
 
@@ -36,6 +37,9 @@ public:
     bool reducedMotion = false;
     /// Frames per second shown in a corner.
     bool frameCounter = false;
+    /// The start speed to apply: the stored one at start (`chosen` false: a speed the command
+    /// line set for the run wins), or one the player just chose (`chosen` true).
+    Signal<int, bool> startSpeedApplied;
 
     static void Describe(TypeBuilder<Settings>& t);
     /// Reads every choice from the store.
@@ -71,7 +75,7 @@ public:
 
 private:
     void ApplyLanguage() const;
-    void ApplySpeed() const;
+    void ApplySpeed();
 };
 
 }  // namespace bs

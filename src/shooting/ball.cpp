@@ -1,7 +1,7 @@
 #include "shooting/ball.h"
 #include "platform/scene/field_checks.h"
 
-#include "playfield/bottom_bound.h"
+#include "shooting/bottom_bound.h"
 #include "shooting/ball_sprite.h"
 #include "shooting/pointer.h"
 #include "shooting/shoot_handler.h"

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "playfield/bottom_bound.h"
+#include "flow/game_manager.h"
+#include "shooting/bottom_bound.h"
 #include "shooting/character.h"
 #include "shooting/main_ball.h"
 #include "shooting/shoot_handler.h"
@@ -11,7 +12,9 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(BallsContainer)
 
-void BallsContainer::Describe(TypeBuilder<BallsContainer>& t) { t.Requires<ShootHandler>(); }
+void BallsContainer::Describe(TypeBuilder<BallsContainer>& t) { t.Requires<ShootHandler>().Requires<GameManager>(); }
+
+void BallsContainer::Awake() { Need<GameManager>().gameReset.Connect(*this, &BallsContainer::Reset); }
 
 int BallsContainer::childCount() const { return transform().childCount(); }
 

@@ -13,6 +13,7 @@ public:
     void Reset();
 
     static void Describe(TypeBuilder<BallsContainer>& t);
+    void Awake() override;
     void Update() override;
 };
 

@@ -27,6 +27,8 @@ void ShootHandler::Describe(TypeBuilder<ShootHandler>& t) {
         .Requires<GameManager>();
 }
 
+void ShootHandler::Awake() { Need<GameManager>().gameReset.Connect(*this, &ShootHandler::Reset); }
+
 void ShootHandler::Start() { ballsToShoot = ammos; }
 
 void ShootHandler::Update() {

@@ -21,6 +21,7 @@ public:
     void Reset();
 
     static void Describe(TypeBuilder<ShootHandler>& t);
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -4,6 +4,7 @@
 
 #include "flow/game_manager.h"
 #include "game/execution_order.h"
+#include "settings/settings.h"
 #include "platform/data/json.h"
 #include "platform/scene/build_settings.h"
 #include "platform/ui/ui.h"
@@ -51,6 +52,11 @@ void TurnSpeed::Awake() {
     }
     speed = 1;
     Apply();
+    if (Settings* settings = Settings::instance())
+        settings->startSpeedApplied.Connect(*this, [this](int chosen, bool now) {
+            // The command line's --speed wins for its run over the stored choice.
+            if (now || !startSpeedForced) startSpeed = chosen;
+        });
 }
 
 void TurnSpeed::Update() {

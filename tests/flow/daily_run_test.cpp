@@ -7,7 +7,7 @@
 #include "app/game_dump.h"
 #include "flow/daily_run.h"
 #include "flow/game_manager.h"
-#include "flow/saved_run.h"
+#include "playfield/saved_run.h"
 #include "flow/score_handler.h"
 #include "game/game_scene_test.h"
 #include "platform/base/random.h"

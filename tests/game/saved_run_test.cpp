@@ -11,7 +11,7 @@
 #include "../platform/temp_folder.h"
 #include "app/game_dump.h"
 #include "flow/game_manager.h"
-#include "flow/saved_run.h"
+#include "playfield/saved_run.h"
 #include "flow/score_handler.h"
 #include "game/game_scene_test.h"
 #include "platform/base/log.h"
