@@ -51,7 +51,7 @@ protected:
         MainMenuGUI::instance()->OnDailyButtonClick();
         ASSERT_TRUE(RunUntil([] { return RowsManager::instance()->liveRows().size() == 1; }, 30));
     }
-    static Json FirstRow() { return DumpGameState()["rows"]; }
+    static Json FirstRow() { return DumpGameState(Engine::instance())["rows"]; }
 };
 
 TEST_F(DailyRunGameTest, TheSameDayGivesTheSameBoardWhateverTheSeedBefore) {

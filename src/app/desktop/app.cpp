@@ -45,10 +45,10 @@ private:
 };
 
 // F11 or Alt+Enter, read after the frame: what went down in it is still marked down.
-void ToggleFullscreenOnKeys() {
+void ToggleFullscreenOnKeys(Engine& engine) {
     const bool alt = Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt);
     if (!Input::GetKeyDown(Key::F11) && !(alt && Input::GetKeyDown(Key::Return))) return;
-    if (Renderer* renderer = Renderer::instance()) renderer->ToggleFullscreen();
+    if (Renderer* renderer = engine.module<Renderer>()) renderer->ToggleFullscreen();
 }
 
 int Run(const Options& options) {
@@ -84,7 +84,7 @@ int Run(const Options& options) {
     for (long long i = 0; (frames < 0 || i < frames) && !engine.quitRequested && !StopSignal::Received(); ++i) {
         double dt = options.headless ? 1.0 / 60.0 : pacer.Tick(engine.targetFrameRate);
         engine.Frame(dt);
-        ToggleFullscreenOnKeys();
+        ToggleFullscreenOnKeys(engine);
         // A wall-clock stamp of the first drawn frame, for measuring the program's start.
         if (i == 0) {
             auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
@@ -96,7 +96,7 @@ int Run(const Options& options) {
 
     int status = 0;
     if (!options.screenshotFile.empty()) {
-        Renderer* renderer = Renderer::instance();
+        Renderer* renderer = engine.module<Renderer>();
         Result<void> saved = renderer ? renderer->SaveScreenshot(options.screenshotFile) : Error{"no renderer"};
         if (!saved) {
             Log::Error("cannot write the screenshot " + options.screenshotFile + ": " + saved.error().message);
@@ -104,7 +104,7 @@ int Run(const Options& options) {
         }
     }
     if (!options.dumpFile.empty()) {
-        if (Result<void> written = Files::WriteAll(options.dumpFile, ToPrettyText(DumpGameState()) + "\n"); !written) {
+        if (Result<void> written = Files::WriteAll(options.dumpFile, ToPrettyText(DumpGameState(engine)) + "\n"); !written) {
             Log::Error(written.error().message);
             status = 1;
         }

@@ -116,6 +116,8 @@ void SceneManager::MoveToPersistent(GameObject& root) {
 
 Scene& SceneManager::LoadIndex(int buildIndex) { return LoadFile(FileOf(buildIndex), buildIndex); }
 
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Engine::instance().build().scenes.size()); }
+
 void SceneManager::LoadScene(int buildIndex) {
     SceneManager& self = Engine::instance().scenes();
     self.FileOf(buildIndex);  // a bad index fails here, where the caller asked

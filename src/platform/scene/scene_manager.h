@@ -54,6 +54,8 @@ public:
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     /// The scene new root objects go into.
     static Scene* GetActiveScene();
+    /// Scenes in the build's list (build.json "scenes").
+    static int sceneCountInBuildSettings();
 
     /// Loads a scene file now (start-up and tests); throws DataError on broken data.
     Scene& LoadFile(const std::filesystem::path& file, int buildIndex = -1);
