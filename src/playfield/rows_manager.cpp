@@ -7,7 +7,6 @@
 #include "playfield/brick.h"
 #include "playfield/row.h"
 #include "playfield/row_object.h"
-#include "playfield/rows_generator.h"
 #include "shooting/balls_container.h"
 
 namespace bs {
@@ -33,14 +32,16 @@ void RowsManager::Start() {
 }
 
 void RowsManager::CreateNewRow() {
-    if (!RowsGenerator::instance()) {
-        Log::Warning("RowsManager: no RowsGenerator; no row created");
-        return;
-    }
-    AddRow(*RowsGenerator::instance()->GenerateRow());
+    if (rowWanted.listenerCount() == 0) Log::Warning("RowsManager: no RowsGenerator; no row created");
+    rowWanted.Emit();
 }
 
-void RowsManager::AddRow(Row& row) { rows_.emplace_back(&row); }
+void RowsManager::AddRow(Row& row) {
+    rows_.emplace_back(&row);
+    row.leaving.Connect(*this, [this, ref = Ref<Row>(&row)] {
+        if (const Row* r = ref.get()) ForgetRow(*r);
+    });
+}
 
 void RowsManager::ForgetRow(const Row& row) {
     rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [&row](const Ref<Row>& r) { return r.get() == &row; }),

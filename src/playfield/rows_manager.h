@@ -20,13 +20,15 @@ public:
     /// A turn's row is dealt and every row rests where it stops, before the first ball of the
     /// turn flies: the board is at the start of a turn.
     Signal<> turnDealt;
+    /// A new row is wanted at the top (the generator deals it and hands it to AddRow).
+    Signal<> rowWanted;
 
     static void Describe(TypeBuilder<RowsManager>& t);
 
     /// Rows in creation order; entry 0 is the oldest still present. Changed only through the
     /// operations below.
     const std::vector<Ref<Row>>& rows() const { return rows_; }
-    /// Generates a row and appends it to the rows.
+    /// Asks for a new row (rowWanted); the generator's row comes back through AddRow.
     void CreateNewRow();
     /// Appends a row made elsewhere (the generator's bounce row, a restored run).
     void AddRow(Row& row);

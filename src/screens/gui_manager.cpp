@@ -32,13 +32,20 @@ void SetShown(GUIManager& gui, const Ref<Screen>& screen, const char* field, boo
     if (shown) gui.Reveal(screen->gameObject());
     else gui.Leave(screen->gameObject());
 }
+// Something of the host (an ad) covers the game.
+bool AdInFront() {
+    const HostSdk* host = HostSdk::instance();
+    return host && host->OverlayInFront();
+}
+
 // The root object of a screen, or null.
 template <class T> GameObject* screen(const Ref<T>& ref) { return ref ? &ref->gameObject() : nullptr; }
 
 }  // namespace
 
 void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
-    t.Field("tutorialGUI", &GUIManager::tutorialGUI)
+    t.Field("inGameGUI", &GUIManager::inGameGUI)
+        .Field("tutorialGUI", &GUIManager::tutorialGUI)
         .Field("pauseGUI", &GUIManager::pauseGUI)
         .Field("shopGUI", &GUIManager::shopGUI)
         .Field("gameOverGUI", &GUIManager::gameOverGUI)
@@ -149,7 +156,7 @@ void GUIManager::RevealWaiting() {
     ForgetGone();
     if (!leaving_.empty() || waiting_.empty()) return;
     // An ad in front would hide the entrance: the screen comes in when the player is back.
-    if (HostSdk* host = HostSdk::instance(); host && host->OverlayInFront()) return;
+    if (AdInFront()) return;
     std::vector<Ref<GameObject>> due;
     due.swap(waiting_);
     for (const Ref<GameObject>& screen : due)
@@ -193,7 +200,7 @@ void GUIManager::ScreenLeft(const GameObject& screen) {
 }
 
 bool GUIManager::changingScreens() const {
-    const bool adInFront = HostSdk::instance() && HostSdk::instance()->OverlayInFront();
+    const bool adInFront = AdInFront();
     return std::any_of(leaving_.begin(), leaving_.end(), [](const Leaving& l) { return l.screen && l.screen->activeInHierarchy(); }) ||
            (!waiting_.empty() && !adInFront);
 }
@@ -221,8 +228,8 @@ void GUIManager::Update() {
     if (UISystem* ui = UISystem::instance()) ui->focus().SetScope(front, front != screen(shopGUI));
     if (!front) {
         const bool pause = Input::GetKeyDown(Key::Escape) || Input::GetPadButtonDown(PadButton::Start);
-        if (pause && Need<GameManager>().gameState == GameState::game && Time::timeScale() > 0 && InGameGUI::instance())
-            InGameGUI::instance()->OnPauseButtonClick();
+        if (pause && Need<GameManager>().gameState == GameState::game && Time::timeScale() > 0 && inGameGUI)
+            inGameGUI->OnPauseButtonClick();
         return;
     }
     // Not in the frame a screen came up: the key that opened it is not meant for it.

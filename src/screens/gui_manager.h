@@ -10,6 +10,7 @@
 namespace bs {
 
 class GameOverGUI;
+class InGameGUI;
 class MainMenuGUI;
 class OneMoreChanceGUI;
 class PauseGUI;
@@ -20,6 +21,8 @@ class TutorialGUI;
 class GUIManager : public Component, public Singleton<GUIManager> {
     BS_COMPONENT(GUIManager, Component)
 public:
+    /// The bar in play, whose pause button Escape and the pad's Start press; optional.
+    Ref<InGameGUI> inGameGUI;
     Ref<TutorialGUI> tutorialGUI;
     Ref<PauseGUI> pauseGUI;
     /// The shop's overlay; ShowShopGUI does nothing while it is null.

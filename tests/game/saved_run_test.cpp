@@ -181,7 +181,7 @@ TEST_F(SavedRunTest, EveryTurnBoundaryKeepsAValidRunAndANewGameOrAGameOverRemove
     EXPECT_EQ(DumpGameState(Engine::instance())["savedRun"], (Json{{"present", false}}));
     // A continue watched to its end keeps the cleared board as the next turn's start; the game
     // over that follows removes it again.
-    OneMoreChanceGUI::OnContinueVideoClosed(GUIManager::instance()->oneMoreChanceGUI.get(), true);
+    OneMoreChanceGUI::OnContinueVideoClosed(GUIManager::instance()->oneMoreChanceGUI->Targets(), true);
     EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
     EXPECT_EQ(SavedRun::Parse(StoredRun(store), {}, &error)["score"], Score()) << error;
     Frames(2);
