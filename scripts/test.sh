@@ -126,7 +126,7 @@ cmake --build build-fuzz --target fuzz_data_input --parallel "$jobs"
 step "fuzz: scene files and input scripts for ${BRICKSHOT_FUZZ_SECONDS:-60} s"
 # New inputs go to a scratch folder; the kept corpus (inputs that once crashed) is only read.
 mkdir -p "$broken/fuzz/corpus"
-cp assets/scenes/*.json assets/templates/*.json "$broken/fuzz/corpus/"
+find assets/scenes assets/templates -name '*.json' -exec cp --backup=numbered {} "$broken/fuzz/corpus/" \;
 find tests/fixtures -name '*.json' -size -64k -exec cp --backup=numbered {} "$broken/fuzz/corpus/" \;
 status=0
 UBSAN_OPTIONS="print_stacktrace=1" build-fuzz/fuzz/fuzz_data_input -max_total_time="${BRICKSHOT_FUZZ_SECONDS:-60}" \

@@ -168,8 +168,8 @@ std::vector<HostileCase> Cases() {
         // Numbers beyond a double, beyond a float.
         {"BuildNumberBeyondDouble", edit("build.json", "0.016666668", "1e309"),
          {"build.json", "fixedDeltaTime", "beyond the range"}},
-        {"SceneNumberBeyondDouble", edit("scenes/game.json", R"("numberOfBrickPerRow": 7)", R"("numberOfBrickPerRow": 1e309)"),
-         {"game.json", "numberOfBrickPerRow", "beyond the range"}},
+        {"SceneNumberBeyondDouble", edit("scenes/game/board.json", R"("numberOfBrickPerRow": 7)", R"("numberOfBrickPerRow": 1e309)"),
+         {"board.json", "numberOfBrickPerRow", "beyond the range"}},
         {"TemplateNumberBeyondDouble", edit("templates/Row.json", "1.5", "-1e309"),
          {"Row.json", "moveDownVelocity", "beyond the range"}},
         {"TemplateNumberBeyondFloat", edit("templates/Brick.json", R"("characterSize": 0.44)", R"("characterSize": 1e39)"),
@@ -181,8 +181,8 @@ std::vector<HostileCase> Cases() {
         {"SoundNumberBeyondFloat", write("sounds/coin.json", R"({"wave": "sine", "frequency": 440, "duration": 0.1, "attack": 1e39})"),
          {"coin.json", "attack", "beyond the range of a float"}},
         // Duplicate keys.
-        {"SceneDuplicateKey", edit("scenes/game.json", R"("numberOfBrickPerRow": 7)", R"("numberOfBrickPerRow": 7, "numberOfBrickPerRow": 8)"),
-         {"game.json", "\"numberOfBrickPerRow\" appears twice", "at line"}},
+        {"SceneDuplicateKey", edit("scenes/game/board.json", R"("numberOfBrickPerRow": 7)", R"("numberOfBrickPerRow": 7, "numberOfBrickPerRow": 8)"),
+         {"board.json", "\"numberOfBrickPerRow\" appears twice", "at line"}},
         {"BuildDuplicateKey", edit("build.json", R"("fixedDeltaTime")", R"("fixedDeltaTime": 0.02,
   "fixedDeltaTime")"),
          {"build.json", "\"fixedDeltaTime\" appears twice", "at line 5 and at line 6"}},
@@ -191,25 +191,25 @@ std::vector<HostileCase> Cases() {
         {"FixedDeltaTimeNanosecond", edit("build.json", "0.016666668", "1e-9"), {"fixedDeltaTime", "0.001 to 0.05"}},
         {"FixedDeltaTimeHuge", edit("build.json", "0.016666668", "1e39"), {"fixedDeltaTime", "0.001 to 0.05"}},
         {"FixedDeltaTimeHundred", edit("build.json", "0.016666668", "100"), {"fixedDeltaTime", "0.001 to 0.05"}},
-        {"NoBricksPerRow", edit("scenes/game.json", R"("numberOfBrickPerRow": 7)", R"("numberOfBrickPerRow": 0)"),
-         {"game.json", "numberOfBrickPerRow", "from 1 to 20"}},
-        {"NegativeBricksPerRow", edit("scenes/game.json", R"("numberOfBrickPerRow": 7)", R"("numberOfBrickPerRow": -1)"),
+        {"NoBricksPerRow", edit("scenes/game/board.json", R"("numberOfBrickPerRow": 7)", R"("numberOfBrickPerRow": 0)"),
+         {"board.json", "numberOfBrickPerRow", "from 1 to 20"}},
+        {"NegativeBricksPerRow", edit("scenes/game/board.json", R"("numberOfBrickPerRow": 7)", R"("numberOfBrickPerRow": -1)"),
          {"numberOfBrickPerRow", "from 1 to 20"}},
-        {"HugeBricksPerRow", edit("scenes/game.json", R"("numberOfBrickPerRow": 7)", R"("numberOfBrickPerRow": 100000)"),
+        {"HugeBricksPerRow", edit("scenes/game/board.json", R"("numberOfBrickPerRow": 7)", R"("numberOfBrickPerRow": 100000)"),
          {"numberOfBrickPerRow", "from 1 to 20"}},
-        {"ZeroTotalProb", edit("scenes/game.json", R"("totalprob": 100)", R"("totalprob": 0)"),
-         {"game.json", "totalprob", "from 1 to 1000000"}},
-        {"NegativeTotalProb", edit("scenes/game.json", R"("totalprob": 100)", R"("totalprob": -5)"), {"totalprob", "from 1"}},
+        {"ZeroTotalProb", edit("scenes/game/board.json", R"("totalprob": 100)", R"("totalprob": 0)"),
+         {"board.json", "totalprob", "from 1 to 1000000"}},
+        {"NegativeTotalProb", edit("scenes/game/board.json", R"("totalprob": 100)", R"("totalprob": -5)"), {"totalprob", "from 1"}},
         {"NegativeSpriteSize", edit("templates/Brick.json", R"(brick.svg", "size": [1, 1])", R"(brick.svg", "size": [-1, 1])"),
          {"Brick.json", "size", "from 0 to 1000"}},
         {"ZeroBrickCollider", edit("templates/Brick.json", R"("BoxCollider2D", "size": [1, 1])", R"("BoxCollider2D", "size": [0, 0])"),
          {"Brick.json", "size", "above 0"}},
         {"ZeroMoveDownVelocity", edit("templates/Row.json", "1.5", "0"), {"Row.json", "moveDownVelocity", "above 0"}},
         // An animation that never moves: the aiming arrow would never show.
-        {"ZeroArrowShowVelocity", edit("scenes/game.json", R"("showVelocity": 2.5)", R"("showVelocity": 0)"),
-         {"game.json", "showVelocity", "above 0"}},
-        {"HugeFontSize", edit("scenes/game.json", R"("fontSize": 96)", R"("fontSize": 100000)"),
-         {"game.json", "Canvas/", "fontSize", "at most 960"}},
+        {"ZeroArrowShowVelocity", edit("scenes/game/launcher.json", R"("showVelocity": 2.5)", R"("showVelocity": 0)"),
+         {"launcher.json", "showVelocity", "above 0"}},
+        {"HugeFontSize", edit("scenes/game/screens/game_over.json", R"("fontSize": 96)", R"("fontSize": 100000)"),
+         {"game_over.json", "Canvas/GameOver/", "fontSize", "at most 960"}},
         {"HugeCharacterSize", edit("templates/Brick.json", R"("characterSize": 0.44)", R"("characterSize": 100)"),
          {"Brick.json", "characterSize", "at most 5"}},
         // Data first used late in a game.
@@ -229,6 +229,13 @@ std::vector<HostileCase> Cases() {
          {"input.fifo", "not a regular file"}},
         {"InputFromDevZero", [](Workspace&) { return Args{"--input", "/dev/zero"}; }, {"/dev/zero", "not a regular file"}},
         {"InputFromFolder", [](Workspace& w) { return Args{"--input", w.temp.path().string()}; }, {"is a folder"}},
+        // A file the game scene includes.
+        {"MissingScreenFile",
+         [](Workspace& w) {
+             fs::remove(w.assets / "scenes/game/screens/pause.json");
+             return Args{};
+         },
+         {"game.json", "object \"Canvas\"", "field \"include\"", "no file", "screens/pause.json"}},
         {"SceneIsFifo",
          [](Workspace& w) {
              fs::remove(w.assets / "scenes/game.json");
