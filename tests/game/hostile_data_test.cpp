@@ -185,7 +185,7 @@ std::vector<HostileCase> Cases() {
          {"board.json", "\"numberOfBrickPerRow\" appears twice", "at line"}},
         {"BuildDuplicateKey", edit("build.json", R"("fixedDeltaTime")", R"("fixedDeltaTime": 0.02,
   "fixedDeltaTime")"),
-         {"build.json", "\"fixedDeltaTime\" appears twice", "at line 5 and at line 6"}},
+         {"build.json", "\"fixedDeltaTime\" appears twice", "at line 11 and at line 12"}},
         // Settings outside what a working game needs.
         {"FixedDeltaTimeTiny", edit("build.json", "0.016666668", "1e-30"), {"build.json", "fixedDeltaTime", "0.001 to 0.05"}},
         {"FixedDeltaTimeNanosecond", edit("build.json", "0.016666668", "1e-9"), {"fixedDeltaTime", "0.001 to 0.05"}},
