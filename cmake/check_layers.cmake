@@ -59,8 +59,10 @@ endforeach()
 if(problems)
   list(LENGTH problems count)
   list(JOIN problems "\n  " listed)
-  message(FATAL_ERROR "${count} include(s) break the layers of src/ (cmake/layers.cmake, bottom up: a folder "
-                      "includes only folders on lower lines; a lower one that must tell a higher one emits a "
-                      "signal):\n  ${listed}\n")
+  # Indented lines are printed as they are, not wrapped.
+  message(FATAL_ERROR "  ${count} include(s) break the layers of src/ (cmake/layers.cmake, bottom up):\n"
+                      "  a folder includes only folders on lower lines; a lower one that must tell a\n"
+                      "  higher one emits a signal (platform/scene/signal.h) and the higher one listens.\n"
+                      "  ${listed}\n")
 endif()
 file(TOUCH ${STAMP})
