@@ -14,8 +14,6 @@ foreach(line ${lines})
   endforeach()
   math(EXPR level "${level} + 1")
 endforeach()
-# Longest first, so that "platform/sdl" wins over a folder that prefixes it.
-list(SORT folders COMPARE STRING ORDER DESCENDING)
 
 # layer_folder(PATH OUT): the declared folder PATH (relative to SOURCE_DIR) lies in, or "".
 function(layer_folder path out)

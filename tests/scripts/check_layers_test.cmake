@@ -50,8 +50,8 @@ check(Peer FALSE "src/mid/b.cpp: includes \"peer/p.h\", but peer/ is a peer of m
 check(UpFromAHeader FALSE "src/mid/b.h: includes \"top/c.h\""
   "mid/b.h=  #  include 'top/c.h'"
   "top/c.h=#pragma once")
-# "platform/high" is its own folder, above "platform/low", whatever prefixes it.
-check(LongestFolderWins FALSE "but platform/high/ is above platform/low/"
+# Folders below platform/ are each a folder of their own.
+check(PlatformFolders FALSE "but platform/high/ is above platform/low/"
   "platform/low/l.cpp=#include 'platform/high/h.h'"
   "platform/high/h.h=#pragma once")
 check(FolderOnNoLine FALSE "src/stray/s.cpp: its folder is on no line"
