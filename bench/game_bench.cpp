@@ -491,7 +491,7 @@ void BM_BotWith50BallVolleys(benchmark::State& state) {
         ++frames;
     }
     state.SetItemsProcessed(frames);
-    Autoplay& bot = *Autoplay::instance();
+    Autoplay& bot = *Engine::instance().module<Autoplay>();
     state.counters["shots"] = bot.shotsFired();
     state.counters["games"] = bot.gamesPlayed();
     state.counters["abandoned"] = bot.gamesAbandoned();

@@ -77,7 +77,7 @@ void BM_ApiSend(benchmark::State& state) {
     AddModules(engine, run, DesktopPlatform(run));
     engine.scenes().LoadIndex(1);
     engine.Frame(1.0 / 60.0);
-    AdvertisementManager* ads = AdvertisementManager::Instance();
+    AdvertisementManager* ads = &AdvertisementManager::FindOrCreate();
     SimulatedHost* host = SimulatedHost::instance();
     int sent = 0;
     for (auto _ : state) {
@@ -107,7 +107,7 @@ void BM_HostFrame(benchmark::State& state) {
     engine.scenes().LoadIndex(1);
     for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60.0);  // "active" goes out and stays in flight
     SimulatedHost* host = SimulatedHost::instance();
-    for (int i = 1; i < state.range(0); ++i) AdvertisementManager::Instance()->ApiSend("lt_roi", "c");
+    for (int i = 1; i < state.range(0); ++i) AdvertisementManager::FindOrCreate().ApiSend("lt_roi", "c");
     for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60.0);
     for (auto _ : state) engine.Frame(1.0 / 60.0);
     state.counters["inFlight"] = static_cast<double>(host->requestsInFlight());

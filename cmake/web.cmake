@@ -25,6 +25,8 @@ brickshot_sources(WEB_GAME_SOURCES WITHOUT platform ${BRICKSHOT_DESKTOP_ONLY})
 
 # One executable from all sources: there is no static archive to drop self-registering types.
 add_executable(brickshot ${WEB_SOURCES})
+include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
+brickshot_layer_check(brickshot)
 # The game's sources may not include SDL's or Box2D's headers here either (cmake/boundary.cmake).
 include(cmake/boundary.cmake)
 brickshot_boundary(SDL SDL2/SDL.h SDL2::SDL2-static)
@@ -99,7 +101,9 @@ add_custom_command(OUTPUT ${BRICKSHOT_WEB_OUT}/icon.svg
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/brickshot.svg VERBATIM)
 list(APPEND page_files ${BRICKSHOT_WEB_OUT}/icon.svg)
 foreach(size 32 192 512)
+  # The folder is made here, not left to the order of the targets (the program's link makes it).
   add_custom_command(OUTPUT ${BRICKSHOT_WEB_OUT}/icon-${size}.png
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${BRICKSHOT_WEB_OUT}
       COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${BRICKSHOT_WEB_OUT}/icon-${size}.png
               ${CMAKE_SOURCE_DIR}/packaging/brickshot.svg
       DEPENDS ${CMAKE_SOURCE_DIR}/packaging/brickshot.svg VERBATIM)

@@ -29,7 +29,7 @@ void FrameCounter::Update() {
     const bool on = Settings::instance() && Settings::instance()->Number(SettingsTable::frameCounter) != 0;
     if (text->enabled() != on) text->setEnabled(on);
     // Drawn frames, not game steps: a sped-up volley runs several steps per frame.
-    const unsigned long long drawn = Engine::instance().drawnFrameCount();
+    const unsigned long long drawn = Time::drawnFrameCount();
     if (drawn == lastDrawn_) return;
     lastDrawn_ = drawn;
     seconds_ += Time::unscaledDeltaTime();

@@ -70,14 +70,13 @@ void TurnSpeed::Update() {
 bool TurnSpeed::buttonsShown() const { return inVolley_ && !finishing && volleySeconds >= speedButtonDelay; }
 
 void TurnSpeed::Apply() {
-    Engine& engine = Engine::instance();
-    engine.stepsPerFrame = finishing ? finishStepsPerFrame : speed;
+    Time::setStepsPerFrame(finishing ? finishStepsPerFrame : speed);
     bool shown = buttonsShown();
     if (speedButton) speedButton->SetActive(shown);
     if (finishButton) finishButton->SetActive(shown);
     if (speedLabel) speedLabel->text = "\xC3\x97" + std::to_string(speed);  // ×N
     if (finishCue)
-        finishCue->SetActive(finishing && engine.drawnFrameCount() >= finishStartFrame_ + static_cast<unsigned>(cueAfterFrames));
+        finishCue->SetActive(finishing && Time::drawnFrameCount() >= finishStartFrame_ + static_cast<unsigned>(cueAfterFrames));
 }
 
 void TurnSpeed::OnSpeedButtonClick() {
@@ -89,7 +88,7 @@ void TurnSpeed::OnSpeedButtonClick() {
 void TurnSpeed::OnFinishButtonClick() {
     if (!inVolley_ || finishing) return;
     finishing = true;
-    finishStartFrame_ = Engine::instance().drawnFrameCount();
+    finishStartFrame_ = Time::drawnFrameCount();
     Apply();
 }
 

@@ -47,10 +47,10 @@ private:
 };
 
 // F11 or Alt+Enter, read after the frame: what went down in it is still marked down.
-void ToggleFullscreenOnKeys() {
+void ToggleFullscreenOnKeys(Engine& engine) {
     const bool alt = Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt);
     if (!Input::GetKeyDown(Key::F11) && !(alt && Input::GetKeyDown(Key::Return))) return;
-    if (Renderer* renderer = Renderer::instance()) renderer->ToggleFullscreen();
+    if (Renderer* renderer = engine.module<Renderer>()) renderer->ToggleFullscreen();
 }
 
 int Run(const RunOverrides& run) {
@@ -81,7 +81,7 @@ int Run(const RunOverrides& run) {
     for (long long i = 0; (frames < 0 || i < frames) && !engine.quitRequested && !StopSignal::Received(); ++i) {
         double dt = platform.headless ? 1.0 / 60.0 : pacer.Tick(engine.targetFrameRate);
         engine.Frame(dt);
-        ToggleFullscreenOnKeys();
+        ToggleFullscreenOnKeys(engine);
         // A wall-clock stamp of the first drawn frame, for measuring the program's start.
         if (i == 0) {
             auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
@@ -93,7 +93,7 @@ int Run(const RunOverrides& run) {
 
     int status = 0;
     if (!run.screenshotFile.empty()) {
-        Renderer* renderer = Renderer::instance();
+        Renderer* renderer = engine.module<Renderer>();
         Result<void> saved = renderer ? renderer->SaveScreenshot(run.screenshotFile) : Error{"no renderer"};
         if (!saved) {
             Log::Error("cannot write the screenshot " + run.screenshotFile + ": " + saved.error().message);
@@ -101,7 +101,7 @@ int Run(const RunOverrides& run) {
         }
     }
     if (!run.dumpFile.empty()) {
-        if (Result<void> written = Files::WriteAll(run.dumpFile, ToPrettyText(DumpGameState()) + "\n"); !written) {
+        if (Result<void> written = Files::WriteAll(run.dumpFile, ToPrettyText(DumpGameState(engine)) + "\n"); !written) {
             Log::Error(written.error().message);
             status = 1;
         }

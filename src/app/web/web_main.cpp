@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/full_board.h"
 #include "app/game_dump.h"
+#include "app/game_scene.h"
 #include "app/startup.h"
 #include "app/web/web_platform.h"
 #include "platform/base/log.h"
@@ -103,7 +104,7 @@ extern "C" {
 /// The game state as the desktop program's --dump writes it, as JSON text.
 EMSCRIPTEN_KEEPALIVE const char* brickshot_state() {
     if (!bs::game || !bs::game->engine) return "{}";
-    bs::lastText = bs::ToCompactText(bs::DumpGameState());
+    bs::lastText = bs::ToCompactText(bs::DumpGameState(*bs::game->engine));
     return bs::lastText.c_str();
 }
 
@@ -129,7 +130,8 @@ EMSCRIPTEN_KEEPALIVE const char* brickshot_element_rect(const char* path) {
             auto* rect = object ? object->GetComponent<bs::RectTransform>() : nullptr;
             if (!rect) continue;
             bs::Rect r = rect->screenRect();
-            float height = bs::UISystem::instance() ? bs::UISystem::instance()->screenSize().y : 960.0f;
+            const bs::UISystem* ui = bs::game->engine->module<bs::UISystem>();
+            float height = ui ? ui->screenSize().y : 960.0f;
             out = {{"x", r.x}, {"y", height - r.y - r.height}, {"width", r.width}, {"height", r.height}};
             break;
         }
@@ -144,7 +146,7 @@ EMSCRIPTEN_KEEPALIVE int brickshot_full_board(int balls, int speed) {
     if (!bs::game || !bs::game->engine) return 0;
     try {
         bs::BuildFullBoard(*bs::game->engine, balls);
-        if (speed > 1 && bs::TurnSpeed::instance()) bs::TurnSpeed::instance()->speed = speed;
+        if (bs::TurnSpeed* turns = bs::GameScene::Find(*bs::game->engine).turnSpeed.get(); turns && speed > 1) turns->speed = speed;
     } catch (const std::exception& e) {
         bs::Log::Error(e.what());
         return 0;

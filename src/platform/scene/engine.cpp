@@ -52,7 +52,10 @@ Storage& Engine::storage() {
 
 void Engine::SetStorage(std::unique_ptr<Storage> store) { storage_ = std::move(store); }
 
-void Engine::AddModule(std::unique_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
+void Engine::AddModule(std::unique_ptr<EngineModule> module) {
+    module->engine_ = this;
+    modules_.push_back(std::move(module));
+}
 
 // ---- lifecycle ---------------------------------------------------------------------------
 
