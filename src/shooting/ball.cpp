@@ -38,8 +38,12 @@ void Ball::Start() {
 }
 
 void Ball::Update() {
-    ShopItem* skin = shop ? shop->shopItemToUse.get() : nullptr;
-    if (skin && skin->gameObject().name != currentBallSpriteName) SetBallSpriteFromShop();
+    // Every ball, every frame: the item last seen stands for its name until another is in use.
+    const ShopHandler* wornFrom = shop.get();
+    const ShopItem* skin = wornFrom ? wornFrom->shopItemToUse.get() : nullptr;
+    if (!skin || skin == skinSeen_) return;
+    if (skin->gameObject().name != currentBallSpriteName) SetBallSpriteFromShop();
+    skinSeen_ = skin;
 }
 
 void Ball::SetBallSpriteFromShop() {
@@ -93,10 +97,15 @@ Routine Ball::HandleReturnToPointer() {
     while (true) {
         co_await WaitForEndOfFrame{};
         if (returningToPointer) continue;
-        if (!launcher || !shooter || !bottomBound) continue;
-        if (!(position().y < launcher->transform().position().y)) continue;
-        bool shooting = shooter->isShooting;
-        bool& firstReturned = bottomBound->firstBallReturnedToPointer;
+        // Every ball in play, every frame: each reference is read once, and the volley's only
+        // once the ball is below the launcher.
+        Pointer* home = launcher.get();
+        if (!home || !(position().y < home->transform().position().y)) continue;
+        const ShootHandler* volley = shooter.get();
+        BottomBound* wall = bottomBound.get();
+        if (!volley || !wall) continue;
+        bool shooting = volley->isShooting;
+        bool& firstReturned = wall->firstBallReturnedToPointer;
         // Once the volley is over an untouched ball comes back like any other, or the turn
         // could never end.
         bool mayReturn = collidedWithSomething || !shooting;
@@ -109,7 +118,7 @@ Routine Ball::HandleReturnToPointer() {
             Stop();
             if (mayReturn) {
                 returningToPointer = true;
-                launcher->StartRoutine(launcher->MoveToBall(this));
+                home->StartRoutine(home->MoveToBall(this));
                 firstReturned = true;
             }
         }

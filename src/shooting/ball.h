@@ -11,6 +11,7 @@ class BottomBound;
 class Pointer;
 class ShootHandler;
 class ShopHandler;
+class ShopItem;
 class StuckFixer;
 
 class Ball : public Component {
@@ -62,6 +63,9 @@ public:
 private:
     void SetPosition(Vector3 p);
     void Stop();
+
+    // The shop's item in use when this ball last compared its skin with it (never followed).
+    const ShopItem* skinSeen_ = nullptr;
 };
 
 }  // namespace bs
