@@ -49,7 +49,9 @@ set(icon_sizes 16 22 24 32 48 64 128 256 512)
 set(desktop_files)
 foreach(size ${icon_sizes})
   set(png ${desktop_out}/icons/${size}/${BRICKSHOT_APP_ID}.png)
+  # Ninja makes the folders of a rule's outputs, make does not: the rule makes its own.
   add_custom_command(OUTPUT ${png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${desktop_out}/icons/${size}
       COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${packaging}/brickshot.svg
       DEPENDS ${packaging}/brickshot.svg VERBATIM)
   list(APPEND desktop_files ${png})

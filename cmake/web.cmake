@@ -99,7 +99,9 @@ add_custom_command(OUTPUT ${BRICKSHOT_WEB_OUT}/icon.svg
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/brickshot.svg VERBATIM)
 list(APPEND page_files ${BRICKSHOT_WEB_OUT}/icon.svg)
 foreach(size 32 192 512)
+  # The folder is made here, not left to the order of the targets (the program's link makes it).
   add_custom_command(OUTPUT ${BRICKSHOT_WEB_OUT}/icon-${size}.png
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${BRICKSHOT_WEB_OUT}
       COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${BRICKSHOT_WEB_OUT}/icon-${size}.png
               ${CMAKE_SOURCE_DIR}/packaging/brickshot.svg
       DEPENDS ${CMAKE_SOURCE_DIR}/packaging/brickshot.svg VERBATIM)

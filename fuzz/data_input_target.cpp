@@ -14,6 +14,7 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object_builder.h"
+#include "platform/scene/scene_files.h"
 #include "platform/store/store_spill.h"
 
 namespace bs::fuzz {
@@ -53,8 +54,9 @@ void RunDataInput(const uint8_t* data, size_t size) {
         return;
     }
     try {
-        // Built and dropped: the objects never become live.
-        auto roots = ObjectBuilder::BuildScene(doc, "fuzz.json");
+        // Built and dropped: the objects never become live. Given, not read: its include entries
+        // are refused, so an input reaches no file.
+        auto roots = ObjectBuilder::BuildScene(SceneFiles::Given(doc, "fuzz.json"));
     } catch (const DataError&) {
     }
     try {

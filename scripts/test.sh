@@ -33,6 +33,15 @@ cmake --install build-ci --prefix "$smoke/prefix" > /dev/null
 (cd / && "$smoke/prefix/games/brickshot" --headless --frames 60 --data-dir "$smoke/data" --dump "$smoke/installed.json")
 grep -q '"frameCount": 60' "$smoke/installed.json"
 
+step "build-make/: the program and what it installs, built with CMake's default generator"
+# Unix Makefiles, as packaging tools run CMake: make, unlike Ninja, makes no folder for a rule's
+# outputs. Tests and benchmarks are left to the Ninja build above.
+configure_build_with "Unix Makefiles" build-make -DBRICKSHOT_TESTS=OFF -DBRICKSHOT_BENCH=OFF > /dev/null
+cmake --build build-make --parallel "$jobs"
+cmake --install build-make --prefix "$smoke/make-prefix" > /dev/null
+[ -s "$smoke/make-prefix/share/icons/hicolor/16x16/apps/org.brickshot.brickshot.png" ]
+[ -s "$smoke/make-prefix/share/man/man6/brickshot.6.gz" ]
+
 step "package: the Debian package built, checked and run unpacked from its installed layout"
 ./scripts/package.sh --check
 
@@ -117,7 +126,7 @@ cmake --build build-fuzz --target fuzz_data_input --parallel "$jobs"
 step "fuzz: scene files and input scripts for ${BRICKSHOT_FUZZ_SECONDS:-60} s"
 # New inputs go to a scratch folder; the kept corpus (inputs that once crashed) is only read.
 mkdir -p "$broken/fuzz/corpus"
-cp assets/scenes/*.json assets/templates/*.json "$broken/fuzz/corpus/"
+find assets/scenes assets/templates -name '*.json' -exec cp --backup=numbered {} "$broken/fuzz/corpus/" \;
 find tests/fixtures -name '*.json' -size -64k -exec cp --backup=numbered {} "$broken/fuzz/corpus/" \;
 status=0
 UBSAN_OPTIONS="print_stacktrace=1" build-fuzz/fuzz/fuzz_data_input -max_total_time="${BRICKSHOT_FUZZ_SECONDS:-60}" \

@@ -12,6 +12,7 @@
 #include "platform/audio/sound_synth.h"
 #include "platform/data/json.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_files.h"
 
 namespace bs {
 namespace {
@@ -207,7 +208,7 @@ TEST(AudioWithoutModule, SourcesDoNothing) {
 // ---- data -------------------------------------------------------------------------------
 
 GameObject& LoadScene(const char* text, const std::string& file = "speaker.json") {
-    auto roots = ObjectBuilder::BuildScene(Json::parse(text), file);
+    auto roots = ObjectBuilder::BuildScene(SceneFiles::Given(Json::parse(text), file));
     std::vector<GameObject*> placed;
     for (auto& r : roots) placed.push_back(&Engine::instance().Adopt(std::move(r), nullptr));
     Engine::instance().Activate(placed);

@@ -1,7 +1,11 @@
 // Scene and template data: loading, references, copies, the scene list and broken files.
 #include <chrono>
+#include <fstream>
 #include <thread>
 
+#include "platform/data/json.h"
+#include "platform/scene/scene_files.h"
+#include "platform/temp_folder.h"
 #include "scene_test_support.h"
 
 namespace bs::test {
@@ -159,6 +163,121 @@ INSTANTIATE_TEST_SUITE_P(
         std::string n = p.param.file;
         return n.substr(0, n.find('.'));
     });
+
+// A scene of several files: the objects of each included file stand in place of its entry,
+// at whatever level, and references reach across the files.
+TEST_F(SceneDataTest, IncludedFilesComposeOneSceneInOrder) {
+    Scene& scene = engine->scenes().LoadFile(FixtureRoot() + "/composed/scene.json");
+    std::vector<std::string> roots;
+    for (const auto& r : scene.roots()) roots.push_back(r->name);
+    EXPECT_EQ(roots, (std::vector<std::string>{"Front", "Host", "Back"}));
+    std::vector<std::string> children;
+    for (const auto& c : At("Host").children()) children.push_back(c->name);
+    EXPECT_EQ(children, (std::vector<std::string>{"Own", "Guest", "Visitor"}));
+    // Creation order, which is the order every per-frame step runs in.
+    EXPECT_EQ(log(), (std::vector<std::string>{"front:Awake", "leaf:Awake", "host:Awake", "own:Awake", "guest:Awake",
+                                               "visitor:Awake", "back:Awake", "front:OnEnable", "leaf:OnEnable",
+                                               "host:OnEnable", "own:OnEnable", "guest:OnEnable", "visitor:OnEnable",
+                                               "back:OnEnable"}));
+    EXPECT_EQ(Get<Recorder>("Host").target.get(), &At("Front/Leaf"));          // into an included file
+    EXPECT_EQ(Get<Recorder>("Host").peer.get(), &Get<Recorder>("Back"));
+    EXPECT_EQ(Get<Recorder>("Front/Leaf").target.get(), &At("Host/Guest"));    // between two of them
+    Recorder& guest = Get<Recorder>("Host/Guest");
+    EXPECT_EQ(guest.target.get(), &At("Back"));
+    EXPECT_EQ(guest.peer.get(), &Get<Recorder>("Host"));                       // back to the including file
+    ASSERT_EQ(guest.others.size(), 2u);
+    EXPECT_EQ(guest.others[0].get(), &At("Host/Guest"));
+    EXPECT_EQ(guest.others[1].get(), &At("Host/Own"));
+    EXPECT_EQ(Get<Recorder>("Host/Visitor").target.get(), &At("Front/Leaf"));  // two includes down
+    EXPECT_EQ(Get<Recorder>("Back").peer.get(), &Get<Recorder>("Host/Guest"));
+    EXPECT_EQ(scene.name, "scene");
+}
+
+struct IncludeCase {
+    const char* file;      // under composed/broken/
+    const char* blamed;    // the file the message starts with, under composed/broken/
+    std::vector<std::string> mustContain;
+};
+
+void PrintTo(const IncludeCase& c, std::ostream* os) { *os << c.file; }
+
+class BrokenIncludeTest : public SceneDataTest, public ::testing::WithParamInterface<IncludeCase> {};
+
+TEST_P(BrokenIncludeTest, StopsNamingTheFileAtFault) {
+    const IncludeCase& c = GetParam();
+    const std::string folder = FixtureRoot() + "/composed/broken/";
+    try {
+        engine->scenes().LoadFile(folder + c.file);
+        FAIL() << "loaded " << c.file;
+    } catch (const DataError& e) {
+        const std::string m = e.what();
+        EXPECT_EQ(m.rfind(folder + c.blamed + ": ", 0), 0u) << m;
+        for (const auto& part : c.mustContain) EXPECT_NE(m.find(part), std::string::npos) << part << " in: " << m;
+    }
+    EXPECT_EQ(GameObject::Find("Host"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BrokenIncludeTest,
+    ::testing::Values(
+        IncludeCase{"field_in_included.json", "parts/misspelt.json",
+                    {"object \"Host/Inner\"", "field \"lable\"", "unknown field of Recorder"}},
+        // Found once every object exists, after the included file was left.
+        IncludeCase{"ref_in_included.json", "parts/dangling.json",
+                    {"object \"Host/Inner\"", "field \"target\"", "no object at \"Host/Nope\""}},
+        IncludeCase{"missing_include.json", "missing_include.json",
+                    {"object \"Host\"", "field \"include\"", "no file", "parts/nowhere.json"}},
+        IncludeCase{"not_a_list.json", "parts/scene_like.json", {"must hold a list of objects, not an object"}},
+        IncludeCase{"includes_itself.json", "includes_itself.json", {"closes a loop of includes"}},
+        IncludeCase{"cycle.json", "parts/pong.json",
+                    {"object \"Host/Pong\"", "\"ping.json\" closes a loop of includes",
+                     "broken/cycle.json -> ", "broken/parts/ping.json -> ", "broken/parts/pong.json -> "}},
+        IncludeCase{"absolute_path.json", "absolute_path.json", {"is an absolute path"}},
+        IncludeCase{"climbs_out.json", "climbs_out.json", {"lies outside the assets folder"}},
+        IncludeCase{"include_with_name.json", "include_with_name.json", {"holds \"include\" alone, not \"name\""}}),
+    [](const auto& p) {
+        std::string n = p.param.file;
+        return n.substr(0, n.find('.'));
+    });
+
+// A chain of includes as long as allowed loads; one more file is refused where it is named.
+TEST_F(SceneDataTest, IncludeChainsStopAtTheirDepthLimit) {
+    TempFolder folder;
+    Assets::SetRoot(folder.path());
+    auto write = [&](int files) {
+        const int last = files - 1;
+        for (int i = 0; i < last; ++i)
+            std::ofstream(folder / (std::to_string(i) + ".json"))
+                << (i == 0 ? R"({"objects": [{"include": "1.json"}]})"
+                           : "[{\"include\": \"" + std::to_string(i + 1) + ".json\"}]");
+        std::ofstream(folder / (std::to_string(last) + ".json")) << R"([{"name": "End"}])";
+    };
+    write(SceneFiles::kMaxIncludeDepth + 1);
+    engine->scenes().LoadFile(folder / "0.json");
+    EXPECT_NE(GameObject::Find("End"), nullptr);
+
+    write(SceneFiles::kMaxIncludeDepth + 2);
+    const std::string blamed = (folder / (std::to_string(SceneFiles::kMaxIncludeDepth) + ".json")).string();
+    try {
+        engine->scenes().LoadFile(folder / "0.json");
+        FAIL() << "a chain of " << SceneFiles::kMaxIncludeDepth + 1 << " included files loaded";
+    } catch (const DataError& e) {
+        const std::string m = e.what();
+        EXPECT_EQ(m.rfind(blamed + ": field \"include\": includes nested deeper than 16 files", 0), 0u) << m;
+    }
+}
+
+// A scene given as data (the fuzz target's) reaches no file: its include entries are refused.
+TEST_F(SceneDataTest, SceneGivenAsDataIncludesNothing) {
+    Json doc = Json::parse(R"({"objects": [{"name": "Host", "children": [{"include": "parts/back.json"}]}]})");
+    try {
+        ObjectBuilder::BuildScene(SceneFiles::Given(doc, FixtureRoot() + "/composed/given.json"));
+        FAIL() << "built an include of a given scene";
+    } catch (const DataError& e) {
+        EXPECT_NE(std::string(e.what()).find("given.json: object \"Host\": field \"include\""), std::string::npos)
+            << e.what();
+    }
+}
 
 TEST_F(SceneDataTest, MissingTemplateNamesTheFile) {
     try {

@@ -4,6 +4,7 @@
 
 #include "platform/data/json.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/scene_files.h"
 #include "platform/scene/signal.h"
 #include "scene_test_support.h"
 
@@ -115,7 +116,7 @@ TEST_F(SceneSignalTest, DataConnectionsAreCalledFirstAndCopiedWithTheTree) {
         {"name": "Target", "components": [{"type": "Listener"}]},
         {"name": "Source", "components": [{"type": "Emitter", "hit": [{"target": "Target", "method": "Listener.Poke"}]}]}
     ]})";
-    auto roots = ObjectBuilder::BuildScene(Json::parse(text), "signals.json");
+    auto roots = ObjectBuilder::BuildScene(SceneFiles::Given(Json::parse(text), "signals.json"));
     ASSERT_EQ(roots.size(), 2u);
     GameObject& target = engine->Adopt(std::move(roots[0]), nullptr);
     GameObject& source = engine->Adopt(std::move(roots[1]), nullptr);
@@ -143,7 +144,7 @@ TEST_F(SceneSignalTest, ABrokenDataConnectionNamesTheField) {
         {"name": "Source", "components": [{"type": "Emitter", "hit": [{"target": "Target", "method": "Listener.Fly"}]}]}
     ]})";
     try {
-        ObjectBuilder::BuildScene(Json::parse(text), "signals.json");
+        ObjectBuilder::BuildScene(SceneFiles::Given(Json::parse(text), "signals.json"));
         FAIL() << "the load should have failed";
     } catch (const DataError& e) {
         std::string what = e.what();

@@ -7,6 +7,7 @@
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
 #include "platform/data/json.h"
+#include "platform/scene/scene_files.h"
 #include "platform/ui/ui.h"
 #include "screens/game_over_gui.h"
 #include "screens/gui_manager.h"
@@ -216,7 +217,7 @@ TEST_F(ScreensTest, ShowAndHideSwitchTheScreenObjects) {
 TEST_F(ScreensTest, SoundPictureThatIsNotAnAssetIsRejected) {
     Json doc = Json::parse(R"({"objects": [{"name": "Pause", "components": [
         {"type": "PauseGUI", "soundEnabledImage": "sprites/missing.svg"}]}]})");
-    EXPECT_THROW(ObjectBuilder::BuildScene(doc, "pause.json"), DataError);
+    EXPECT_THROW(ObjectBuilder::BuildScene(SceneFiles::Given(doc, "pause.json")), DataError);
 }
 
 }  // namespace

@@ -115,13 +115,14 @@ GameObject* LoadContext::ResolvePath(std::string_view path) const {
 }
 
 void LoadContext::Defer(std::function<void(const LoadContext&)> fn) {
-    deferred_.push_back({objectPath, field, owner, std::move(fn)});
+    deferred_.push_back({file, objectPath, field, owner, std::move(fn)});
 }
 
 void LoadContext::RunDeferred() {
     // Steps may defer further steps (bindings check their methods once targets resolve).
     for (size_t i = 0; i < deferred_.size(); ++i) {
         Deferred d = deferred_[i];
+        file = d.file;
         objectPath = d.objectPath;
         field = d.field;
         owner = d.owner;

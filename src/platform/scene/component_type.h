@@ -22,27 +22,31 @@
 
 namespace bs {
 
+class SceneFiles;
+
 /// Where a value is being read from, for error messages and for resolving object paths.
 class LoadContext {
 public:
-    std::string file;
+    std::string file;                       // the file the value is in (an included one inside it)
     std::string objectPath;
     std::string field;
     GameObject* owner = nullptr;            // object holding the component being read
-    std::vector<GameObject*> roots;         // roots of the file being loaded
+    std::vector<GameObject*> roots;         // roots of the scene or template being loaded
+    const SceneFiles* files = nullptr;      // a scene's included files; null when it may include none
 
     /// Throws a DataError naming file, object and field.
     [[noreturn]] void Fail(const std::string& what) const { throw DataError::At(file, objectPath, field, what); }
-    /// Resolves "Root/Child/..." from the file's roots, "." (the owner) or "./Child" from the owner.
+    /// Resolves "Root/Child/..." from the roots, "." (the owner) or "./Child" from the owner.
     GameObject* ResolvePath(std::string_view path) const;
-    /// Runs `fn` once every object of the file exists, with this context's position restored.
+    /// Runs `fn` once every object of the scene or template exists, with this context's position
+    /// (file, object, field, owner) restored.
     void Defer(std::function<void(const LoadContext&)> fn);
     /// Runs the deferred steps (the loader calls it).
     void RunDeferred();
 
 private:
     struct Deferred {
-        std::string objectPath, field;
+        std::string file, objectPath, field;
         GameObject* owner;
         std::function<void(const LoadContext&)> fn;
     };

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <system_error>
+#include <utility>
 
 #include "platform/data/json_file.h"
 #include "platform/scene/build_settings.h"
 #include "platform/scene/engine.h"
 #include "platform/scene/field_codec.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene_files.h"
 
 namespace bs {
 namespace {
@@ -71,13 +73,32 @@ void ReadComponent(GameObject& obj, const Json& j, LoadContext& ctx, std::vector
 
 }  // namespace
 
+void ObjectBuilder::BuildList(const Json& list, GameObject* parent, LoadContext& ctx,
+                              const std::function<void(std::unique_ptr<GameObject>)>& add) {
+    int depth = 1;
+    for (const GameObject* p = parent; p; p = p->parent_) ++depth;
+    if (!list.empty() && depth > kMaxObjectDepth)
+        ctx.Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels of children");
+    for (const Json& entry : list) {
+        if (!SceneFiles::IsInclude(entry)) {
+            add(BuildObject(entry, parent, ctx));
+            continue;
+        }
+        const SceneFiles::File* included = ctx.files ? ctx.files->Included(entry) : nullptr;
+        if (!included) {
+            ctx.field = "include";
+            ctx.Fail("an include entry, which only the object lists of a scene read from its file may hold");
+        }
+        // Its objects take the entry's place; what is wrong in them names the included file.
+        std::string includer = std::exchange(ctx.file, included->name);
+        BuildList(included->doc, parent, ctx, add);
+        ctx.file = std::move(includer);
+    }
+}
+
 std::unique_ptr<GameObject> ObjectBuilder::BuildObject(const Json& j, GameObject* parent, LoadContext& ctx) {
     std::string parentPath = ctx.objectPath;
     if (!j.is_object()) ctx.Fail("expected an object description");
-    int depth = 1;
-    for (const GameObject* p = parent; p; p = p->parent_) ++depth;
-    if (depth > kMaxObjectDepth)
-        ctx.Fail("objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels of children");
     auto obj = std::make_unique<GameObject>();
     if (auto it = j.find("name"); it != j.end()) {
         ctx.field = "name";
@@ -122,7 +143,9 @@ std::unique_ptr<GameObject> ObjectBuilder::BuildObject(const Json& j, GameObject
     if (auto it = j.find("children"); it != j.end()) {
         ctx.field = "children";
         if (!it->is_array()) ctx.Fail("expected a list of child objects");
-        for (const auto& cj : *it) obj->children_.push_back(BuildObject(cj, obj.get(), ctx));
+        GameObject& self = *obj;
+        BuildList(*it, &self, ctx,
+                  [&self](std::unique_ptr<GameObject> child) { self.children_.push_back(std::move(child)); });
         ctx.objectPath = parentPath.empty() ? obj->name : parentPath + "/" + obj->name;
     }
     ctx.objectPath = parentPath;
@@ -137,9 +160,11 @@ void ObjectBuilder::Own(GameObject& obj, Component& c) {
 
 void ObjectBuilder::SetEnabledFlag(Component& c, bool enabled) { c.enabled_ = enabled; }
 
-std::vector<std::unique_ptr<GameObject>> ObjectBuilder::BuildScene(const Json& doc, const std::string& file) {
+std::vector<std::unique_ptr<GameObject>> ObjectBuilder::BuildScene(const SceneFiles& files) {
+    const Json& doc = files.scene().doc;
     LoadContext ctx;
-    ctx.file = file;
+    ctx.file = files.scene().name;
+    ctx.files = &files;
     if (!doc.is_object()) ctx.Fail("a scene file must hold an object with an \"objects\" list");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "objects") {
@@ -149,10 +174,10 @@ std::vector<std::unique_ptr<GameObject>> ObjectBuilder::BuildScene(const Json& d
     auto objs = doc.find("objects");
     if (objs == doc.end() || !objs->is_array()) ctx.Fail("a scene file must hold an \"objects\" list");
     std::vector<std::unique_ptr<GameObject>> roots;
-    for (const auto& oj : *objs) {
-        roots.push_back(BuildObject(oj, nullptr, ctx));
-        ctx.roots.push_back(roots.back().get());
-    }
+    BuildList(*objs, nullptr, ctx, [&](std::unique_ptr<GameObject> root) {
+        ctx.roots.push_back(root.get());
+        roots.push_back(std::move(root));
+    });
     ctx.RunDeferred();
     return roots;
 }

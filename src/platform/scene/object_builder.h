@@ -1,6 +1,7 @@
 #pragma once
 // Builds object trees from scene and template data, and copies live trees.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ class Component;
 class GameObject;
 class LoadContext;
 class Scene;
+class SceneFiles;
 
 /// Turns data into objects. Objects come out without lifecycle; the caller hands their roots
 /// to Engine::Activate once they are placed. Every problem throws DataError.
@@ -21,9 +23,9 @@ public:
     /// Levels of children a file may nest; every walk over a tree recurses once per level.
     static constexpr int kMaxObjectDepth = 64;
 
-    /// Builds the roots described by a scene file's "objects" list.
-    static std::vector<std::unique_ptr<GameObject>> BuildScene(const nlohmann::ordered_json& doc,
-                                                                const std::string& file);
+    /// Builds the roots described by a scene's "objects" list, its include entries replaced by
+    /// the objects of the files they name.
+    static std::vector<std::unique_ptr<GameObject>> BuildScene(const SceneFiles& files);
     /// Builds the single root a template file describes.
     static std::unique_ptr<GameObject> BuildTemplate(const nlohmann::ordered_json& doc, const std::string& file);
     /// Copies a tree: serialised fields copied, references inside the tree pointing at the copy.
@@ -34,6 +36,9 @@ public:
     // Plumbing for the builder's own helpers.
     static std::unique_ptr<GameObject> BuildObject(const nlohmann::ordered_json& j, GameObject* parent,
                                                    LoadContext& ctx);
+    /// The entries of an object list under `parent` (null: roots), each handed to `add` in order.
+    static void BuildList(const nlohmann::ordered_json& list, GameObject* parent, LoadContext& ctx,
+                          const std::function<void(std::unique_ptr<GameObject>)>& add);
     static void Own(GameObject& obj, Component& c);
     static void SetEnabledFlag(Component& c, bool enabled);
     static void CopyCore(const GameObject& src, GameObject& dst, GameObject* parent);

@@ -11,13 +11,14 @@
 #include "platform/scene/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object_builder.h"
+#include "platform/scene/scene_files.h"
 
 namespace bs {
 
 struct SceneManager::Pending {
     int buildIndex;
     std::shared_ptr<AsyncOperation> op;             // null for a synchronous load
-    std::future<std::shared_ptr<Json>> parsed;      // background read
+    std::future<std::shared_ptr<SceneFiles>> parsed;  // background read
     std::string error;
     double requestedAt = 0;  // engine's unscaled time
 };
@@ -95,16 +96,15 @@ Scene& SceneManager::Install(std::vector<std::unique_ptr<GameObject>> roots, con
     return ref;
 }
 
-void SceneManager::Replace(int buildIndex, const Json* parsed) {
+void SceneManager::Replace(int buildIndex, const SceneFiles* read) {
     std::filesystem::path file = FileOf(buildIndex);
     // Built before the old scene goes: broken data must not leave the game without a scene.
-    Json doc = parsed ? *parsed : ObjectBuilder::ReadJsonFile(file);
-    Install(ObjectBuilder::BuildScene(doc, file.string()), file, buildIndex);
+    if (read) Install(ObjectBuilder::BuildScene(*read), file, buildIndex);
+    else Install(ObjectBuilder::BuildScene(SceneFiles::Read(file)), file, buildIndex);
 }
 
 Scene& SceneManager::LoadFile(const std::filesystem::path& file, int buildIndex) {
-    Json doc = ObjectBuilder::ReadJsonFile(file);
-    return Install(ObjectBuilder::BuildScene(doc, file.string()), file, buildIndex);
+    return Install(ObjectBuilder::BuildScene(SceneFiles::Read(file)), file, buildIndex);
 }
 
 void SceneManager::MoveToPersistent(GameObject& root) {
@@ -127,9 +127,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     std::filesystem::path file = self.FileOf(buildIndex);
     auto op = std::make_shared<AsyncOperation>();
     Pending p{buildIndex, op, {}, {}, Engine::instance().unscaledTime()};
-    auto read = [file]() -> std::shared_ptr<Json> {
+    auto read = [file]() -> std::shared_ptr<SceneFiles> {
         try {
-            return std::make_shared<Json>(ObjectBuilder::ReadJsonFile(file));
+            return std::make_shared<SceneFiles>(SceneFiles::Read(file));
         } catch (const DataError&) {
             return nullptr;  // read again on the main thread, which reports it
         }
@@ -170,11 +170,11 @@ void SceneManager::ProcessPending() {
             ++i;
             continue;
         }
-        std::shared_ptr<Json> doc = p.parsed.valid() ? p.parsed.get() : nullptr;
+        std::shared_ptr<SceneFiles> read = p.parsed.valid() ? p.parsed.get() : nullptr;
         auto op = p.op;
         int index = p.buildIndex;
         pending_.erase(pending_.begin() + static_cast<long>(i));
-        Replace(index, doc.get());
+        Replace(index, read.get());
         op->progress = 1.0f;
         op->isDone = true;
     }

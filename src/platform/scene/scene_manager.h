@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/data/json_fwd.h"
-
 namespace bs {
 
 class GameObject;
+class SceneFiles;
 
 /// One loaded scene: a forest of root objects.
 class Scene {
@@ -55,7 +54,8 @@ public:
     /// The scene new root objects go into.
     static Scene* GetActiveScene();
 
-    /// Loads a scene file now (start-up and tests); throws DataError on broken data.
+    /// Loads a scene file (and the files it includes) now (start-up and tests); throws DataError
+    /// on broken data.
     Scene& LoadFile(const std::filesystem::path& file, int buildIndex = -1);
     /// Loads a scene of the build list now.
     Scene& LoadIndex(int buildIndex);
@@ -80,7 +80,7 @@ public:
 private:
     /// A load asked for and not yet done (its background read lives in the .cpp).
     struct Pending;
-    void Replace(int buildIndex, const nlohmann::ordered_json* parsed);
+    void Replace(int buildIndex, const SceneFiles* read);
     Scene& Install(std::vector<std::unique_ptr<GameObject>> roots, const std::filesystem::path& file, int buildIndex);
     std::filesystem::path FileOf(int buildIndex) const;
 
