@@ -118,7 +118,7 @@ void BM_GameFrameFullBoardDrawn(benchmark::State& state) {
 void BM_AimFrameFullBoard(benchmark::State& state) {
     auto engine = GameEngine();
     BuildFullRows(*engine);
-    Settings::instance()->SetAimGuide(state.range(0) ? AimGuide::bounce : AimGuide::fading);
+    Settings::instance()->Set(SettingsTable::aimGuide, static_cast<int>(state.range(0) ? AimGuide::bounce : AimGuide::fading));
     InputModule& input = *engine->module<InputModule>();
     const Vector2 start{270, 600};
     input.Inject(InputEvent::MouseDown(start));
@@ -491,7 +491,7 @@ void BM_BotWith50BallVolleys(benchmark::State& state) {
         ++frames;
     }
     state.SetItemsProcessed(frames);
-    Autoplay& bot = *Autoplay::instance();
+    Autoplay& bot = *Engine::instance().module<Autoplay>();
     state.counters["shots"] = bot.shotsFired();
     state.counters["games"] = bot.gamesPlayed();
     state.counters["abandoned"] = bot.gamesAbandoned();

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "ads/advertisement_manager.h"
+#include "app/desktop/desktop_platform.h"
 #include "app/modules.h"
 #include "platform/curl/curl_transport.h"
 #include "platform/desktop_host/drawn_host_presenter.h"
@@ -71,12 +72,12 @@ BuildSettings GameBuild(const std::string& url) {
 void BM_ApiSend(benchmark::State& state) {
     Log::SetMinimumLevel(LogLevel::error);
     Engine engine(GameBuild(RefusingUrl()));
-    Options options;
-    options.headless = true;
-    AddModules(engine, options);
+    RunOverrides run;
+    run.headless = true;
+    AddModules(engine, run, DesktopPlatform(run));
     engine.scenes().LoadIndex(1);
     engine.Frame(1.0 / 60.0);
-    AdvertisementManager* ads = AdvertisementManager::Instance();
+    AdvertisementManager* ads = &AdvertisementManager::FindOrCreate();
     SimulatedHost* host = SimulatedHost::instance();
     int sent = 0;
     for (auto _ : state) {
@@ -100,13 +101,13 @@ void BM_HostFrame(benchmark::State& state) {
     SilentListener silent;
     // Without requests the conversion URL is empty, so not even "active" is in flight.
     Engine engine(GameBuild(state.range(0) == 0 ? "" : silent.Url()));
-    Options options;
-    options.headless = true;
-    AddModules(engine, options);
+    RunOverrides run;
+    run.headless = true;
+    AddModules(engine, run, DesktopPlatform(run));
     engine.scenes().LoadIndex(1);
     for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60.0);  // "active" goes out and stays in flight
     SimulatedHost* host = SimulatedHost::instance();
-    for (int i = 1; i < state.range(0); ++i) AdvertisementManager::Instance()->ApiSend("lt_roi", "c");
+    for (int i = 1; i < state.range(0); ++i) AdvertisementManager::FindOrCreate().ApiSend("lt_roi", "c");
     for (int i = 0; i < 10; ++i) engine.Frame(1.0 / 60.0);
     for (auto _ : state) engine.Frame(1.0 / 60.0);
     state.counters["inFlight"] = static_cast<double>(host->requestsInFlight());

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <memory>
 
+#include "app/desktop/desktop_platform.h"
 #include "app/modules.h"
-#include "app/options.h"
 #include "platform/audio/audio.h"
 #include "platform/base/random.h"
 #include "platform/input/input_module.h"
@@ -38,9 +38,9 @@ std::unique_ptr<Engine> GameEngine(bool draw) {
     auto engine = std::make_unique<Engine>(BuildSettings::Load(Assets::Path("build.json")));
     engine->storage().SetInt("TUTORIALSHOWN", 1);
     if (draw) {
-        Options options;
-        options.headless = true;
-        AddModules(*engine, options);
+        RunOverrides run;
+        run.headless = true;
+        AddModules(*engine, run, DesktopPlatform(run));
     } else {
         engine->AddModule(std::make_unique<InputModule>());
         engine->AddModule(std::make_unique<UISystem>());

@@ -6,7 +6,7 @@ file(GLOB_RECURSE BRICKSHOT_ALL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/sr
 # Folders under src/ that only one build compiles. The JNI bridge needs a Java VM: Android
 # builds compile it, and here only its test (tests/jni), against the JDK.
 set(BRICKSHOT_JNI_ONLY platform/android/jni_android_bridge.cpp)
-set(BRICKSHOT_DESKTOP_ONLY platform/sqlite platform/curl app/desktop ${BRICKSHOT_JNI_ONLY})
+set(BRICKSHOT_DESKTOP_ONLY platform/sqlite platform/curl platform/desktop_host app/desktop ${BRICKSHOT_JNI_ONLY})
 set(BRICKSHOT_WEB_ONLY platform/web app/web ${BRICKSHOT_JNI_ONLY})
 
 # brickshot_sources(OUT [IN folder...] [WITHOUT folder...]): the sources under src/ that lie in
@@ -39,5 +39,5 @@ function(brickshot_sources out)
 endfunction()
 
 # The program's version, for --version; only the file that prints it is rebuilt when it changes.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/options.cpp PROPERTIES
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/command_line.cpp PROPERTIES
     COMPILE_DEFINITIONS "BRICKSHOT_VERSION=\"${PROJECT_VERSION}\"")

@@ -25,6 +25,8 @@ brickshot_sources(WEB_GAME_SOURCES WITHOUT platform ${BRICKSHOT_DESKTOP_ONLY})
 
 # One executable from all sources: there is no static archive to drop self-registering types.
 add_executable(brickshot ${WEB_SOURCES})
+include(${CMAKE_SOURCE_DIR}/cmake/layers.cmake)
+brickshot_layer_check(brickshot)
 # The game's sources may not include SDL's or Box2D's headers here either (cmake/boundary.cmake).
 include(cmake/boundary.cmake)
 brickshot_boundary(SDL SDL2/SDL.h SDL2::SDL2-static)

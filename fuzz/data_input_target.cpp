@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "flow/saved_run.h"
+#include "playfield/saved_run.h"
 #include "platform/base/log.h"
 #include "platform/data/data_error.h"
 #include "platform/data/json_file.h"

@@ -23,11 +23,11 @@ void AdvertisementManager::Describe(TypeBuilder<AdvertisementManager>& t) {
         .Method("GetClickID", &AdvertisementManager::GetClickID);
 }
 
-AdvertisementManager* AdvertisementManager::Instance() {
-    if (AdvertisementManager* published = instance()) return published;
-    if (auto* found = GameObject::FindObjectOfType<AdvertisementManager>()) return found;
+AdvertisementManager& AdvertisementManager::FindOrCreate() {
+    if (AdvertisementManager* published = instance()) return *published;
+    if (auto* found = GameObject::FindObjectOfType<AdvertisementManager>()) return *found;
     GameObject& object = GameObject::Create("AdvertisementManager");
-    return &object.AddComponent<AdvertisementManager>();  // published as it is added
+    return object.AddComponent<AdvertisementManager>();  // published as it is added
 }
 
 void AdvertisementManager::Awake() {

@@ -20,8 +20,9 @@ class AdvertisementManager : public Component,
     BS_COMPONENT(AdvertisementManager, Component)
 public:
     /// The manager: the one already published, else one found in the loaded scenes, else a new
-    /// object named "AdvertisementManager" carrying a fresh one. `instance()` only looks.
-    static AdvertisementManager* Instance();
+    /// object named "AdvertisementManager" carrying a fresh one. `instance()` only looks, and
+    /// may answer null.
+    static AdvertisementManager& FindOrCreate();
 
     /// The advertising click id from the launch options; empty when none was found.
     std::string clickID;

@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include "app/game_scene.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -28,6 +30,7 @@
 #include "shooting/shoot_handler.h"
 #include "shooting/turn_speed.h"
 #include "shop/scroll_handler.h"
+#include "shop/shop_gui.h"
 #include "shop/shop_handler.h"
 
 namespace bs {
@@ -56,9 +59,9 @@ constexpr int kMaxShopDrags = 40;
 constexpr float kSettledOffset = 0.01f;
 
 // The cheapest locked skin the balance pays for, or null.
-ShopItem* AffordableSkin() {
-    ShopHandler* shop = ShopHandler::instance();
-    ScoreHandler* score = ScoreHandler::instance();
+ShopItem* AffordableSkin(const GameScene& scene) {
+    ShopHandler* shop = scene.shop.get();
+    ScoreHandler* score = scene.scores.get();
     if (!shop || !score) return nullptr;
     ShopItem* best = nullptr;
     for (const Ref<ShopItem>& item : shop->shopItems)
@@ -71,14 +74,11 @@ template <class Screen> GameObject* ShownScreen(const Ref<Screen>& screen) {
     return screen && screen->gameObject().activeInHierarchy() ? &screen->gameObject() : nullptr;
 }
 
+int BallsOut(const GameScene& scene) { return scene.balls ? scene.balls->childCount() : 0; }
+
 }  // namespace
 
 Autoplay::Autoplay(AutoplaySettings settings) : settings_(settings), random_(settings.seed ^ 0x9e3779b97f4a7c15ull) {}
-
-Autoplay* Autoplay::instance() {
-    Engine* e = Engine::current();
-    return e ? e->module<Autoplay>() : nullptr;
-}
 
 void Autoplay::Queue(int framesFromNow, InputEvent event) {
     while (static_cast<int>(plan_.size()) <= framesFromNow) plan_.emplace_back();
@@ -86,21 +86,21 @@ void Autoplay::Queue(int framesFromNow, InputEvent event) {
 }
 
 void Autoplay::EndFrame() {
-    InputModule* input = Engine::instance().module<InputModule>();
+    InputModule* input = engine().module<InputModule>();
     if (!input) {
         if (!warned_) Log::Warning("Autoplay: no input module, the bot cannot touch the screen");
         warned_ = true;
         return;
     }
     // A dialog in front of the game waits for an answer; the bot closes it as a person would.
-    if (NativeDialogs* dialogs = NativeDialogs::instance()) {
+    if (NativeDialogs* dialogs = engine().module<NativeDialogs>()) {
         while (dialogs->DismissMessage()) {
         }
         while (dialogs->AnswerRate(RateDialog::Choice::dismiss)) {
         }
     }
     // Waits are counted in game steps, so at every speed the bot acts at the same step.
-    unsigned long long step = Engine::instance().frameCount();
+    unsigned long long step = engine().frameCount();
     int elapsed = lastEndStep_ == 0 ? 1 : static_cast<int>(std::min<unsigned long long>(step - lastEndStep_, 1u << 20));
     lastEndStep_ = step;
     if (plan_.empty()) {
@@ -117,89 +117,100 @@ void Autoplay::EndFrame() {
 }
 
 void Autoplay::Plan() {
-    GUIManager* gui = GUIManager::instance();
-    GameManager* game = GameManager::instance();
-    if (!gui || !game) {
+    const GameScene& scene = watch_.Current(engine());
+    if (!scene.gui || !scene.game) {
         // The start scene comes first; only a long wait means the game scene is missing.
         if (++framesWithoutGame_ == kPatienceFrames)
             Log::Warning("Autoplay: no GUIManager or GameManager in the scene, waiting");
         return;
     }
     framesWithoutGame_ = 0;
-    if (!coinsGiven_ && ScoreHandler::instance()) {
-        if (settings_.coins > 0) ScoreHandler::instance()->increaseSpecialPoints(settings_.coins);
+    if (!coinsGiven_ && scene.scores) {
+        if (settings_.coins > 0) scene.scores->increaseSpecialPoints(settings_.coins);
         coinsGiven_ = true;
     }
+    if (PlanForHostOverlay()) return;
+    GameObject* gameOver = ShownScreen(scene.gui->gameOverGUI);
+    if (CountGameOver(gameOver)) return;
+    if (GiveUpStuckTurn(scene)) return;
+    // A screen on its way out (its buttons dead) or one about to come in is waited for.
+    if (scene.gui->changingScreens()) return;
+    if (PlanScreens(scene, gameOver)) return;
+    PlanPlay(scene);
+}
 
+bool Autoplay::PlanForHostOverlay() {
     // The host's overlay in front: close it as a player would, once it lets itself be closed
     // (a video after its countdown); without a player the host closes it by itself.
-    if (SimulatedHost* host = SimulatedHost::instance()) {
-        if (std::optional<HostOverlayView> overlay = host->overlay()) {
-            bool waitsForPlayer = host->settings().ads == AdsMode::player ||
-                                  overlay->kind == HostOverlayView::Kind::sidebar;
-            bool ready = overlay->closable &&
-                         (overlay->kind != HostOverlayView::Kind::rewardedVideo || overlay->secondsLeft <= 0);
-            if (waitsForPlayer && ready) {
-                Rect r = overlay->closeButton;
-                Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-                Queue(0, InputEvent::MouseDown(centre));
-                Queue(1, InputEvent::MouseUp(centre));
-                idleFrames_ = settings_.clickPause;
-                if (overlay->kind == HostOverlayView::Kind::rewardedVideo) ++videosWatched_;
-            }
-            return;
-        }
+    SimulatedHost* host = engine().module<SimulatedHost>();
+    std::optional<HostOverlayView> overlay = host ? host->overlay() : std::nullopt;
+    if (!overlay) return false;
+    bool waitsForPlayer = host->settings().ads == AdsMode::player || overlay->kind == HostOverlayView::Kind::sidebar;
+    bool ready = overlay->closable && (overlay->kind != HostOverlayView::Kind::rewardedVideo || overlay->secondsLeft <= 0);
+    if (waitsForPlayer && ready) {
+        Rect r = overlay->closeButton;
+        Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+        Queue(0, InputEvent::MouseDown(centre));
+        Queue(1, InputEvent::MouseUp(centre));
+        idleFrames_ = settings_.clickPause;
+        if (overlay->kind == HostOverlayView::Kind::rewardedVideo) ++videosWatched_;
     }
+    return true;
+}
 
-    GameObject* gameOver = ShownScreen(gui->gameOverGUI);
+bool Autoplay::CountGameOver(const GameObject* gameOver) {
     if (gameOver && !gameOverSeen_) {
         continueTaken_ = false;
         ++gamesPlayed_;
         Log::Info("Autoplay: game " + std::to_string(gamesPlayed_) + " over");
         if (gamesPlayed_ >= settings_.games) {
-            Engine::instance().quitRequested = true;
-            return;
+            engine().quitRequested = true;
+            return true;
         }
     }
     gameOverSeen_ = gameOver != nullptr;
+    return false;
+}
 
-    bool ballsOut = BallsContainer::instance() && BallsContainer::instance()->childCount() > 0;
+bool Autoplay::GiveUpStuckTurn(const GameScene& scene) {
+    bool ballsOut = BallsOut(scene) > 0;
     // Game steps since the last plan: at any speed a turn is measured in the steps it took.
-    unsigned long long step = Engine::instance().frameCount();
+    unsigned long long step = engine().frameCount();
     int stepsSincePlan = lastPlanStep_ == 0 ? 1 : static_cast<int>(std::min<unsigned long long>(step - lastPlanStep_, 1u << 20));
     lastPlanStep_ = step;
-    if (game->gameState == GameState::game && ballsOut && Time::timeScale() > 0) {
+    if (scene.game->gameState == GameState::game && ballsOut && Time::timeScale() > 0) {
         turnFrames_ += stepsSincePlan;
         if (turnFrames_ > settings_.stuckTurnFrames && !abandoning_) {
-            Log::Warning("Autoplay: a turn has not ended after " + std::to_string(turnFrames_) +
-                         " frames (" + std::to_string(BallsContainer::instance()->childCount()) +
-                         " balls out); leaving the game through the pause screen");
+            Log::Warning("Autoplay: a turn has not ended after " + std::to_string(turnFrames_) + " frames (" +
+                         std::to_string(BallsOut(scene)) + " balls out); leaving the game through the pause screen");
             abandoning_ = true;
             ++abandoned_;
-            if (InGameGUI::instance()) ClickBinding(&InGameGUI::instance()->gameObject(), "InGameGUI.OnPauseButtonClick");
-            return;
+            if (scene.inGame) ClickBinding(&scene.inGame->gameObject(), "InGameGUI.OnPauseButtonClick");
+            return true;
         }
     } else if (!ballsOut) {
         turnFrames_ = 0;
     }
+    return false;
+}
 
-    // A screen on its way out (its buttons dead) or one about to come in is waited for.
-    if (gui->changingScreens()) return;
-    // Screens in front first, topmost first.
-    // A screen still coming in is watched until its buttons stand still.
-    for (GameObject* shown : {ShownScreen(gui->tutorialGUI), ShownScreen(gui->pauseGUI), ShownScreen(gui->oneMoreChanceGUI),
-                              gameOver, ShownScreen(gui->mainMenuGUI)})
+bool Autoplay::PlanScreens(const GameScene& scene, GameObject* gameOver) {
+    const GUIManager& gui = *scene.gui;
+    // Screens in front first, topmost first. A screen still coming in is watched until its
+    // buttons stand still.
+    for (GameObject* shown : {ShownScreen(gui.tutorialGUI), ShownScreen(gui.pauseGUI), ShownScreen(gui.oneMoreChanceGUI),
+                              gameOver, ShownScreen(gui.mainMenuGUI)})
         if (const GUICanvas* canvas = shown ? shown->GetComponent<GUICanvas>() : nullptr; canvas && !canvas->spawnSettled())
-            return;
+            return true;
 
-    if (GameObject* s = ShownScreen(gui->tutorialGUI)) {
+    if (GameObject* s = ShownScreen(gui.tutorialGUI)) {
         ClickBinding(s, "TutorialGUI.OnCloseButtonClick");
-    } else if (GameObject* p = ShownScreen(gui->pauseGUI)) {
+    } else if (GameObject* p = ShownScreen(gui.pauseGUI)) {
         if (ClickBinding(p, abandoning_ ? "PauseGUI.onHomeButtonClick" : "PauseGUI.OnCloseButtonClick")) {
             abandoning_ = false;
             turnFrames_ = 0;
         }
-    } else if (GameObject* c = ShownScreen(gui->oneMoreChanceGUI)) {
+    } else if (GameObject* c = ShownScreen(gui.oneMoreChanceGUI)) {
         // The continue once per game; when it brought nothing (a toast, or no ad at all) or at
         // the next game over, the decline.
         if (!continueTaken_) {
@@ -210,10 +221,10 @@ void Autoplay::Plan() {
             ++continuesDeclined_;
             ClickBinding(c, "OneMoreChanceGUI.OnGameOverButtonClick");
         }
-    } else if (GameObject* shop = gui->shopGUI && gui->shopGUI->activeInHierarchy() ? gui->shopGUI.get() : nullptr) {
-        PlanShop(*shop);
+    } else if (GameObject* shop = ShownScreen(gui.shopGUI)) {
+        PlanShop(scene, *shop);
     } else if (gameOver) {
-        ShopItem* skin = ShopAffordable() ? AffordableSkin() : nullptr;
+        ShopItem* skin = gui.shopAvailable() ? AffordableSkin(scene) : nullptr;
         if (skin && ClickBinding(gameOver, "GameOverGUI.OnBallShopClick")) {
             ++shopVisits_;
             shopDrags_ = 0;
@@ -221,20 +232,25 @@ void Autoplay::Plan() {
         } else {
             ClickBinding(gameOver, "GameOverGUI.OnPlayButtonClick");
         }
-    } else if (GameObject* m = ShownScreen(gui->mainMenuGUI)) {
+    } else if (GameObject* m = ShownScreen(gui.mainMenuGUI)) {
         ClickBinding(m, "MainMenuGUI.OnPlayButtonClick");
-    } else if (TurnSpeed* turn = TurnSpeed::instance();
-               settings_.speedUp && turn && turn->buttonsShown() && turn->speed < 8 && Time::timeScale() > 0 &&
-               turn->speedButton) {
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Autoplay::PlanPlay(const GameScene& scene) {
+    if (Time::timeScale() <= 0) return;
+    if (TurnSpeed* turn = scene.turnSpeed.get();
+        settings_.speedUp && turn && turn->buttonsShown() && turn->speed < 8 && turn->speedButton) {
         // A long volley: faster, as a player would tap it (the taps change no ball's path).
         if (ClickBinding(turn->speedButton.get(), "TurnSpeed.OnSpeedButtonClick")) ++speedTaps_;
-    } else if (game->gameState == GameState::game && Time::timeScale() > 0 && BallsContainer::instance() &&
-               BallsContainer::instance()->childCount() == 0 && ShootHandler::instance() &&
-               !ShootHandler::instance()->isShooting && RowsManager::instance() &&
-               RowsManager::instance()->waitingForVolley && !RowsManager::instance()->isScrollingRows) {
+    } else if (scene.game->gameState == GameState::game && scene.balls && BallsOut(scene) == 0 && scene.shooter &&
+               !scene.shooter->isShooting && scene.rows && scene.rows->waitingForVolley && !scene.rows->isScrollingRows) {
         // Aimed only once the board has settled, so the aim and the moment of the shot depend
         // on the board and the bot's own draws, never on how many drawn frames the turn took.
-        PlanDrag();
+        PlanDrag(scene);
     }
 }
 
@@ -265,7 +281,7 @@ void Autoplay::PlanClick(Button& button) {
     }
     Rect r = rect->screenRect();
     Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-    if (UISystem* ui = UISystem::instance(); ui && ui->ButtonAt(centre) != &button)
+    if (UISystem* ui = engine().module<UISystem>(); ui && ui->ButtonAt(centre) != &button)
         Log::Warning("Autoplay: something covers \"" + button.gameObject().path() + "\"; clicking anyway");
     // Down in one frame, up in the next, like a quick tap.
     Queue(0, InputEvent::MouseDown(centre));
@@ -273,13 +289,11 @@ void Autoplay::PlanClick(Button& button) {
     idleFrames_ = settings_.clickPause;
 }
 
-void Autoplay::PlanDrag() {
-    if (settings_.ammos > 0) ShootHandler::instance()->ammos = settings_.ammos;
-    float sensitivity = Pointer::instance() && Pointer::instance()->rotationSensibility > 0
-                            ? Pointer::instance()->rotationSensibility
-                            : 0.3f;
+void Autoplay::PlanDrag(const GameScene& scene) {
+    if (settings_.ammos > 0) scene.shooter->ammos = settings_.ammos;
+    float sensitivity = scene.launcher && scene.launcher->rotationSensibility > 0 ? scene.launcher->rotationSensibility : 0.3f;
     // A finger moving right turns the launcher counter-clockwise (balls go up and left).
-    float dx = PickAim() / sensitivity;
+    float dx = PickAim(scene) / sensitivity;
     float dy = -random_.Range(90.0f, 200.0f);
     Vector2 start{270 - dx * 0.5f, kDragStartY};
     Queue(0, InputEvent::MouseDown(start));
@@ -292,19 +306,15 @@ void Autoplay::PlanDrag() {
     idleFrames_ = 2;
 }
 
-bool Autoplay::ShopAffordable() {
-    return GUIManager::instance() && GUIManager::instance()->shopAvailable() && AffordableSkin();
-}
-
-void Autoplay::PlanShop(GameObject& overlay) {
-    ShopHandler* shop = ShopHandler::instance();
-    ScrollHandler* scroll = ScrollHandler::instance();
+void Autoplay::PlanShop(const GameScene& scene, GameObject& overlay) {
+    ShopHandler* shop = scene.shop.get();
+    ScrollHandler* scroll = scene.scroll.get();
     ShopItem* selected = shop ? shop->selectedItem.get() : nullptr;
     ShopItem* target = nullptr;
     if (shop)
         for (const Ref<ShopItem>& item : shop->shopItems)
             if (item && item->gameObject().name == shopTarget_) target = item.get();
-    bool payable = target && (target->unlocked || (ScoreHandler::instance() && target->price <= ScoreHandler::instance()->specialPoints));
+    bool payable = target && (target->unlocked || (scene.scores && target->price <= scene.scores->specialPoints));
     if (!selected || !payable || shopDrags_ >= kMaxShopDrags) {
         // A shop opened by someone else, a skin gone or no longer affordable, or out of patience.
         if (shopDrags_ >= kMaxShopDrags) Log::Warning("Autoplay: the shop's strip never reached " + shopTarget_ + "; leaving");
@@ -339,15 +349,15 @@ void Autoplay::PlanShop(GameObject& overlay) {
     ClickBinding(&overlay, "ShopGUI.onPlayButtonClick");
 }
 
-float Autoplay::PickAim() {
+float Autoplay::PickAim(const GameScene& scene) {
     float aim = random_.Range(-kMaxAimDegrees, kMaxAimDegrees);
     if (random_.Value() >= settings_.gapShots) return aim;
     // Straight at each column's top first (an empty column sends the balls straight back),
     // then a few random aims.
     std::vector<float> candidates;
-    if (RowsGenerator* g = RowsGenerator::instance(); g && GameBounds::instance() && Pointer::instance()) {
-        Vector2 from = Pointer::instance()->transform().position().xy();
-        float top = GameBounds::instance()->topLeftCorner().y;
+    if (RowsGenerator* g = scene.generator.get(); g && scene.bounds && scene.launcher) {
+        Vector2 from = scene.launcher->transform().position().xy();
+        float top = scene.bounds->topLeftCorner().y;
         for (int column = 0; column < g->numberOfBrickPerRow; ++column) {
             float degrees = std::atan2(-(g->ColumnCenterX(column) - from.x), top - from.y) / kDegToRad;
             if (std::abs(degrees) <= kMaxAimDegrees) candidates.push_back(degrees);
@@ -357,7 +367,7 @@ float Autoplay::PickAim() {
     for (int i = 1; i < kGapCandidates; ++i) candidates.push_back(random_.Range(-kMaxAimDegrees, kMaxAimDegrees));
     int best = -1;
     for (float candidate : candidates) {
-        int cost = ObstaclesOnPath(candidate);
+        int cost = ObstaclesOnPath(scene, candidate);
         if (best < 0 || cost < best) {
             best = cost;
             aim = candidate;
@@ -367,14 +377,14 @@ float Autoplay::PickAim() {
     return aim;
 }
 
-int Autoplay::ObstaclesOnPath(float aimDegrees) {
-    GameBounds* bounds = GameBounds::instance();
-    RowsGenerator* generator = RowsGenerator::instance();
-    if (!bounds || !generator || !RowsManager::instance() || !Pointer::instance()) return 0;
+int Autoplay::ObstaclesOnPath(const GameScene& scene, float aimDegrees) {
+    GameBounds* bounds = scene.bounds.get();
+    RowsGenerator* generator = scene.generator.get();
+    if (!bounds || !generator || !scene.rows || !scene.launcher) return 0;
     // Extra balls weigh most: a weak player who gathers them never loses.
     std::vector<Vector2> bricks;
     std::vector<int> weights;
-    for (Row* row : RowsManager::instance()->liveRows())
+    for (Row* row : scene.rows->liveRows())
         for (const Ref<RowObject>& o : row->rowObjects) {
             if (!o) continue;
             int weight = o->objectType == RowObject::ObjectType::BRICK  ? 1
@@ -389,7 +399,7 @@ int Autoplay::ObstaclesOnPath(float aimDegrees) {
     float left = corner.x + kBallRadius, right = corner.x + bounds->GetWidth() - kBallRadius;
     float radians = aimDegrees * kDegToRad;
     Vector2 d{-std::sin(radians), std::cos(radians)};
-    Vector2 p = Pointer::instance()->transform().position().xy();
+    Vector2 p = scene.launcher->transform().position().xy();
     std::vector<bool> crossed(bricks.size(), false);
     int hits = 0;
     // Up to the top wall and back down to the launcher's height, mirrored at the walls; a real

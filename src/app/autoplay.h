@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_scene.h"
 #include "platform/base/random.h"
 #include "platform/input/input_event.h"
 #include "platform/scene/engine.h"
@@ -53,9 +54,6 @@ class Autoplay : public EngineModule {
 public:
     explicit Autoplay(AutoplaySettings settings);
 
-    /// The bot of the running engine, or null.
-    static Autoplay* instance();
-
     /// After the frame: feeds the next planned events, or looks at the screens and plans.
     void EndFrame() override;
 
@@ -79,17 +77,23 @@ public:
 
 private:
     void Plan();
+    // Each true when it has planned (or decided to wait) for this frame.
+    bool PlanForHostOverlay();
+    bool CountGameOver(const GameObject* gameOver);
+    bool GiveUpStuckTurn(const GameScene& scene);
+    bool PlanScreens(const GameScene& scene, GameObject* gameOver);
+    void PlanPlay(const GameScene& scene);
     bool ClickBinding(GameObject* screen, const std::string& method);
     void PlanClick(Button& button);
-    void PlanDrag();
-    void PlanShop(GameObject& overlay);
-    static bool ShopAffordable();
-    float PickAim();
-    static int ObstaclesOnPath(float aimDegrees);
+    void PlanDrag(const GameScene& scene);
+    void PlanShop(const GameScene& scene, GameObject& overlay);
+    float PickAim(const GameScene& scene);
+    static int ObstaclesOnPath(const GameScene& scene, float aimDegrees);
     void Queue(int framesFromNow, InputEvent event);
 
     AutoplaySettings settings_;
     Random random_;
+    GameSceneWatch watch_;
     // Events by frame, the front entry for the next frame.
     std::deque<std::vector<InputEvent>> plan_;
     int idleFrames_ = 0;

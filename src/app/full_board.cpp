@@ -1,5 +1,7 @@
 #include "app/full_board.h"
 
+#include "app/game_scene.h"
+
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -30,22 +32,24 @@ constexpr int kEndlessLife = 1000000;
 
 void BuildFullRows(Engine& engine) {
     engine.storage().SetInt("TUTORIALSHOWN", 1);
-    RowsGenerator& g = *RowsGenerator::instance();
+    const GameScene scene = GameScene::Find(engine);
+    RowsGenerator& g = *scene.generator;
+    RowsManager& manager = *scene.rows;
     g.brickSpawnProbability = -1;
     g.plusBonusSpawnProbability = g.coinBonusSpawnProbability = g.totalprob;
-    MainMenuGUI::instance()->OnPlayButtonClick();
+    scene.mainMenu->OnPlayButtonClick();
     // The first turn: its row is dealt at the end of this frame and then descends one step.
     engine.Frame(kStep);
-    for (int i = 0; i < 120 && RowsManager::instance()->isScrollingRows; ++i) engine.Frame(kStep);
-    for (int i = 1; i < kRows; ++i) RowsManager::instance()->CreateNewRow();
+    for (int i = 0; i < 120 && manager.isScrollingRows; ++i) engine.Frame(kStep);
+    for (int i = 1; i < kRows; ++i) manager.CreateNewRow();
     float step = g.brickSideSize() + g.spaceBetweenEachBrick;
-    std::vector<Row*> rows = RowsManager::instance()->liveRows();
+    std::vector<Row*> rows = manager.liveRows();
     for (size_t i = 0; i < rows.size(); ++i) {
         Vector3 p = rows[i]->transform().position();
         rows[i]->transform().setPosition({p.x, g.NewRowCenterY() - step * static_cast<float>(kRows - i), p.z});
     }
     engine.Frame(kStep);
-    for (Row* row : RowsManager::instance()->liveRows())
+    for (Row* row : manager.liveRows())
         for (const Ref<RowObject>& o : row->rowObjects)
             if (o && o->brickComponent) o->brickComponent->life = kEndlessLife;
 }
@@ -53,16 +57,17 @@ void BuildFullRows(Engine& engine) {
 void BuildFullBoard(Engine& engine, int balls) {
     BuildFullRows(engine);
 
+    const GameScene scene = GameScene::Find(engine);
     // No rescue pickups either: they would relaunch balls that a bare world lets run on, and
     // the two would no longer simulate the same motion.
-    StuckFixer::instance()->maxOnlyBoundHits = std::numeric_limits<int>::max();
-    Vector3 launcher = Pointer::instance()->transform().position();
-    Pointer::instance()->transform().setPosition({launcher.x, -100, launcher.z});
-    const GameObject& source = *MainBall::instance()->launcherBall();
+    scene.stuckFixer->maxOnlyBoundHits = std::numeric_limits<int>::max();
+    Vector3 launcher = scene.launcher->transform().position();
+    scene.launcher->transform().setPosition({launcher.x, -100, launcher.z});
+    const GameObject& source = *scene.mainBall->launcherBall();
     Random placement(99);
     for (int i = 0; i < balls; ++i) {
         Vector3 at{placement.Range(-2.5f, 2.5f), placement.Range(-4.1f, -3.8f), 0};
-        GameObject& ball = Instantiate(source, at, 0, &BallsContainer::instance()->transform());
+        GameObject& ball = Instantiate(source, at, 0, &scene.balls->transform());
         float a = placement.Range(0.0f, 360.0f) * kDegToRad;
         ball.GetComponent<Ball>()->rigidBody->setVelocity(Vector2{std::cos(a), std::sin(a)} * 13.3f);
     }

@@ -4,9 +4,10 @@
 
 #include "ads/advertisement_manager.h"
 #include "app/autoplay.h"
+#include "app/game_scene.h"
 #include "app/state_dump.h"
 #include "flow/game_manager.h"
-#include "flow/saved_run.h"
+#include "playfield/saved_run.h"
 #include "flow/score_handler.h"
 #include "gui_effects/gui_canvas.h"
 #include "platform/audio/audio.h"
@@ -32,15 +33,16 @@
 #include "shooting/pointer.h"
 #include "shooting/shoot_handler.h"
 #include "shooting/turn_speed.h"
+#include "shop/shop_gui.h"
 #include "shop/shop_handler.h"
 
 namespace bs {
 namespace {
 
-Json DumpRows() {
+Json DumpRows(const GameScene& scene) {
     Json rows = Json::array();
-    if (!RowsManager::instance()) return rows;
-    for (Row* row : RowsManager::instance()->liveRows()) {
+    if (!scene.rows) return rows;
+    for (Row* row : scene.rows->liveRows()) {
         Json r;
         r["y"] = row->transform().position().y;
         Json objects = Json::array();
@@ -71,41 +73,37 @@ template <class Screen> void AddSpawnEnded(Json& screens, const Screen* screen) 
         screens[screen->gameObject().name] = canvas->spawnEnded();
 }
 
-// Per screen in view: whether the spawn sequences of its canvas have all ended.
-Json DumpSpawnsEnded() {
-    Json screens = Json::object();
-    AddSpawnEnded(screens, InGameGUI::instance());
-    if (GUIManager* gui = GUIManager::instance()) {
-        AddSpawnEnded(screens, gui->mainMenuGUI.get());
-        AddSpawnEnded(screens, gui->pauseGUI.get());
-        AddSpawnEnded(screens, gui->tutorialGUI.get());
-        AddSpawnEnded(screens, gui->gameOverGUI.get());
-        AddSpawnEnded(screens, gui->oneMoreChanceGUI.get());
-        if (GameObject* shop = gui->shopGUI.get(); shop && shop->activeInHierarchy())
-            if (const GUICanvas* canvas = shop->GetComponent<GUICanvas>()) screens[shop->name] = canvas->spawnEnded();
+// Calls `add` with every screen of the scene, the in-game bar first.
+template <class Add> void ForEachScreen(const GameScene& scene, Add&& add) {
+    add(scene.inGame.get());
+    if (const GUIManager* gui = scene.gui.get()) {
+        add(gui->mainMenuGUI.get());
+        add(gui->pauseGUI.get());
+        add(gui->tutorialGUI.get());
+        add(gui->gameOverGUI.get());
+        add(gui->oneMoreChanceGUI.get());
+        add(gui->shopGUI.get());
     }
+}
+
+// Per screen in view: whether the spawn sequences of its canvas have all ended.
+Json DumpSpawnsEnded(const GameScene& scene) {
+    Json screens = Json::object();
+    ForEachScreen(scene, [&](const auto* screen) { AddSpawnEnded(screens, screen); });
     return screens;
 }
 
-Json DumpScreens() {
+Json DumpScreens(const GameScene& scene) {
     Json screens = Json::object();
-    AddScreen(screens, InGameGUI::instance());
-    if (GUIManager* gui = GUIManager::instance()) {
-        AddScreen(screens, gui->mainMenuGUI.get());
-        AddScreen(screens, gui->pauseGUI.get());
-        AddScreen(screens, gui->tutorialGUI.get());
-        AddScreen(screens, gui->gameOverGUI.get());
-        AddScreen(screens, gui->oneMoreChanceGUI.get());
-        if (const GameObject* shop = gui->shopGUI.get()) screens[shop->name] = shop->activeInHierarchy();
-    }
+    ForEachScreen(scene, [&](const auto* screen) { AddScreen(screens, screen); });
     return screens;
 }
 
 std::string NameOf(const Ref<ShopItem>& item) { return item ? item->gameObject().name : std::string(); }
 
-Json DumpShop() {
+Json DumpShop(const GameScene& scene) {
     Json shop = Json::object();
-    ShopHandler* handler = ShopHandler::instance();
+    ShopHandler* handler = scene.shop.get();
     if (!handler) return shop;
     shop["selectedItem"] = NameOf(handler->selectedItem);
     shop["itemInUse"] = NameOf(handler->shopItemToUse);
@@ -115,14 +113,14 @@ Json DumpShop() {
     shop["unlockedItems"] = std::move(unlocked);
     // The skin each ball in play wears, in the container's order.
     Json skins = Json::array();
-    if (BallsContainer* balls = BallsContainer::instance()) {
+    if (BallsContainer* balls = scene.balls.get()) {
         for (const auto& child : balls->gameObject().children()) {
             if (child->destroyRequested()) continue;
             if (const Ball* ball = child->GetComponent<Ball>()) skins.push_back(ball->currentBallSpriteName);
         }
     }
     shop["ballSkins"] = std::move(skins);
-    if (MainBall* holder = MainBall::instance())
+    if (MainBall* holder = scene.mainBall.get())
         if (GameObject* launcherBall = holder->launcherBall())
             if (const Ball* ball = launcherBall->GetComponent<Ball>()) shop["launcherBallSkin"] = ball->currentBallSpriteName;
     return shop;
@@ -130,11 +128,13 @@ Json DumpShop() {
 
 }  // namespace
 
+namespace {
+
 /// The host's side of the run: the click id, ads and toasts, conversion requests.
-Json DumpHost() {
+Json DumpHost(Engine& engine, const GameScene& scene) {
     Json h = Json::object();
-    h["clickId"] = AdvertisementManager::instance() ? AdvertisementManager::instance()->clickID : "";
-    SimulatedHost* host = SimulatedHost::instance();
+    h["clickId"] = scene.ads ? scene.ads->clickID : "";
+    SimulatedHost* host = engine.module<SimulatedHost>();
     if (!host) return h;
     const HostCounters& c = host->counters();
     h["ads"] = HostSettings::AdsModeName(host->settings().ads);
@@ -155,40 +155,43 @@ Json DumpHost() {
     return h;
 }
 
-Json DumpGameState() {
-    GameManager* game = GameManager::instance();
-    if (!game) return DumpEngineState();
-    Engine& engine = Engine::instance();
+}  // namespace
+
+Json DumpGameState(Engine& engine) {
+    const GameScene scene = GameScene::Find(engine);
+    const GameManager* game = scene.game.get();
+    if (!game) return DumpEngineState(engine);
 
     Json j;
     j["gameState"] = EnumName(game->gameState);
     j["oneMoreChanceUsed"] = game->oneMoreChanceUsed;
-    if (const Strings* strings = Strings::instance()) j["language"] = strings->language();
+    if (const Strings* strings = engine.module<Strings>()) j["language"] = strings->language();
     j["dailyDate"] = game->dailyDate;
-    if (ScoreHandler* s = ScoreHandler::instance()) {
+    if (const ScoreHandler* s = scene.scores.get()) {
         j["score"] = s->score;
         j["highScore"] = s->highScore;
         j["lifetimeScore"] = s->lifetimeScore;
         j["specialPoints"] = s->specialPoints;
     }
-    if (ShootHandler* shooter = ShootHandler::instance()) j["ammos"] = shooter->ammos;
-    j["ballsInPlay"] = BallsContainer::instance() ? BallsContainer::instance()->childCount() : 0;
-    if (Pointer* launcher = Pointer::instance()) {
+    if (const ShootHandler* shooter = scene.shooter.get()) j["ammos"] = shooter->ammos;
+    j["ballsInPlay"] = scene.balls ? scene.balls->childCount() : 0;
+    if (const Pointer* launcher = scene.launcher.get()) {
         Vector3 p = launcher->transform().position();
         j["launcher"] = {{"x", p.x}, {"y", p.y}};
     }
-    j["rows"] = DumpRows();
-    j["screens"] = DumpScreens();
-    j["screenSpawnsEnded"] = DumpSpawnsEnded();
+    j["rows"] = DumpRows(scene);
+    j["screens"] = DumpScreens(scene);
+    j["screenSpawnsEnded"] = DumpSpawnsEnded(scene);
     if (Scene* active = engine.scenes().active()) j["scene"] = active->name;
     j["timeScale"] = engine.timeScale;
     j["listenerVolume"] = AudioListener::volume();
     j["frameCount"] = engine.frameCount();
-    if (TurnSpeed* turn = TurnSpeed::instance()) {
+    if (const TurnSpeed* turn = scene.turnSpeed.get()) {
         j["speed"] = turn->speed;
         j["finishingTurn"] = turn->finishing;
     }
-    if (Autoplay* bot = Autoplay::instance()) {
+    const Autoplay* bot = engine.module<Autoplay>();
+    if (bot) {
         j["gamesPlayed"] = bot->gamesPlayed();
         j["shotsFired"] = bot->shotsFired();
         j["speedTaps"] = bot->speedTaps();
@@ -196,22 +199,22 @@ Json DumpGameState() {
         j["shopVisits"] = bot->shopVisits();
         j["skinsBought"] = bot->skinsBought();
     }
-    j["shop"] = DumpShop();
+    j["shop"] = DumpShop(scene);
     {
         // As the game scene reads it, against its play area, when one is loaded.
-        SavedRun* kept = SavedRun::instance();
+        const SavedRun* kept = scene.savedRun.get();
         Json run = kept ? SavedRun::ReadStored(kept->storeKey, kept->SceneLimits()) : SavedRun::ReadStored(SavedRun::kDefaultStoreKey);
         Json saved = {{"present", !run.is_null()}};
         if (!run.is_null()) saved["score"] = run["score"];
         j["savedRun"] = std::move(saved);
     }
     j["store"] = engine.storage().AllAsJson();
-    if (Autoplay* bot = Autoplay::instance()) {
+    if (bot) {
         j["continuesTried"] = bot->continuesTried();
         j["continuesDeclined"] = bot->continuesDeclined();
         j["videosWatched"] = bot->videosWatched();
     }
-    j["host"] = DumpHost();
+    j["host"] = DumpHost(engine, scene);
     return j;
 }
 

@@ -4,9 +4,11 @@
 
 namespace bs {
 
+class Engine;
+
 /// gameState, scores, balls, launcher, rows with their objects, screens, time scale, volume,
 /// the store (and gamesPlayed when the bot ran). Without the game scene (no GameManager) it
 /// is the engine's object dump.
-Json DumpGameState();
+Json DumpGameState(Engine& engine);
 
 }  // namespace bs

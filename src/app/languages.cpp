@@ -9,6 +9,7 @@
 #include "platform/drawing/drawing.h"
 #include "platform/i18n/language_choice.h"
 #include "platform/i18n/strings.h"
+#include "settings/settings_table.h"
 
 namespace bs {
 
@@ -40,24 +41,24 @@ void CheckGlyphs(const Strings& strings, Renderer& renderer) {
 
 }  // namespace
 
-void AddStrings(Engine& engine, const Options& options) {
+void AddStrings(Engine& engine, const RunOverrides& run) {
     std::unique_ptr<Strings> strings = Strings::Load(Assets::Path("strings"));
     strings->CheckHolds(StringKey::All());
     std::string language;
-    if (!options.lang.empty()) {
-        if (!strings->Has(options.lang)) {
+    const std::string* given = run.Setting(SettingsTable::language);
+    if (given) {
+        if (!strings->Has(*given)) {
             std::string known;
             for (const std::string& l : strings->languages()) known += (known.empty() ? "" : ", ") + l;
-            throw DataError("--lang " + options.lang + ": no string table " +
-                            Assets::Path("strings/" + options.lang + ".json").string() + " (there are " + known + ")");
+            throw DataError("--lang " + *given + ": no string table " +
+                            Assets::Path("strings/" + *given + ".json").string() + " (there are " + known + ")");
         }
-        language = options.lang;
-        strings->languageForced = true;
+        language = *given;
     } else {
         language = LanguageForLocales(SystemLocales(), strings->languages());
     }
     strings->SetLanguage(language);
-    Log::Info("language: " + language + (strings->languageForced ? " (--lang)" : " (the system's)"));
+    Log::Info("language: " + language + (given ? " (--lang)" : " (the system's)"));
     engine.AddModule(std::move(strings));
 }
 

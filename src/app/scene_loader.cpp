@@ -1,6 +1,5 @@
 #include "app/scene_loader.h"
 
-#include "platform/scene/build_settings.h"
 
 namespace bs {
 
@@ -12,10 +11,10 @@ void SceneLoader::Describe(TypeBuilder<SceneLoader>& t) {
 }
 
 void SceneLoader::Start() {
-    const auto& scenes = Engine::instance().build().scenes;
-    if (buildIndex >= static_cast<int>(scenes.size())) {
+    const int scenes = SceneManager::sceneCountInBuildSettings();
+    if (buildIndex >= scenes) {
         Log::Error("SceneLoader: build index " + std::to_string(buildIndex) + " is not in the build's " +
-                   std::to_string(scenes.size()) + " scenes");
+                   std::to_string(scenes) + " scenes");
         return;
     }
     SceneManager::LoadScene(buildIndex);

@@ -6,58 +6,52 @@
 #include "app/languages.h"
 #include "app/modules.h"
 #include "platform/base/assets.h"
-#include "platform/base/files.h"
 #include "platform/base/random.h"
-#include "platform/data/json.h"
 #include "platform/scene/build_settings.h"
 #include "platform/scene/scene.h"
-#include "platform/sdl/program_folder.h"
 #include "platform/store/storage.h"
+#include "settings/setting_row.h"
 
 namespace bs {
-
-void ApplyRunOptions(const Options& options) {
-    Assets::SetProgramFolder(ProgramFolder());
-    if (!options.assetsDir.empty()) Assets::SetRoot(options.assetsDir);
-    if (!options.dataDir.empty()) Files::SetDataFolder(options.dataDir);
-    if (options.seed) Random::Shared().Seed(*options.seed);
-    else Random::Shared().SeedFromClock();
-}
 
 void CheckStartData(Engine& engine) {
     CheckStringGlyphs(engine);
     Templates::LoadAll();
 }
 
-std::unique_ptr<Engine> StartRun(const Options& options, const std::function<std::unique_ptr<Storage>()>& openStore,
-                                 StartChecks checks) {
-    BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
-    options.ApplyHostOverrides(build.extra);
-    if (options.speed > 0) build.extra["volleySpeed"] = options.speed;
-    if (options.physicsThreads > 0) {
-        Json& physics = build.extra["physics"];
-        if (physics.is_null()) physics = Json::object();
-        // Broken settings are reported as such by the physics module.
-        if (physics.is_object()) physics["stepThreads"] = options.physicsThreads;
-    }
-    auto engine = std::make_unique<Engine>(std::move(build));
-    // A window stays responsive however many game steps a drawn frame asks for; headless
-    // runs take them all and wait for the scene files they read, so a run never depends on
-    // the machine's speed.
-    if (!options.headless) engine->stepBudgetSeconds = 0.75 / std::max(engine->targetFrameRate, 1);
-    engine->scenes().SetWaitForBackgroundReads(options.headless);
-    engine->SetStorage(openStore());
-    AddModules(*engine, options);
-    AddStrings(*engine, options);
-    if (options.autoplay) {
-        uint64_t seed = options.seed ? *options.seed : Random::Shared().CurrentSeed();
-        AutoplaySettings bot{seed, options.games};
-        bot.coins = options.botCoins;
+RunValues RunValuesOf(const RunOverrides& run, const Platform& platform) {
+    RunValues values;
+    values.dataFolder = platform.dataFolder;
+    for (const SettingOverride& o : run.settings) values.settings.emplace_back(o.row->key, o.value);
+    return values;
+}
+
+std::unique_ptr<Engine> StartRun(const RunOverrides& run, const Platform& platform) {
+    Assets::SetProgramFolder(platform.programFolder);
+    if (!run.assetsDir.empty()) Assets::SetRoot(run.assetsDir);
+    if (run.seed) Random::Shared().Seed(*run.seed);
+    else Random::Shared().SeedFromClock();
+
+    auto engine = std::make_unique<Engine>(BuildSettings::Load(Assets::Path("build.json")));
+    engine->run() = RunValuesOf(run, platform);
+    // A window stays responsive however many game steps a drawn frame asks for; headless runs
+    // take them all and wait for the scene files they read, so a run never depends on the
+    // machine's speed.
+    if (!platform.headless) engine->stepBudgetSeconds = 0.75 / std::max(engine->targetFrameRate, 1);
+    engine->scenes().SetWaitForBackgroundReads(platform.headless);
+    engine->scenes().SetBackgroundReads(platform.sceneReads);
+    engine->SetStorage(platform.openStore ? platform.openStore() : Storage::InMemory());
+    AddModules(*engine, run, platform);
+    AddStrings(*engine, run);
+    if (run.autoplay) {
+        uint64_t seed = run.seed ? *run.seed : Random::Shared().CurrentSeed();
+        AutoplaySettings bot{seed, run.games};
+        bot.coins = run.botCoins;
         engine->AddModule(std::make_unique<Autoplay>(bot));
     }
 
-    if (checks == StartChecks::BeforeFirstFrame) CheckStartData(*engine);
-    if (!options.sceneFile.empty()) engine->scenes().LoadFile(options.sceneFile);
+    if (platform.startChecks == StartChecks::BeforeFirstFrame) CheckStartData(*engine);
+    if (!run.sceneFile.empty()) engine->scenes().LoadFile(run.sceneFile);
     else engine->scenes().LoadIndex(0);
     return engine;
 }

@@ -1,34 +1,26 @@
 #pragma once
-// What every run does before its first frame, in the window, headless or in the page: only the
-// frame loop around it differs between the builds.
-#include <functional>
+// What every run does before its first frame, in the window, headless or in the page: the
+// build's choices (Platform) and the run's overrides (RunOverrides) come in, an engine goes out.
 #include <memory>
 
-#include "app/options.h"
+#include "app/platform.h"
+#include "app/run_overrides.h"
+#include "platform/scene/run_values.h"
 
 namespace bs {
 
 class Engine;
-class Storage;
 
-/// Points the run at its data: the program's folder, --assets, --data-dir, and seeds the shared
-/// random generator from --seed (or the clock). Call it first.
-void ApplyRunOptions(const Options& options);
+/// Builds the engine for a run: points it at its data (the program's folder, --assets, the
+/// platform's data folder), seeds the shared random generator (--seed, else the clock), reads
+/// the build settings, puts the run's values on the engine (Engine::run()), opens the
+/// platform's store, adds the backends, the string tables and the bot when asked, loads the
+/// first scene (--scene or the build's index 0) and runs CheckStartData when the platform says
+/// so. Throws DataError on broken data and std::runtime_error when a backend cannot start.
+std::unique_ptr<Engine> StartRun(const RunOverrides& run, const Platform& platform);
 
-/// When a run checks the data its first frame does not need (CheckStartData).
-enum class StartChecks {
-    BeforeFirstFrame,
-    // The caller runs them once its first frame is drawn: the page, whose first picture would
-    // otherwise wait for them.
-    AfterFirstFrame,
-};
-
-/// Builds the engine for a run: the build settings with the command line's overrides, the
-/// store that `openStore` opens, the backends, the bot when asked, the first scene (--scene or
-/// the build's index 0) and, unless told otherwise, CheckStartData. Throws DataError on broken
-/// data and std::runtime_error when a backend cannot start.
-std::unique_ptr<Engine> StartRun(const Options& options, const std::function<std::unique_ptr<Storage>()>& openStore,
-                                 StartChecks checks = StartChecks::BeforeFirstFrame);
+/// The values of the run that parts below the start-up read from Engine::run().
+RunValues RunValuesOf(const RunOverrides& run, const Platform& platform);
 
 /// Reads every template and checks the string tables against the font, so that broken data
 /// stops the start instead of the rare moment it is first used. A template the first frames

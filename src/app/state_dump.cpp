@@ -33,8 +33,7 @@ Json DumpObject(const GameObject& o) {
 
 }  // namespace
 
-Json DumpEngineState() {
-    Engine& e = Engine::instance();
+Json DumpEngineState(Engine& e) {
     Json j;
     j["frameCount"] = e.frameCount();
     j["time"] = e.time();

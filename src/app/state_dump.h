@@ -4,7 +4,9 @@
 
 namespace bs {
 
+class Engine;
+
 /// Frame count, time, time scale and every loaded object with its components' fields.
-Json DumpEngineState();
+Json DumpEngineState(Engine& engine);
 
 }  // namespace bs

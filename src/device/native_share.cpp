@@ -15,7 +15,7 @@ namespace bs {
 
 Bitmap NativeShare::screenshotTex;
 
-std::string NativeShare::getPath() { return (Files::DataFolder() / "stackScreenshot.png").string(); }
+std::string NativeShare::getPath() { return (Engine::instance().run().dataFolder / "stackScreenshot.png").string(); }
 
 bool NativeShare::TakeScreenshot() {
     Renderer* renderer = Renderer::instance();

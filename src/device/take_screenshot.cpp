@@ -20,7 +20,7 @@ class TimeScaleFreeze {
 public:
     TimeScaleFreeze() : saved_(Time::timeScale()) {
         Time::setTimeScale(0);
-        sets_ = Engine::instance().timeScaleSets;
+        sets_ = Time::timeScaleSets();
     }
     ~TimeScaleFreeze() {
         Engine* e = Engine::current();

@@ -23,8 +23,8 @@ void FloatingText::Awake() {
 }
 
 void FloatingText::Start() {
-    if (GraphicEffectsContainer::instance())
-        gameObject().SetParent(&GraphicEffectsContainer::instance()->gameObject(), true);
+    if (GraphicEffectsContainer* effects = GraphicEffectsContainer::instance())
+        gameObject().SetParent(&effects->gameObject(), true);
     else
         Log::Warning(type().name + ": no GraphicEffectsContainer in the scene; a game reset will not clear it");
     StartRoutine(MoveUpAnimation());

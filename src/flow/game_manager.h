@@ -1,7 +1,9 @@
 #pragma once
-// Owns the game's phase: starts a game, resets every per-game manager, ends a game.
+// Owns the game's phase: starts a game, resets every per-game manager, ends a game. The board,
+// the launcher and the screens sit above it: it says what happened and they listen.
 #include "flow/game_state.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/signal.h"
 
 namespace bs {
 
@@ -16,6 +18,17 @@ public:
     /// The date (yyyymmdd) of the daily run being played; 0 for a normal game.
     int dailyDate = 0;
 
+    /// A new game is about to be set up (a normal one or a daily run: see dailyDate).
+    Signal<> gameStarting;
+    /// Every per-game manager goes back to the start of a game (the score is reset already).
+    /// Each resets only its own part and reads no other's, so their order does not matter.
+    Signal<> gameReset;
+    /// A new game is set up; play begins right after (the tutorial opens on the very first).
+    Signal<> gameStarted;
+    /// The game just ended: the state is `gameover` and its sound plays. The continue offer or
+    /// the game-over screen follows (oneMoreChanceUsed says which).
+    Signal<> gameOver;
+
     static void Describe(TypeBuilder<GameManager>& t);
 
     /// Resets, opens the tutorial on the very first game, then enters `game`.
@@ -25,15 +38,13 @@ public:
     void StartDailyGame();
     /// Brings every per-game manager back to the start of a game, in a fixed order.
     void ResetGame();
-    /// Enters `gameover`, plays its sound and shows the continue offer or the game-over screen.
+    /// Enters `gameover`, plays its sound and says so (gameOver).
     void GameOver();
 
     void Awake() override;
 
 private:
     void Begin();
-
-public:
 };
 
 }  // namespace bs

@@ -34,7 +34,8 @@ void ScoreHandler::Describe(TypeBuilder<ScoreHandler>& t) {
         .Method("saveHighScoreToPrefs", &ScoreHandler::saveHighScoreToPrefs)
         .Method("saveLifeTimeScoreToPrefs", &ScoreHandler::saveLifeTimeScoreToPrefs)
         .Method("reset", &ScoreHandler::reset)
-        .Order(ExecutionOrder::ScoreHandler);
+        .Order(ExecutionOrder::ScoreHandler)
+        .Requires<GameManager>();
 }
 
 void ScoreHandler::Awake() {
@@ -52,8 +53,7 @@ void ScoreHandler::increaseScore(int valueToAdd) {
     lifetimeScore = SaturatingAdd(lifetimeScore, valueToAdd);
     saveLifeTimeScoreToPrefs();
     // A daily run counts for its day's best, apart from the game's own record.
-    const GameManager* game = GameManager::instance();
-    if (const int day = game ? game->dailyDate : 0; day != 0) {
+    if (const int day = Need<GameManager>().dailyDate; day != 0) {
         if (score > DailyBestOf(day)) {
             dailyBest = score;
             dailyBestDate = day;

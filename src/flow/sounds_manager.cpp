@@ -40,10 +40,9 @@ void SoundsManager::PlayField(const Ref<AudioSource>& source, const char* field)
     }
     // A sped-up volley would restart the bounce sounds every drawn frame, a buzz: while the
     // game runs faster than normal a cue restarts at most every kFastCueFrames drawn frames.
-    const Engine& engine = Engine::instance();
-    unsigned long long now = engine.drawnFrameCount();
+    unsigned long long now = Time::drawnFrameCount();
     unsigned long long& last = lastStart_[source.get()];
-    if (engine.stepsPerFrame > 1 && last != 0 && now < last + kFastCueFrames) return;
+    if (Time::stepsPerFrame() > 1 && last != 0 && now < last + kFastCueFrames) return;
     last = now;
     source->Play();
 }

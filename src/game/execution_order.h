@@ -13,6 +13,7 @@ enum class ExecutionOrder : int {
     ColorsManager,   // brick colours, read by bricks when the first row is made
     SoundsManager,   // the sound sources, played by pickups and screens
     GUIManager,      // the screens, opened by the game manager and by buttons
+    SettingsGUI,     // makes the settings screen's rows in Awake, before its canvas gathers them
     // ---- the playfield ----
     GameBounds,      // the walls' inner edges, measured by the generator below
     RowsGenerator,   // sizes bricks to the play area in Awake, so it follows GameBounds

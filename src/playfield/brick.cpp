@@ -21,12 +21,12 @@ void Brick::Describe(TypeBuilder<Brick>& t) {
         .Field("lifeText", &Brick::lifeText)
         .Shown("life", &Brick::life)
         .Requires<ScoreHandler>()
-        .Requires<SoundsManager>();
+        .Requires<SoundsManager>()
+        .Requires<ColorsManager>();
 }
 
 void Brick::Start() {
     rowObject = GetComponent<RowObject>();
-    if (!ColorsManager::instance()) Log::Warning("Brick: no ColorsManager; the brick keeps its template colour");
     if (lifePreset_) {
         // A rebuilt brick draws nothing from the shared generator: the saved draws stay in order.
         UpdateLifeText();
@@ -36,7 +36,7 @@ void Brick::Start() {
     }
     life = Need<ScoreHandler>().score;
     UpdateLifeText();
-    if (spriteRenderer && ColorsManager::instance()) spriteRenderer->color = ColorsManager::instance()->brickColorOnMaxLife;
+    if (spriteRenderer) spriteRenderer->color = Need<ColorsManager>().brickColorOnMaxLife;
     setHalfBrickRotation();
 }
 
@@ -63,14 +63,13 @@ void Brick::TakeDamage() {
 }
 
 Color Brick::getTargetColorBasedOnLife() const {
-    const ColorsManager* colors = ColorsManager::instance();
-    if (!colors) return spriteRenderer ? spriteRenderer->color : Color{};
+    const ColorsManager& colors = Need<ColorsManager>();
     int score = Need<ScoreHandler>().score;
     // Bricks exist only from score 1 on; a zero score would make the ratio meaningless.
-    if (score <= 0) return colors->brickColorOnMaxLife;
+    if (score <= 0) return colors.brickColorOnMaxLife;
     float s = static_cast<float>(score);
     float t = static_cast<float>(life) / s - 1.0f / s;
-    return Color::Lerp(colors->brickColorOnMinLife, colors->brickColorOnMaxLife, t);
+    return Color::Lerp(colors.brickColorOnMinLife, colors.brickColorOnMaxLife, t);
 }
 
 void Brick::SetColorBasedOnLife() {

@@ -5,7 +5,6 @@
 
 #include "playfield/row_object.h"
 #include "playfield/rows_generator.h"
-#include "playfield/rows_manager.h"
 
 namespace bs {
 
@@ -15,9 +14,13 @@ void Row::Describe(TypeBuilder<Row>& t) { t.Field("moveDownVelocity", &Row::move
 
 void Row::Awake() { StartRoutine(CheckIfEmpty()); }
 
-void Row::OnDestroy() {
-    // A row that goes some other way must not stay in the manager's list.
-    if (RowsManager* m = RowsManager::instance()) m->ForgetRow(*this);
+// A row that goes some other way must not stay in the manager's list either.
+void Row::OnDestroy() { Leave(); }
+
+void Row::Leave() {
+    if (left_) return;
+    left_ = true;
+    leaving.Emit();
 }
 
 Routine Row::MoveDown() {
@@ -25,8 +28,9 @@ Routine Row::MoveDown() {
     Ref<Row> self = this;
     isScrollingDown = true;
     DestroyObjectThatNeedToBeDestroyedAtRowMoveDown();
-    const RowsGenerator* gen = RowsGenerator::instance();
-    if (!gen) Log::Warning("Row: no RowsGenerator; the row cannot know its step and stays");
+    // Rows are dealt under their generator, which knows the grid's step.
+    const RowsGenerator* gen = GetComponentInParent<RowsGenerator>();
+    if (!gen) Log::Warning("Row: not under a RowsGenerator; the row cannot know its step and stays");
     float step = gen ? gen->brickSideSize() + gen->spaceBetweenEachBrick : 0.0f;
     Vector2 target = transform().position().xy() - Vector2{0, step};
     scrollTarget_ = target;
@@ -76,7 +80,7 @@ bool Row::Remove(const RowObject* object) {
 }
 
 void Row::DestroyThisRow() {
-    if (RowsManager* m = RowsManager::instance()) m->ForgetRow(*this);
+    Leave();
     DestroyImmediate(&gameObject());
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/scene/scene.h"
+#include "platform/scene/signal.h"
 
 namespace bs {
 
@@ -16,6 +17,9 @@ public:
     /// Descent speed, world units per second.
     float moveDownVelocity = 1.5f;
     bool isScrollingDown = false;
+    /// The row leaves play, once, just before it is destroyed (by DestroyThisRow or any other
+    /// way): whoever lists it forgets it.
+    Signal<> leaving;
 
     static void Describe(TypeBuilder<Row>& t);
 
@@ -26,7 +30,7 @@ public:
     /// Removes the pickups flagged as used.
     void DestroyObjectThatNeedToBeDestroyedAtRowMoveDown();
     bool ContainsBrick() const;
-    /// Leaves the manager's list and destroys the row and its objects at once.
+    /// Says leaving and destroys the row and its objects at once.
     void DestroyThisRow();
     /// Drops `object` from rowObjects; false when it was not there.
     bool Remove(const RowObject* object);
@@ -37,7 +41,10 @@ public:
     void OnDestroy() override;
 
 private:
+    void Leave();
+
     Vector2 scrollTarget_;
+    bool left_ = false;
 };
 
 }  // namespace bs

@@ -11,6 +11,7 @@
 #include "playfield/row.h"
 #include "playfield/row_object.h"
 #include "playfield/rows_manager.h"
+#include "shooting/stuck_fixer.h"
 
 namespace bs {
 
@@ -48,7 +49,14 @@ void RowsGenerator::Describe(TypeBuilder<RowsGenerator>& t) {
         .Requires<GameBounds>();
 }
 
-void RowsGenerator::Awake() { calculatedBrickScale = CalculateBrickScaleBasedOnNumberOfBricksPerRow(); }
+void RowsGenerator::Awake() {
+    calculatedBrickScale = CalculateBrickScaleBasedOnNumberOfBricksPerRow();
+    // A board without balls (a test of the rows) has no stuck-ball rescue to answer, and one
+    // without the turn cycle (a test of the balls) deals no turns.
+    if (StuckFixer* fixer = StuckFixer::instance()) fixer->ballStuck.Connect(*this, &RowsGenerator::SpawnBounceBonusAtCenterX);
+    rows_ = RowsManager::instance();
+    if (RowsManager* rows = rows_.get()) rows->rowWanted.Connect(*this, [this, rows] { rows->AddRow(*GenerateRow()); });
+}
 
 float RowsGenerator::brickSideSize() const {
     float n = static_cast<float>(numberOfBrickPerRow);
@@ -125,7 +133,7 @@ Row* RowsGenerator::GenerateRow() {
 void RowsGenerator::SpawnBounceBonusAtCenterX(float y) {
     Row& row = InstantiateRowUnder(transform());
     CreateRowObject(RowObject::TemplateFor(RowObject::ObjectType::BOUNCEBONUS), row, {0, y, 0});
-    if (RowsManager::instance()) RowsManager::instance()->AddRow(row);
+    if (RowsManager* rows = rows_.get()) rows->AddRow(row);
     else Log::Warning("RowsGenerator: no RowsManager; the bounce pickup's row will not descend");
 }
 

@@ -2,6 +2,7 @@
 // Creates the rows: one new row at the top per turn, and single bounce pickups on request.
 #include "platform/scene/scene.h"
 #include "playfield/row_object.h"
+#include "playfield/rows_manager.h"
 
 namespace bs {
 
@@ -57,6 +58,10 @@ public:
     GameObject& CreateRowObject(const char* templateName, Row& row, Vector3 worldPosition);
 
     void Awake() override;
+
+private:
+    // The turn cycle the rows are dealt to; none in a scene without one.
+    Ref<RowsManager> rows_;
 };
 
 }  // namespace bs

@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "flow/game_manager.h"
-#include "flow/saved_run.h"
 #include "flow/score_handler.h"
 #include "playfield/brick.h"
 #include "playfield/row.h"
 #include "playfield/row_object.h"
-#include "playfield/rows_generator.h"
 #include "shooting/balls_container.h"
 
 namespace bs {
@@ -27,19 +25,23 @@ bool RowsManager::GameIsOn() const { return Need<GameManager>().gameState == Gam
 
 int RowsManager::BallsInPlay() const { return Need<BallsContainer>().childCount(); }
 
+void RowsManager::Awake() { Need<GameManager>().gameReset.Connect(*this, &RowsManager::Reset); }
+
 void RowsManager::Start() {
     if (turnRoutine_.done()) turnRoutine_ = StartRoutine(CheckIfHaveToSpawnNewRow());
 }
 
 void RowsManager::CreateNewRow() {
-    if (!RowsGenerator::instance()) {
-        Log::Warning("RowsManager: no RowsGenerator; no row created");
-        return;
-    }
-    AddRow(*RowsGenerator::instance()->GenerateRow());
+    if (rowWanted.listenerCount() == 0) Log::Warning("RowsManager: no RowsGenerator; no row created");
+    rowWanted.Emit();
 }
 
-void RowsManager::AddRow(Row& row) { rows_.emplace_back(&row); }
+void RowsManager::AddRow(Row& row) {
+    rows_.emplace_back(&row);
+    row.leaving.Connect(*this, [this, ref = Ref<Row>(&row)] {
+        if (const Row* r = ref.get()) ForgetRow(*r);
+    });
+}
 
 void RowsManager::ForgetRow(const Row& row) {
     rows_.erase(std::remove_if(rows_.begin(), rows_.end(), [&row](const Ref<Row>& r) { return r.get() == &row; }),
@@ -56,7 +58,7 @@ Routine RowsManager::CheckIfHaveToSpawnNewRow() {
             CreateNewRow();
             StartRoutine(TranslateRowsDown());
             Need<ScoreHandler>().increaseScore(1);
-            StartRoutine(KeepTurnOnceDealt());
+            StartRoutine(AnnounceTurnOnceDealt());
         }
         // At least one frame, then until a volley has put balls in play.
         waitingForVolley = true;
@@ -80,12 +82,12 @@ Routine RowsManager::TranslateRowsDown() {
     co_await WaitForNextFrame{};
 }
 
-Routine RowsManager::KeepTurnOnceDealt() {
+Routine RowsManager::AnnounceTurnOnceDealt() {
     // The new bricks take their life and turn when they start, at the next frame's start.
     co_await WaitForEndOfFrame{};
     co_await WaitForNextFrame{};
     // Kept with the rows at their resting places, before the first ball of the turn flies.
-    if (GameIsOn() && BallsInPlay() == 0 && SavedRun::instance()) SavedRun::instance()->Save();
+    if (GameIsOn() && BallsInPlay() == 0) turnDealt.Emit();
 }
 
 void RowsManager::DestroyFirstRow() {

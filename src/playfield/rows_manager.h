@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/scene/scene.h"
+#include "platform/scene/signal.h"
 
 namespace bs {
 
@@ -16,13 +17,18 @@ public:
     /// True once this turn's row is in and until a volley puts balls in play: the board is
     /// ready for an aim when the rows have also stopped scrolling.
     bool waitingForVolley = false;
+    /// A turn's row is dealt and every row rests where it stops, before the first ball of the
+    /// turn flies: the board is at the start of a turn.
+    Signal<> turnDealt;
+    /// A new row is wanted at the top (the generator deals it and hands it to AddRow).
+    Signal<> rowWanted;
 
     static void Describe(TypeBuilder<RowsManager>& t);
 
     /// Rows in creation order; entry 0 is the oldest still present. Changed only through the
     /// operations below.
     const std::vector<Ref<Row>>& rows() const { return rows_; }
-    /// Generates a row and appends it to the rows.
+    /// Asks for a new row (rowWanted); the generator's row comes back through AddRow.
     void CreateNewRow();
     /// Appends a row made elsewhere (the generator's bounce row, a restored run).
     void AddRow(Row& row);
@@ -32,8 +38,8 @@ public:
     Routine CheckIfHaveToSpawnNewRow();
     /// Moves every row down one grid step.
     Routine TranslateRowsDown();
-    /// Keeps the run in the store once the new row is dealt, unless a volley already started.
-    Routine KeepTurnOnceDealt();
+    /// Says turnDealt once the new row is dealt, unless a volley already started.
+    Routine AnnounceTurnOnceDealt();
     /// Removes the oldest row at once; nothing when there are no rows.
     void DestroyFirstRow();
     /// Stops every routine, removes all rows and restarts the turn routine.
@@ -45,6 +51,7 @@ public:
     /// The next turn starts at the aim, without a new row: the rows in play were restored.
     void ResumeAtAim();
 
+    void Awake() override;
     void Start() override;
 
 private:

@@ -23,6 +23,7 @@ void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
     t.Field("scoreText", &GameOverGUI::scoreText)
         .Field("highScoreLabel", &GameOverGUI::highScoreLabel)
         .Field("highScoreText", &GameOverGUI::highScoreText)
+        .Field("rewardAds", &GameOverGUI::rewardAds)
         .Method("Deactivate", &GameOverGUI::Deactivate)
         .Method("OnPlayButtonClick", &GameOverGUI::OnPlayButtonClick)
         .Method("OnBallShopClick", &GameOverGUI::OnBallShopClick)
@@ -33,15 +34,15 @@ void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
         .Method("OnShareButtonClick", &GameOverGUI::OnShareButtonClick)
         .Method("HandleShowResult", &GameOverGUI::HandleShowResult)
         .Requires<GUIManager>()
-        .Requires<ScoreHandler>();
+        .Requires<ScoreHandler>()
+        .Requires<GameManager>();
 }
 
 void GameOverGUI::Update() {
     const ScoreHandler& scores = Need<ScoreHandler>();
     if (scoreText) scoreText->text = std::to_string(scores.score);
     // A daily run is measured against its day's best, not the game's record.
-    const GameManager* game = GameManager::instance();
-    const int day = game ? game->dailyDate : 0;
+    const int day = Need<GameManager>().dailyDate;
     if (highScoreText) highScoreText->text = std::to_string(day ? scores.DailyBestOf(day) : scores.highScore);
     if (highScoreLabel) highScoreLabel->key = day ? kDailyBest : kBest;
 }
@@ -67,7 +68,7 @@ void GameOverGUI::OnLeaderboardButtonClick() {}
 void GameOverGUI::OnShareButtonClick() {}
 
 void GameOverGUI::HandleShowResult() {
-    RewardAds* reward = RewardAds::instance();
+    RewardAds* reward = rewardAds.get();
     if (!reward) {
         Log::Warning("GameOverGUI.HandleShowResult: no RewardAds in the scene, no coins paid");
         return;

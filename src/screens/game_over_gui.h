@@ -4,6 +4,7 @@
 
 namespace bs {
 
+class RewardAds;
 class Text;
 
 class GameOverGUI : public Component {
@@ -13,6 +14,8 @@ public:
     Ref<Text> highScoreText;
     /// The best score's label: the record's name, or the day's best after a daily run.
     Ref<Text> highScoreLabel;
+    /// What a video watched from this screen pays; none in a scene without the host's ads.
+    Ref<RewardAds> rewardAds;
 
     static void Describe(TypeBuilder<GameOverGUI>& t);
 

@@ -16,7 +16,6 @@
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
 #include "shop/shop_gui.h"
-#include "shop/shop_handler.h"
 
 namespace bs {
 
@@ -33,10 +32,20 @@ void SetShown(GUIManager& gui, const Ref<Screen>& screen, const char* field, boo
     if (shown) gui.Reveal(screen->gameObject());
     else gui.Leave(screen->gameObject());
 }
+// Something of the host (an ad) covers the game.
+bool AdInFront() {
+    const HostSdk* host = HostSdk::instance();
+    return host && host->OverlayInFront();
+}
+
+// The root object of a screen, or null.
+template <class T> GameObject* screen(const Ref<T>& ref) { return ref ? &ref->gameObject() : nullptr; }
+
 }  // namespace
 
 void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
-    t.Field("tutorialGUI", &GUIManager::tutorialGUI)
+    t.Field("inGameGUI", &GUIManager::inGameGUI)
+        .Field("tutorialGUI", &GUIManager::tutorialGUI)
         .Field("pauseGUI", &GUIManager::pauseGUI)
         .Field("shopGUI", &GUIManager::shopGUI)
         .Field("gameOverGUI", &GUIManager::gameOverGUI)
@@ -57,6 +66,29 @@ void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
         .Method("ShowShopGUI", &GUIManager::ShowShopGUI)
         .Order(ExecutionOrder::GUIManager)
         .Requires<GameManager>();
+}
+
+void GUIManager::Awake() {
+    GameManager& game = Need<GameManager>();
+    game.gameStarted.Connect(*this, &GUIManager::OnGameStarted);
+    game.gameOver.Connect(*this, &GUIManager::OnGameOver);
+    if (ShopGUI* shop = shopGUI.get()) shop->closed.Connect(*this, &GUIManager::OnShopClosed);
+}
+
+void GUIManager::OnGameStarted() {
+    if (tutorialGUI) tutorialGUI->ShowIfNeverAppeared();
+    else Log::Warning("GUIManager: no tutorial screen to show at the start of a game");
+}
+
+void GUIManager::OnGameOver() {
+    if (Need<GameManager>().oneMoreChanceUsed) ShowGameOverGUI();
+    else ShowOneMoreChanceGUI();
+}
+
+void GUIManager::OnShopClosed() {
+    // Hidden first, so the menu comes in after the shop has left.
+    if (shopGUI) Leave(shopGUI->gameObject());
+    ShowMainMenuGUI();
 }
 
 void GUIManager::ShowMainMenuGUI() {
@@ -94,13 +126,12 @@ void GUIManager::HidePauseGUI() {
 
 void GUIManager::ShowShopGUI() {
     if (!shopAvailable()) {
-        Log::Warning("GUIManager.ShowShopGUI: no ShopHandler in the scene or shopGUI is not set");
+        Log::Warning("GUIManager.ShowShopGUI: shopGUI is not set");
         return;
     }
-    ShopHandler::instance()->Activate();
+    Reveal(shopGUI->gameObject());
+    shopGUI->Open();
 }
-
-bool GUIManager::shopAvailable() const { return ShopHandler::instance() && shopGUI; }
 
 void GUIManager::ForgetGone() {
     // A screen switched off by other means (or destroyed) leaves no exit to wait for.
@@ -125,7 +156,7 @@ void GUIManager::RevealWaiting() {
     ForgetGone();
     if (!leaving_.empty() || waiting_.empty()) return;
     // An ad in front would hide the entrance: the screen comes in when the player is back.
-    if (HostSdk* host = HostSdk::instance(); host && host->OverlayInFront()) return;
+    if (AdInFront()) return;
     std::vector<Ref<GameObject>> due;
     due.swap(waiting_);
     for (const Ref<GameObject>& screen : due)
@@ -169,7 +200,7 @@ void GUIManager::ScreenLeft(const GameObject& screen) {
 }
 
 bool GUIManager::changingScreens() const {
-    const bool adInFront = HostSdk::instance() && HostSdk::instance()->OverlayInFront();
+    const bool adInFront = AdInFront();
     return std::any_of(leaving_.begin(), leaving_.end(), [](const Leaving& l) { return l.screen && l.screen->activeInHierarchy(); }) ||
            (!waiting_.empty() && !adInFront);
 }
@@ -180,9 +211,8 @@ void GUIManager::HideSettingsGUI() { SetShown(*this, settingsGUI, "settingsGUI",
 GameObject* GUIManager::FrontScreen() const {
     // A screen on its way out is no longer in front: keys and the focus go to what follows.
     auto up = [this](GameObject* o) { return o && o->activeInHierarchy() && !leaving(*o) ? o : nullptr; };
-    auto screen = [](const auto& ref) -> GameObject* { return ref ? &ref->gameObject() : nullptr; };
     for (GameObject* o : {screen(settingsGUI), screen(pauseGUI), screen(tutorialGUI), screen(oneMoreChanceGUI),
-                          screen(gameOverGUI), shopGUI.get(), screen(mainMenuGUI)})
+                          screen(gameOverGUI), screen(shopGUI), screen(mainMenuGUI)})
         if (GameObject* shown = up(o)) return shown;
     return nullptr;
 }
@@ -195,11 +225,11 @@ void GUIManager::Update() {
         frontSince_ = Time::frameCount();
     }
     // The shop's left and right move its carousel, so its buttons take up and down only.
-    if (UISystem* ui = UISystem::instance()) ui->focus().SetScope(front, front != shopGUI.get());
+    if (UISystem* ui = UISystem::instance()) ui->focus().SetScope(front, front != screen(shopGUI));
     if (!front) {
         const bool pause = Input::GetKeyDown(Key::Escape) || Input::GetPadButtonDown(PadButton::Start);
-        if (pause && Need<GameManager>().gameState == GameState::game && Time::timeScale() > 0 && InGameGUI::instance())
-            InGameGUI::instance()->OnPauseButtonClick();
+        if (pause && Need<GameManager>().gameState == GameState::game && Time::timeScale() > 0 && inGameGUI)
+            inGameGUI->OnPauseButtonClick();
         return;
     }
     // Not in the frame a screen came up: the key that opened it is not meant for it.
@@ -215,9 +245,7 @@ void GUIManager::Back(GameObject& front) {
     else if (tutorialGUI && &front == &tutorialGUI->gameObject()) tutorialGUI->OnCloseButtonClick();
     else if (oneMoreChanceGUI && &front == &oneMoreChanceGUI->gameObject()) oneMoreChanceGUI->OnGameOverButtonClick();
     else if (gameOverGUI && &front == &gameOverGUI->gameObject()) gameOverGUI->OnPlayButtonClick();
-    else if (shopGUI && &front == shopGUI.get()) {
-        if (ShopGUI* shop = front.GetComponent<ShopGUI>()) shop->OnBackButtonClick();
-    }
+    else if (shopGUI && &front == &shopGUI->gameObject()) shopGUI->OnBackButtonClick();
 }
 
 }  // namespace bs

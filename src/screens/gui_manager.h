@@ -10,19 +10,23 @@
 namespace bs {
 
 class GameOverGUI;
+class InGameGUI;
 class MainMenuGUI;
 class OneMoreChanceGUI;
 class PauseGUI;
 class SettingsGUI;
+class ShopGUI;
 class TutorialGUI;
 
 class GUIManager : public Component, public Singleton<GUIManager> {
     BS_COMPONENT(GUIManager, Component)
 public:
+    /// The bar in play, whose pause button Escape and the pad's Start press; optional.
+    Ref<InGameGUI> inGameGUI;
     Ref<TutorialGUI> tutorialGUI;
     Ref<PauseGUI> pauseGUI;
     /// The shop's overlay; ShowShopGUI does nothing while it is null.
-    Ref<GameObject> shopGUI;
+    Ref<ShopGUI> shopGUI;
     Ref<GameOverGUI> gameOverGUI;
     Ref<MainMenuGUI> mainMenuGUI;
     Ref<OneMoreChanceGUI> oneMoreChanceGUI;
@@ -41,8 +45,8 @@ public:
     void HideTutorialGUI();
     void ShowPauseGUI();
     void HidePauseGUI();
-    /// Opens the shop through ShopHandler.Activate, leaving the game state alone. Does nothing
-    /// while the scene has no shop.
+    /// Shows the shop's overlay and opens the shop (ShopHandler.Activate), leaving the game
+    /// state alone. Does nothing while the scene has no shop.
     void ShowShopGUI();
     /// Shows the settings above whatever screen is up (it hides to reveal it again).
     void ShowSettingsGUI();
@@ -56,7 +60,8 @@ public:
     /// in play, with no screen in front, Escape or Start pauses as the pause button does.
     void Update() override;
     /// Whether ShowShopGUI would show anything; callers keep their screen up when it would not.
-    bool shopAvailable() const;
+    bool shopAvailable() const { return static_cast<bool>(shopGUI); }
+    void Awake() override;
 
     /// Switches `screen` on: at once, or, while another screen leaves or a host ad is in front,
     /// once they are gone (screens waiting come in in the order they were shown).
@@ -75,6 +80,9 @@ private:
         Ref<GameObject> screen;
         std::function<void()> then;
     };
+    void OnGameStarted();
+    void OnGameOver();
+    void OnShopClosed();
     void ScreenLeft(const GameObject& screen);
     void RevealWaiting();
     void ForgetGone();

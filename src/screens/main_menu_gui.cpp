@@ -3,12 +3,12 @@
 #include "ads/advertisement_manager.h"
 #include "feedback/floating_label.h"
 #include "flow/game_manager.h"
-#include "flow/saved_run.h"
 #include "flow/score_handler.h"
 #include "platform/host/host_settings.h"
 #include "platform/i18n/strings.h"
+#include "playfield/saved_run.h"
 #include "screens/gui_manager.h"
-#include "screens/host_toasts.h"
+#include "feedback/host_toasts.h"
 
 namespace bs {
 
@@ -27,6 +27,7 @@ std::string MainMenuGUI::CoinGainText(int coins) {
 void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
     t.Field("continueButton", &MainMenuGUI::continueButton)
         .Field("coinGain", &MainMenuGUI::coinGain)
+        .Field("savedRun", &MainMenuGUI::savedRun)
         .Method("OnPlayButtonClick", &MainMenuGUI::OnPlayButtonClick)
         .Method("OnContinueButtonClick", &MainMenuGUI::OnContinueButtonClick)
         .Method("OnDailyButtonClick", &MainMenuGUI::OnDailyButtonClick)
@@ -67,7 +68,7 @@ void MainMenuGUI::OnDailyButtonClick() {
     // Leaving first, as for Play. Today's daily run goes on where it stood; otherwise today's
     // board starts afresh.
     Leave();
-    SavedRun* saved = SavedRun::instance();
+    SavedRun* saved = savedRun.get();
     if (!saved || !saved->dailyPresent || !saved->ContinueDaily()) Need<GameManager>().StartDailyGame();
 }
 
@@ -75,16 +76,16 @@ void MainMenuGUI::OnEnable() { RefreshContinueButton(); }
 
 void MainMenuGUI::RefreshContinueButton() {
     if (!continueButton) return;
-    continueButton->SetActive(SavedRun::instance() && SavedRun::instance()->present);
+    continueButton->SetActive(savedRun && savedRun->present);
 }
 
 void MainMenuGUI::OnContinueButtonClick() {
-    if (!SavedRun::instance()) {
+    if (!savedRun) {
         Log::Warning("MainMenuGUI.OnContinueButtonClick: no SavedRun in the scene");
         RefreshContinueButton();
         return;
     }
-    if (!SavedRun::instance()->Continue()) {
+    if (!savedRun->Continue()) {
         RefreshContinueButton();
         return;
     }
@@ -99,15 +100,18 @@ void MainMenuGUI::OnShopButtonClick() {
 }
 
 void MainMenuGUI::OnShowRewardClick() {
-    AdvertisementManager::Instance()->ShowVideoAd(
+    // The video closes in the host's step, when this menu (and its scene) may be gone.
+    Ref<MainMenuGUI> self(this);
+    AdvertisementManager& ads = AdvertisementManager::FindOrCreate();
+    ads.ShowVideoAd(
         HostSettings::Current().rewardedVideoAdId,
-        [](bool watchedToEnd, int) {
+        [self, ads = Ref<AdvertisementManager>(&ads)](bool watchedToEnd, int) {
             if (!watchedToEnd) {
                 HostToasts::Show(HostToasts::kNotWatchedToEnd);
                 return;
             }
-            AdvertisementManager::Instance()->ReportRewardWatched();
-            // The video closes in the host's step, when this menu (and its scene) may be gone.
+            if (ads) ads->ReportRewardWatched();
+            // Whatever scene is up by then keeps the records: the coins are paid to it.
             ScoreHandler* scores = ScoreHandler::instance();
             if (!scores) {
                 Log::Warning("MainMenuGUI.OnShowRewardClick: no ScoreHandler in the scene");
@@ -115,7 +119,7 @@ void MainMenuGUI::OnShowRewardClick() {
             }
             // Stored at once: the player watched a video for these coins, quitting must not lose them.
             scores->increaseSpecialPoints(kRewardCoins);
-            if (MainMenuGUI* menu = instance(); menu && menu->coinGain) menu->coinGain->Play(CoinGainText(kRewardCoins));
+            if (self && self->coinGain) self->coinGain->Play(CoinGainText(kRewardCoins));
         },
         [](int, const std::string& message) {
             Log::Error("Error->" + message);

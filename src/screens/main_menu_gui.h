@@ -5,6 +5,7 @@
 namespace bs {
 
 class FloatingLabel;
+class SavedRun;
 
 class MainMenuGUI : public Component, public Singleton<MainMenuGUI> {
     BS_COMPONENT(MainMenuGUI, Component)
@@ -13,6 +14,8 @@ public:
     Ref<GameObject> continueButton;
     /// Rises by the menu's balance with the coins a video paid (optional).
     Ref<FloatingLabel> coinGain;
+    /// The kept run that Continue and the daily run go on with; none in a scene without a board.
+    Ref<SavedRun> savedRun;
 
     static void Describe(TypeBuilder<MainMenuGUI>& t);
 

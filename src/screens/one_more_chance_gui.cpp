@@ -2,18 +2,20 @@
 
 #include "ads/advertisement_manager.h"
 #include "flow/game_manager.h"
-#include "flow/saved_run.h"
+#include "playfield/saved_run.h"
 #include "platform/host/host_settings.h"
 #include "playfield/rows_manager.h"
 #include "screens/gui_manager.h"
-#include "screens/host_toasts.h"
+#include "feedback/host_toasts.h"
 
 namespace bs {
 
 BS_REGISTER_COMPONENT(OneMoreChanceGUI)
 
 void OneMoreChanceGUI::Describe(TypeBuilder<OneMoreChanceGUI>& t) {
-    t.Method("Activate", &OneMoreChanceGUI::Activate)
+    t.Field("rows", &OneMoreChanceGUI::rows)
+        .Field("savedRun", &OneMoreChanceGUI::savedRun)
+        .Method("Activate", &OneMoreChanceGUI::Activate)
         .Method("Deactivate", &OneMoreChanceGUI::Deactivate)
         .Method("OnOneMoreChanceButtonClick", &OneMoreChanceGUI::OnOneMoreChanceButtonClick)
         .Method("OnGameOverButtonClick", &OneMoreChanceGUI::OnGameOverButtonClick)
@@ -28,26 +30,27 @@ void OneMoreChanceGUI::Deactivate() { Need<GUIManager>().Leave(gameObject()); }
 
 void OneMoreChanceGUI::OnOneMoreChanceButtonClick() {
     // The handlers belong to this screen, but their steps still run when it is gone by then.
-    Ref<OneMoreChanceGUI> self(this);
-    AdvertisementManager::Instance()->ShowVideoAd(
+    AdvertisementManager::FindOrCreate().ShowVideoAd(
         HostSettings::Current().rewardedVideoAdId,
-        [self](bool watchedToEnd, int) { OnContinueVideoClosed(self.get(), watchedToEnd); },
+        [targets = Targets()](bool watchedToEnd, int) { OnContinueVideoClosed(targets, watchedToEnd); },
         [](int, const std::string& message) { OnVideoError(message); });
 }
 
-void OneMoreChanceGUI::OnContinueVideoClosed(OneMoreChanceGUI* screen, bool watchedToEnd) {
+ContinueTargets OneMoreChanceGUI::Targets() { return {this, &Need<GameManager>(), rows, savedRun}; }
+
+void OneMoreChanceGUI::OnContinueVideoClosed(const ContinueTargets& targets, bool watchedToEnd) {
     if (!watchedToEnd) {
         HostToasts::Show(HostToasts::kNotWatchedToEnd);
         return;
     }
-    AdvertisementManager::Instance()->ReportRewardWatched();
-    if (screen) screen->Deactivate();
-    if (RowsManager* rows = RowsManager::instance()) rows->DestroyFirstRow();
+    AdvertisementManager::FindOrCreate().ReportRewardWatched();
+    if (OneMoreChanceGUI* screen = targets.screen.get()) screen->Deactivate();
+    if (RowsManager* board = targets.rows.get()) board->DestroyFirstRow();
     else Log::Warning("OneMoreChanceGUI: no RowsManager in the scene");
-    if (GameManager* game = GameManager::instance()) game->gameState = GameState::game;
-    else Log::Warning("OneMoreChanceGUI: no GameManager in the scene");
+    if (GameManager* game = targets.game.get()) game->gameState = GameState::game;
+    else Log::Warning("OneMoreChanceGUI: the continue's game is gone");
     // The game over removed the kept run; the board the continue leaves is the next turn's start.
-    if (SavedRun::instance()) SavedRun::instance()->Save();
+    if (SavedRun* kept = targets.savedRun.get()) kept->Save();
 }
 
 void OneMoreChanceGUI::OnVideoError(const std::string& message) {
@@ -60,25 +63,25 @@ void OneMoreChanceGUI::OnGameOverButtonClick() {
     GameManager& game = Need<GameManager>();
     game.oneMoreChanceUsed = true;
     game.GameOver();
-    AdvertisementManager::Instance()->ShowInterstitialAd(
+    AdvertisementManager::FindOrCreate().ShowInterstitialAd(
         HostSettings::Current().interstitialAdId, [] { Log::Info("--插屏广告完成--"); },
         [](int, const std::string& message) { Log::Error("Error->" + message); });
 }
 
 void OneMoreChanceGUI::HandleShowResult() {
     GameManager& game = Need<GameManager>();
-    RowsManager* rows = RowsManager::instance();
-    if (!rows) {
+    RowsManager* board = rows.get();
+    if (!board) {
         Log::Warning("OneMoreChanceGUI.HandleShowResult: no RowsManager in the scene");
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        rows->DestroyFirstRow();
+        board->DestroyFirstRow();
         game.gameState = GameState::game;
         game.oneMoreChanceUsed = true;
     }
     // The cleared board is the next turn's start.
-    if (SavedRun::instance()) SavedRun::instance()->Save();
+    if (SavedRun* kept = savedRun.get()) kept->Save();
 }
 
 }  // namespace bs

@@ -6,9 +6,28 @@
 
 namespace bs {
 
+class GameManager;
+class OneMoreChanceGUI;
+class RowsManager;
+class SavedRun;
+
+/// What a continue acts on once its video has closed, taken when it was asked for: the screen
+/// may be gone by then while its game goes on, or the game may be gone too.
+struct ContinueTargets {
+    Ref<OneMoreChanceGUI> screen;
+    Ref<GameManager> game;
+    Ref<RowsManager> rows;
+    Ref<SavedRun> savedRun;
+};
+
 class OneMoreChanceGUI : public Component {
     BS_COMPONENT(OneMoreChanceGUI, Component)
 public:
+    /// The board whose lowest row a continue removes; none in a scene without one.
+    Ref<RowsManager> rows;
+    /// Where the board a continue leaves is kept; optional.
+    Ref<SavedRun> savedRun;
+
     static void Describe(TypeBuilder<OneMoreChanceGUI>& t);
 
     void Activate();
@@ -17,9 +36,11 @@ public:
     void OnOneMoreChanceButtonClick();
     /// The player declines: the game ends for good, the game-over screen shows, then an interstitial.
     void OnGameOverButtonClick();
-    /// The continue video closed (`screen` may be gone by then): a toast when not watched to
-    /// its end, else the conversion reports, the offer hidden, the lowest row gone, play on.
-    static void OnContinueVideoClosed(OneMoreChanceGUI* screen, bool watchedToEnd);
+    /// What a continue asked for now acts on.
+    ContinueTargets Targets();
+    /// The continue video closed: a toast when not watched to its end, else the conversion
+    /// reports, the offer hidden, the lowest row gone, play on (as far as `targets` are still there).
+    static void OnContinueVideoClosed(const ContinueTargets& targets, bool watchedToEnd);
     /// The continue video failed: logged, and a toast.
     static void OnVideoError(const std::string& message);
     /// Removes up to three rows and resumes play with the continue used. Bindable: a control of

@@ -14,7 +14,7 @@ void SoundToggle::Toggle(Button* soundButton, const std::string& soundEnabledIma
     if (image) image->sprite = turnOn ? soundEnabledImage : soundDisabledImage;
     else Log::Warning("sound button has no image to show the sound setting on");
     // The settings keep the choice (and the volume it turns back on at) across runs.
-    if (Settings* settings = Settings::instance()) settings->SetSoundOn(turnOn);
+    if (Settings* settings = Settings::instance()) settings->Set(SettingsTable::sound, turnOn ? 1 : 0);
     else AudioListener::setVolume(turnOn ? 1.0f : 0.0f);
 }
 

@@ -26,10 +26,10 @@ void FrameCounter::Awake() {
 void FrameCounter::Update() {
     Text* text = label.get();
     if (!text) return;
-    const bool on = Settings::instance() && Settings::instance()->frameCounter;
+    const bool on = Settings::instance() && Settings::instance()->Number(SettingsTable::frameCounter) != 0;
     if (text->enabled() != on) text->setEnabled(on);
     // Drawn frames, not game steps: a sped-up volley runs several steps per frame.
-    const unsigned long long drawn = Engine::instance().drawnFrameCount();
+    const unsigned long long drawn = Time::drawnFrameCount();
     if (drawn == lastDrawn_) return;
     lastDrawn_ = drawn;
     seconds_ += Time::unscaledDeltaTime();

@@ -1,146 +1,107 @@
 #include "settings/settings.h"
 
 #include <algorithm>
+#include <stdexcept>
 
-#include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/host/host_sdk.h"
 #include "platform/i18n/strings.h"
-#include "shooting/turn_speed.h"
 
 namespace bs {
 
 BS_REGISTER_COMPONENT(Settings)
 
 namespace {
-bool ValidSpeed(int s) { return s == 1 || s == 2 || s == 4 || s == 8; }
-}  // namespace
-
-void Settings::Describe(TypeBuilder<Settings>& t) {
-    t.Field("languageKey", &Settings::languageKey)
-        .Field("soundOnKey", &Settings::soundOnKey)
-        .Field("volumeKey", &Settings::volumeKey)
-        .Field("aimGuideKey", &Settings::aimGuideKey)
-        .Field("startSpeedKey", &Settings::startSpeedKey)
-        .Field("reducedMotionKey", &Settings::reducedMotionKey)
-        .Field("frameCounterKey", &Settings::frameCounterKey)
-        .Shown("language", &Settings::language)
-        .Shown("soundOn", &Settings::soundOn)
-        .Shown("volume", &Settings::volume)
-        .Shown("aimGuide", &Settings::aimGuide)
-        .Shown("startSpeed", &Settings::startSpeed)
-        .Shown("reducedMotion", &Settings::reducedMotion)
-        .Shown("frameCounter", &Settings::frameCounter)
-        .Method("NextLanguage", &Settings::NextLanguage)
-        .Method("ToggleSound", &Settings::ToggleSound)
-        .Method("VolumeUp", &Settings::VolumeUp)
-        .Method("VolumeDown", &Settings::VolumeDown)
-        .Method("NextAimGuide", &Settings::NextAimGuide)
-        .Method("NextStartSpeed", &Settings::NextStartSpeed)
-        .Method("ToggleReducedMotion", &Settings::ToggleReducedMotion)
-        .Method("ToggleFrameCounter", &Settings::ToggleFrameCounter);
+SettingValue DefaultOf(const SettingRow& row) {
+    if (row.kind == SettingKind::language) return std::string();
+    return row.defaultValue;
 }
 
+SettingValue Stored(const SettingRow& row) {
+    if (row.kind == SettingKind::language) return HostStorage::GetString(row.key, "");
+    return row.FromStored(HostStorage::GetInt(row.key, row.defaultValue));
+}
+}  // namespace
+
+Settings::Settings() {
+    for (const SettingRow* row : SettingsTable::rows()) values_.push_back(DefaultOf(*row));
+}
+
+void Settings::Describe(TypeBuilder<Settings>&) {}
+
 void Settings::Awake() {
-    language = HostStorage::GetString(languageKey, "");
-    soundOn = HostStorage::GetInt(soundOnKey, 1) != 0;
-    volume = std::clamp(HostStorage::GetInt(volumeKey, 100), 0, 100);
-    int guide = HostStorage::GetInt(aimGuideKey, 0);
-    aimGuide = guide >= 0 && guide <= static_cast<int>(AimGuide::bounce) ? static_cast<AimGuide>(guide) : AimGuide::fading;
-    int speed = HostStorage::GetInt(startSpeedKey, 1);
-    startSpeed = ValidSpeed(speed) ? speed : 1;
-    reducedMotion = HostStorage::GetInt(reducedMotionKey, 0) != 0;
-    frameCounter = HostStorage::GetInt(frameCounterKey, 0) != 0;
+    const RunValues& run = Engine::instance().run();
+    const auto& rows = SettingsTable::rows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const SettingRow& row = *rows[i];
+        const std::string* given = run.Setting(row.key);
+        if (!given) {
+            values_[i] = Stored(row);
+            continue;
+        }
+        // The start-up checked it against the row when it read the command line.
+        std::optional<SettingValue> value = row.Parse(*given);
+        if (!value) throw DataError("the run sets " + std::string(row.key) + " to \"" + *given + "\"; it must be " + row.Allowed());
+        values_[i] = std::move(*value);
+    }
 }
 
 void Settings::Start() {
-    // --lang holds for the run it starts; a choice made in the settings afterwards still applies.
-    if (Strings* strings = Strings::instance(); strings && !strings->languageForced) ApplyLanguage();
-    AudioListener::setVolume(listenerVolume());
-    ApplySpeed();
+    for (const SettingRow* row : SettingsTable::rows()) Apply(*row);
 }
 
-void Settings::ApplyLanguage() const {
-    Strings* strings = Strings::instance();
-    if (!strings || language.empty()) return;
-    if (strings->Has(language)) strings->SetLanguage(language);
-    else Log::Warning("Settings: the stored language \"" + language + "\" has no string table; keeping " + strings->language());
+size_t Settings::IndexOf(const SettingRow& row) const {
+    const auto& rows = SettingsTable::rows();
+    auto it = std::find(rows.begin(), rows.end(), &row);
+    if (it == rows.end()) throw std::logic_error("Settings: " + std::string(row.key) + " is no row of the settings table");
+    return static_cast<size_t>(it - rows.begin());
 }
 
-void Settings::ApplySpeed() const {
-    TurnSpeed* turns = TurnSpeed::instance();
-    // The command line's --speed (the build setting it writes) wins for its run.
-    if (!turns || turns->startSpeedForced) return;
-    turns->startSpeed = startSpeed;
+const SettingValue& Settings::Get(const SettingRow& row) const { return values_[IndexOf(row)]; }
+
+void Settings::Apply(const SettingRow& row) {
+    if (row.apply) row.apply(*this);
+    changed.Emit(row, Get(row));
 }
 
-void Settings::SetLanguage(const std::string& code) {
-    Strings* strings = Strings::instance();
-    if (strings && !strings->Has(code)) {
-        Log::Warning("Settings: no string table for the language \"" + code + "\"");
+void Settings::Set(const SettingRow& row, SettingValue value) {
+    const size_t index = IndexOf(row);
+    if (row.kind == SettingKind::language) {
+        const std::string& code = std::get<std::string>(value);
+        if (Strings* strings = Strings::instance(); strings && !strings->Has(code)) {
+            Log::Warning("Settings: no string table for the language \"" + code + "\"");
+            return;
+        }
+        HostStorage::SetString(row.key, code);
+    } else {
+        int number = std::get<int>(value);
+        if (row.kind == SettingKind::range) number = std::clamp(number, row.min, row.max);
+        if (!row.Allows(number)) {
+            Log::Warning("Settings: " + std::string(row.key) + " must be " + row.Allowed() + ", not " + std::to_string(number));
+            return;
+        }
+        value = number;
+        HostStorage::SetInt(row.key, number);
+    }
+    values_[index] = std::move(value);
+    Apply(row);
+}
+
+void Settings::Next(const SettingRow& row) {
+    if (row.kind != SettingKind::language) {
+        Set(row, row.Next(Number(row)));
         return;
     }
-    language = code;
-    HostStorage::SetString(languageKey, code);
-    ApplyLanguage();
-}
-
-void Settings::SetSoundOn(bool on) {
-    soundOn = on;
-    HostStorage::SetInt(soundOnKey, on ? 1 : 0);
-    AudioListener::setVolume(listenerVolume());
-}
-
-void Settings::SetVolume(int value) {
-    volume = std::clamp(value, 0, 100);
-    HostStorage::SetInt(volumeKey, volume);
-    AudioListener::setVolume(listenerVolume());
-}
-
-void Settings::SetAimGuide(AimGuide guide) {
-    aimGuide = guide;
-    HostStorage::SetInt(aimGuideKey, static_cast<int>(guide));
-}
-
-void Settings::SetStartSpeed(int speed) {
-    if (!ValidSpeed(speed)) {
-        Log::Warning("Settings: a start speed must be 1, 2, 4 or 8, not " + std::to_string(speed));
-        return;
-    }
-    startSpeed = speed;
-    HostStorage::SetInt(startSpeedKey, speed);
-    if (TurnSpeed* turns = TurnSpeed::instance()) turns->startSpeed = speed;
-}
-
-void Settings::SetReducedMotion(bool on) {
-    reducedMotion = on;
-    HostStorage::SetInt(reducedMotionKey, on ? 1 : 0);
-}
-
-void Settings::SetFrameCounter(bool on) {
-    frameCounter = on;
-    HostStorage::SetInt(frameCounterKey, on ? 1 : 0);
-}
-
-void Settings::NextLanguage() {
     Strings* strings = Strings::instance();
     if (!strings) return;
-    std::vector<std::string> codes = strings->languages();
+    // From the language in use, which is the system's while none is chosen.
+    const std::vector<std::string> codes = strings->languages();
     auto it = std::find(codes.begin(), codes.end(), strings->language());
-    size_t next = it == codes.end() ? 0 : static_cast<size_t>(it - codes.begin() + 1) % codes.size();
-    SetLanguage(codes[next]);
+    const size_t next = it == codes.end() ? 0 : static_cast<size_t>(it - codes.begin() + 1) % codes.size();
+    Set(row, codes[next]);
 }
 
-void Settings::ToggleSound() { SetSoundOn(!soundOn); }
-void Settings::VolumeUp() { SetVolume(volume + 10); }
-void Settings::VolumeDown() { SetVolume(volume - 10); }
-
-void Settings::NextAimGuide() {
-    SetAimGuide(static_cast<AimGuide>((static_cast<int>(aimGuide) + 1) % (static_cast<int>(AimGuide::bounce) + 1)));
-}
-
-void Settings::NextStartSpeed() { SetStartSpeed(startSpeed >= 8 ? 1 : startSpeed * 2); }
-void Settings::ToggleReducedMotion() { SetReducedMotion(!reducedMotion); }
-void Settings::ToggleFrameCounter() { SetFrameCounter(!frameCounter); }
+void Settings::Up(const SettingRow& row) { Set(row, Number(row) + row.step); }
+void Settings::Down(const SettingRow& row) { Set(row, Number(row) - row.step); }
 
 }  // namespace bs

@@ -1,77 +1,53 @@
 #pragma once
-// The player's choices: sound, language, aim guide, start speed, reduced motion, frame
-// counter. Each is stored the moment it changes and applied at once; all are read at start.
-#include <string>
+// The player's choices, one per row of the settings table: read at Awake (with the run's own
+// overrides on top), applied at Start, stored and applied the moment one changes.
+#include <vector>
 
-#include "platform/data/enum_names.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/signal.h"
+#include "settings/settings_table.h"
 
 namespace bs {
-
-/// The aim guide: fading out as the score grows (hideHelpLineAfterXScore), always shown, or
-/// always shown with the first bounce.
-BS_ENUM(AimGuide, fading, always, bounce)
 
 class Settings : public Component, public Singleton<Settings> {
     BS_COMPONENT(Settings, Component)
 public:
-    /// Store keys (integers, the language a string; a key not stored reads as the default).
-    std::string languageKey = "LANGUAGE";
-    std::string soundOnKey = "SOUNDON";
-    std::string volumeKey = "SOUNDVOLUME";
-    std::string aimGuideKey = "AIMGUIDE";
-    std::string startSpeedKey = "STARTSPEED";
-    std::string reducedMotionKey = "REDUCEDMOTION";
-    std::string frameCounterKey = "FRAMECOUNTER";
+    /// A row's value now in force: for every row at Start, then for a row each time it changes.
+    /// The game above the settings listens here (TurnSpeed for the start speed, the settings
+    /// screen's rows for what they show); the settings know none of them.
+    Signal<const SettingRow&, const SettingValue&> changed;
 
-    /// The language chosen in the settings; empty: the system's (or --lang's).
-    std::string language;
-    bool soundOn = true;
-    /// Sound volume while on, 0 .. 100.
-    int volume = 100;
-    AimGuide aimGuide = AimGuide::fading;
-    /// Speed a volley starts at: 1, 2, 4 or 8 (--speed overrides it for one run).
-    int startSpeed = 1;
-    /// Screens appear at rest and the ambient effects stand still.
-    bool reducedMotion = false;
-    /// Frames per second shown in a corner.
-    bool frameCounter = false;
-
+    Settings();
     static void Describe(TypeBuilder<Settings>& t);
-    /// Reads every choice from the store.
+    /// Reads every row: the value this run sets for it (--lang, --speed), else the stored one.
     void Awake() override;
-    /// Applies them all, once every manager is there.
+    /// Applies every row, once every manager is there.
     void Start() override;
 
-    /// Each stores the choice at once and applies it.
-    void SetLanguage(const std::string& code);
-    void SetSoundOn(bool on);
-    /// `value` is clamped to 0 .. 100.
-    void SetVolume(int value);
-    void SetAimGuide(AimGuide guide);
-    /// 1, 2, 4 or 8; other values are refused with a warning.
-    void SetStartSpeed(int speed);
-    void SetReducedMotion(bool on);
-    void SetFrameCounter(bool on);
+    /// The value in force: this run's override until a choice replaces it, else the stored
+    /// choice, else the row's default.
+    const SettingValue& Get(const SettingRow& row) const;
+    /// The value of a row that holds numbers (every row but the language).
+    int Number(const SettingRow& row) const { return std::get<int>(Get(row)); }
+    /// Stores the choice and applies it. A number outside a range is clamped into it; one a
+    /// toggle or list does not hold, and a language without a string table, are refused with a
+    /// warning.
+    void Set(const SettingRow& row, SettingValue value);
+    /// The step of a row's one button: a toggle flips, a list takes its next value, the language
+    /// the next string table after the one in use.
+    void Next(const SettingRow& row);
+    /// A range's buttons: one step up or down, within its bounds.
+    void Up(const SettingRow& row);
+    void Down(const SettingRow& row);
 
-    /// Bindable steps for the settings screen's buttons.
-    void NextLanguage();
-    void ToggleSound();
-    void VolumeUp();
-    void VolumeDown();
-    void NextAimGuide();
-    void NextStartSpeed();
-    void ToggleReducedMotion();
-    void ToggleFrameCounter();
-
-    /// The listener's volume the choices ask for: 0 when off, else volume / 100.
-    float listenerVolume() const { return soundOn ? static_cast<float>(volume) / 100.0f : 0.0f; }
     /// Whether motion should be left out (false without a Settings in the scene).
-    static bool ReduceMotion() { return instance() && instance()->reducedMotion; }
+    static bool ReduceMotion() { return instance() && instance()->Number(SettingsTable::reducedMotion) != 0; }
 
 private:
-    void ApplyLanguage() const;
-    void ApplySpeed() const;
+    size_t IndexOf(const SettingRow& row) const;
+    void Apply(const SettingRow& row);
+    // By the table's order; the defaults until Awake reads them.
+    std::vector<SettingValue> values_;
 };
 
 }  // namespace bs

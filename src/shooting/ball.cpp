@@ -1,7 +1,7 @@
 #include "shooting/ball.h"
 #include "platform/scene/field_checks.h"
 
-#include "playfield/bottom_bound.h"
+#include "shooting/bottom_bound.h"
 #include "shooting/ball_sprite.h"
 #include "shooting/pointer.h"
 #include "shooting/shoot_handler.h"
@@ -15,6 +15,11 @@ BS_REGISTER_COMPONENT(Ball)
 void Ball::Describe(TypeBuilder<Ball>& t) {
     t.Field("velocity", &Ball::velocity, AboveZero{100000})
         .Field("pointerReturnVelocity", &Ball::pointerReturnVelocity, AboveZero{1000})
+        .Field("launcher", &Ball::launcher)
+        .Field("shooter", &Ball::shooter)
+        .Field("bottomBound", &Ball::bottomBound)
+        .Field("stuckFixer", &Ball::stuckFixer)
+        .Field("shop", &Ball::shop)
         .Shown("boundOnlyHits", &Ball::boundOnlyHits)
         .Shown("collidedWithSomething", &Ball::collidedWithSomething)
         .Shown("currentBallSpriteName", &Ball::currentBallSpriteName)
@@ -33,13 +38,11 @@ void Ball::Start() {
 }
 
 void Ball::Update() {
-    ShopHandler* shop = ShopHandler::instance();
     ShopItem* skin = shop ? shop->shopItemToUse.get() : nullptr;
     if (skin && skin->gameObject().name != currentBallSpriteName) SetBallSpriteFromShop();
 }
 
 void Ball::SetBallSpriteFromShop() {
-    ShopHandler* shop = ShopHandler::instance();
     ShopItem* skin = shop ? shop->shopItemToUse.get() : nullptr;
     if (!skin) return;
     Vector3 at = transform().position();
@@ -80,8 +83,7 @@ void Ball::OnChildCollisionEnter2D(const Collision2D& coll) {
     GameObject* parent = coll.gameObject ? coll.gameObject->parent() : nullptr;
     if (parent && parent->CompareTag("GameBounds")) {
         boundOnlyHits += 1;
-        if (StuckFixer::instance() && boundOnlyHits >= StuckFixer::instance()->maxOnlyBoundHits)
-            StuckFixer::instance()->CreateBouncerAtCenterScreen(position().y);
+        if (stuckFixer && boundOnlyHits >= stuckFixer->maxOnlyBoundHits) stuckFixer->CreateBouncerAtCenterScreen(position().y);
     } else {
         boundOnlyHits = 0;
     }
@@ -91,10 +93,10 @@ Routine Ball::HandleReturnToPointer() {
     while (true) {
         co_await WaitForEndOfFrame{};
         if (returningToPointer) continue;
-        if (!Pointer::instance() || !ShootHandler::instance() || !BottomBound::instance()) continue;
-        if (!(position().y < Pointer::instance()->transform().position().y)) continue;
-        bool shooting = ShootHandler::instance()->isShooting;
-        bool& firstReturned = BottomBound::instance()->firstBallReturnedToPointer;
+        if (!launcher || !shooter || !bottomBound) continue;
+        if (!(position().y < launcher->transform().position().y)) continue;
+        bool shooting = shooter->isShooting;
+        bool& firstReturned = bottomBound->firstBallReturnedToPointer;
         // Once the volley is over an untouched ball comes back like any other, or the turn
         // could never end.
         bool mayReturn = collidedWithSomething || !shooting;
@@ -107,7 +109,7 @@ Routine Ball::HandleReturnToPointer() {
             Stop();
             if (mayReturn) {
                 returningToPointer = true;
-                Pointer::instance()->StartRoutine(Pointer::instance()->MoveToBall(this));
+                launcher->StartRoutine(launcher->MoveToBall(this));
                 firstReturned = true;
             }
         }
@@ -115,11 +117,11 @@ Routine Ball::HandleReturnToPointer() {
 }
 
 Routine Ball::moveToPointer() {
-    while (Pointer::instance()) {
+    while (launcher) {
         // Held still every frame, not only at the start: a pickup crossed on the way home would
         // otherwise give it a speed that outruns the flight and the turn would never end.
         Stop();
-        Vector3 target = Pointer::instance()->transform().position();
+        Vector3 target = launcher->transform().position();
         Vector3 here = position();
         if (Vector2{here.x, here.y} == Vector2{target.x, target.y}) {
             DestroyBall();

@@ -7,6 +7,12 @@
 
 namespace bs {
 
+class BottomBound;
+class Pointer;
+class ShootHandler;
+class ShopHandler;
+class StuckFixer;
+
 class Ball : public Component {
     BS_COMPONENT(Ball, Component)
 public:
@@ -24,6 +30,14 @@ public:
     std::string currentBallSpriteName;
     /// Handed over to a return routine.
     bool returningToPointer = false;
+    /// The launcher it returns to, the volley it belongs to, the bottom wall holding the
+    /// volley's first-ball flag, the rescue it calls when stuck between the walls, and the shop
+    /// whose skin it wears. Copies of a ball share them; a ball without one skips what needs it.
+    Ref<Pointer> launcher;
+    Ref<ShootHandler> shooter;
+    Ref<BottomBound> bottomBound;
+    Ref<StuckFixer> stuckFixer;
+    Ref<ShopHandler> shop;
 
     /// Pushes the ball once along `shootDirection` applied to up (0, 1).
     void Shoot(Quaternion shootDirection);

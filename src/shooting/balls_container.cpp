@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "playfield/bottom_bound.h"
+#include "flow/game_manager.h"
+#include "shooting/bottom_bound.h"
 #include "shooting/character.h"
 #include "shooting/main_ball.h"
 #include "shooting/shoot_handler.h"
@@ -11,7 +12,15 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(BallsContainer)
 
-void BallsContainer::Describe(TypeBuilder<BallsContainer>& t) { t.Requires<ShootHandler>(); }
+void BallsContainer::Describe(TypeBuilder<BallsContainer>& t) {
+    t.Field("bottomBound", &BallsContainer::bottomBound)
+        .Field("mainBall", &BallsContainer::mainBall)
+        .Field("character", &BallsContainer::character)
+        .Requires<ShootHandler>()
+        .Requires<GameManager>();
+}
+
+void BallsContainer::Awake() { Need<GameManager>().gameReset.Connect(*this, &BallsContainer::Reset); }
 
 int BallsContainer::childCount() const { return transform().childCount(); }
 
@@ -23,12 +32,11 @@ void BallsContainer::Reset() {
 
 void BallsContainer::Update() {
     if (childCount() > 0) return;
-    if (BottomBound::instance()) BottomBound::instance()->firstBallReturnedToPointer = false;
+    if (bottomBound) bottomBound->firstBallReturnedToPointer = false;
     // When every ball came home without a first ball (all flew back during the volley), no
     // slide shows the launcher ball again: an empty turn shows it here.
     bool shooting = Need<ShootHandler>().isShooting;
-    if (!shooting && MainBall::instance() && !MainBall::instance()->gameObject().activeSelf() && Character::instance())
-        Character::instance()->ShowBallSprite();
+    if (!shooting && mainBall && !mainBall->gameObject().activeSelf() && character) character->ShowBallSprite();
 }
 
 }  // namespace bs

@@ -26,7 +26,8 @@ void HelpLine::Describe(TypeBuilder<HelpLine>& t) {
         .Order(ExecutionOrder::HelpLine)
         .Requires<GameManager>()
         .Requires<ScoreHandler>()
-        .Requires<DragHandler>();
+        .Requires<DragHandler>()
+        .Requires<MainBall>();
 }
 
 void HelpLine::Awake() {
@@ -59,8 +60,7 @@ void HelpLine::OnDestroy() {
 
 bool HelpLine::LayBounceGuide(float width) {
     const Physics2D* physics = Physics2D::instance();
-    const MainBall* main = MainBall::instance();
-    GameObject* ball = main ? main->launcherBall() : nullptr;
+    GameObject* ball = Need<MainBall>().launcherBall();
     const CircleCollider2D* circle = ball ? ball->GetComponentInChildren<CircleCollider2D>() : nullptr;
     if (!physics || !circle || unitLength_ <= 0) return false;
     const float a = transform().rotation() * kDegToRad;
@@ -90,7 +90,8 @@ Color HelpLine::helpLineColor() {
 }
 
 void HelpLine::Update() {
-    const AimGuide guide = Settings::instance() ? Settings::instance()->aimGuide : AimGuide::fading;
+    const AimGuide guide =
+        Settings::instance() ? static_cast<AimGuide>(Settings::instance()->Number(SettingsTable::aimGuide)) : AimGuide::fading;
     const Color color = guide == AimGuide::fading ? helpLineColor() : helpLineBaseColor;
     if (spriteRenderer) spriteRenderer->color = color;
     const DragHandler& drag = Need<DragHandler>();

@@ -1,10 +1,14 @@
 #include "shooting/main_ball.h"
 
+#include "flow/game_manager.h"
+
 namespace bs {
 
 BS_REGISTER_COMPONENT(MainBall)
 
-void MainBall::Describe(TypeBuilder<MainBall>&) {}
+void MainBall::Describe(TypeBuilder<MainBall>& t) { t.Requires<GameManager>(); }
+
+void MainBall::Awake() { Need<GameManager>().gameReset.Connect(*this, &MainBall::Reset); }
 
 void MainBall::Reset() { gameObject().SetActive(true); }
 

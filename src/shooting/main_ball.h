@@ -15,6 +15,7 @@ public:
     GameObject* launcherBall() const;
 
     static void Describe(TypeBuilder<MainBall>& t);
+    void Awake() override;
 };
 
 }  // namespace bs

@@ -5,7 +5,7 @@
 
 #include "flow/game_manager.h"
 #include "game/execution_order.h"
-#include "playfield/bottom_bound.h"
+#include "shooting/bottom_bound.h"
 #include "shooting/ball.h"
 #include "shooting/character.h"
 #include "shooting/drag_handler.h"

@@ -22,42 +22,48 @@ void ShootHandler::Describe(TypeBuilder<ShootHandler>& t) {
         .Shown("ammos", &ShootHandler::ammos)
         .Field("shootRatio", &ShootHandler::shootRatio, InRange{0, 10})
         .Shown("isShooting", &ShootHandler::isShooting)
+        .Field("drag", &ShootHandler::drag)
+        .Field("arrow", &ShootHandler::arrow)
+        .Field("launcher", &ShootHandler::launcher)
+        .Field("mainBall", &ShootHandler::mainBall)
+        .Field("character", &ShootHandler::character)
         .Order(ExecutionOrder::ShootHandler)
         .Requires<BallsContainer>()
         .Requires<GameManager>();
 }
 
+void ShootHandler::Awake() { Need<GameManager>().gameReset.Connect(*this, &ShootHandler::Reset); }
+
 void ShootHandler::Start() { ballsToShoot = ammos; }
 
 void ShootHandler::Update() {
     // Runs before Arrow's step, so on the release frame isShowing still holds the aim.
-    const DragHandler* drag = DragHandler::instance();
     if (!Input::GetMouseButtonUp(0) && !(drag && drag->keyAimReleased)) return;
-    if (!Arrow::instance()) {
-        if (!warnedMissing_) Log::Warning("ShootHandler: no Arrow in the scene, nothing fires");
+    if (!arrow) {
+        if (!warnedMissing_) Log::Warning("ShootHandler: no arrow set, nothing fires");
         warnedMissing_ = true;
         return;
     }
-    if (Need<GameManager>().gameState == GameState::game && Arrow::instance()->isShowing &&
+    if (Need<GameManager>().gameState == GameState::game && arrow->isShowing &&
         Need<BallsContainer>().childCount() == 0)
         StartRoutine(ShootBalls());
 }
 
 Routine ShootHandler::ShootBalls() {
     if (isShooting) co_return;
-    GameObject* source = MainBall::instance() ? MainBall::instance()->launcherBall() : nullptr;
-    if (!source || !source->GetComponent<Ball>() || !Pointer::instance()) {
-        Log::Warning("ShootHandler: no launcher ball \"MainBall/Ball\" with a Ball, or no Pointer");
+    GameObject* source = mainBall ? mainBall->launcherBall() : nullptr;
+    if (!source || !source->GetComponent<Ball>() || !launcher) {
+        Log::Warning("ShootHandler: no launcher ball \"MainBall/Ball\" with a Ball, or no launcher");
         co_return;
     }
     isShooting = true;
     ballsToShoot = ammos;
-    Quaternion direction = Pointer::instance()->lastRotation;
+    Quaternion direction = launcher->lastRotation;
     for (int i = 0; i < ammos;) {
         // Re-read each ball: a reset or scene change may have removed them meanwhile.
-        source = MainBall::instance() ? MainBall::instance()->launcherBall() : nullptr;
-        if (!source || !Pointer::instance()) break;
-        Vector3 at = Pointer::instance()->transform().position();
+        source = mainBall ? mainBall->launcherBall() : nullptr;
+        if (!source || !launcher) break;
+        Vector3 at = launcher->transform().position();
         GameObject& copy = Instantiate(*source, {at.x, at.y, 0}, 0, &Need<BallsContainer>().transform());
         copy.GetComponent<Ball>()->Shoot(direction);
         ballsToShoot -= 1;
@@ -65,10 +71,10 @@ Routine ShootHandler::ShootBalls() {
         i += 1;
     }
     // Every ball may already be home; then no first ball will show the launcher ball again.
-    if (Character::instance()) {
-        if (Need<BallsContainer>().childCount() > 0) Character::instance()->HideBallSprite();
+    if (character) {
+        if (Need<BallsContainer>().childCount() > 0) character->HideBallSprite();
     } else {
-        Log::Warning("ShootHandler: no Character in the scene to hide the launcher ball");
+        Log::Warning("ShootHandler: no character set to hide the launcher ball");
     }
     isShooting = false;
 }

@@ -4,6 +4,12 @@
 
 namespace bs {
 
+class Arrow;
+class Character;
+class DragHandler;
+class MainBall;
+class Pointer;
+
 class ShootHandler : public Component, public Singleton<ShootHandler> {
     BS_COMPONENT(ShootHandler, Component)
 public:
@@ -14,6 +20,15 @@ public:
     /// Seconds of scaled time between two balls of a volley.
     float shootRatio = 0.1f;
     bool isShooting = false;
+    /// The aim it fires on (a finger lifting or the fire key), the arrow that says the aim is
+    /// valid, the launcher it fires from and along, the holder of the ball it copies, and the
+    /// launcher's body that hides that ball while the volley flies. Without them it fires
+    /// nothing.
+    Ref<DragHandler> drag;
+    Ref<Arrow> arrow;
+    Ref<Pointer> launcher;
+    Ref<MainBall> mainBall;
+    Ref<Character> character;
 
     /// The volley routine; ends at once when a volley is already running.
     Routine ShootBalls();
@@ -21,6 +36,7 @@ public:
     void Reset();
 
     static void Describe(TypeBuilder<ShootHandler>& t);
+    void Awake() override;
     void Start() override;
     void Update() override;
 

@@ -1,6 +1,5 @@
 #include "shooting/stuck_fixer.h"
 
-#include "playfield/rows_generator.h"
 #include "shooting/ball.h"
 #include "shooting/balls_container.h"
 
@@ -12,12 +11,11 @@ void StuckFixer::Describe(TypeBuilder<StuckFixer>& t) {
     t.Field("maxOnlyBoundHits", &StuckFixer::maxOnlyBoundHits, [](int n) {
         return n > 0 ? std::string() : std::string("must be at least 1");
     })
-        .Requires<RowsGenerator>()
         .Requires<BallsContainer>();
 }
 
 void StuckFixer::CreateBouncerAtCenterScreen(float y) {
-    Need<RowsGenerator>().SpawnBounceBonusAtCenterX(y);
+    ballStuck.Emit(y);
     for (const auto& child : Need<BallsContainer>().gameObject().children())
         if (Ball* ball = child->GetComponent<Ball>()) ball->boundOnlyHits = 0;
 }

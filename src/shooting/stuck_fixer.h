@@ -1,6 +1,8 @@
 #pragma once
-// Rescues a ball caught bouncing between the walls with a bounce pickup at its height.
+// Notices a ball caught bouncing between the walls and calls for a rescue at its height (the
+// board places a bounce pickup there).
 #include "platform/scene/scene.h"
+#include "platform/scene/signal.h"
 
 namespace bs {
 
@@ -9,8 +11,10 @@ class StuckFixer : public Component, public Singleton<StuckFixer> {
 public:
     /// Wall-only contacts in a row that call for a rescue.
     int maxOnlyBoundHits = 15;
+    /// A ball is stuck at world height `y`: a bounce pickup is wanted at x 0 there.
+    Signal<float> ballStuck;
 
-    /// A bounce pickup at world x 0 and height `y`; every ball's wall count starts again.
+    /// Says ballStuck at `y`; every ball's wall count starts again.
     void CreateBouncerAtCenterScreen(float y);
 
     static void Describe(TypeBuilder<StuckFixer>& t);

@@ -4,9 +4,8 @@
 
 #include "flow/game_manager.h"
 #include "game/execution_order.h"
-#include "platform/data/json.h"
-#include "platform/scene/build_settings.h"
 #include "platform/ui/ui.h"
+#include "settings/settings.h"
 #include "shooting/balls_container.h"
 #include "shooting/shoot_handler.h"
 
@@ -14,15 +13,14 @@ namespace bs {
 
 BS_REGISTER_COMPONENT(TurnSpeed)
 
-namespace {
-bool ValidSpeed(int s) { return s == 1 || s == 2 || s == 4 || s == 8; }
-}  // namespace
-
 void TurnSpeed::Describe(TypeBuilder<TurnSpeed>& t) {
     t.Field("speedButtonDelay", &TurnSpeed::speedButtonDelay,
             [](float s) { return s >= 0 ? std::string() : std::string("must be 0 or more seconds"); })
         .Field("startSpeed", &TurnSpeed::startSpeed,
-               [](int s) { return ValidSpeed(s) ? std::string() : std::string("must be 1, 2, 4 or 8"); })
+               [](int s) {
+                   const SettingRow& speeds = SettingsTable::startSpeed;
+                   return speeds.Allows(s) ? std::string() : "must be " + speeds.Allowed();
+               })
         .Field("finishStepsPerFrame", &TurnSpeed::finishStepsPerFrame,
                [](int s) { return s >= 1 && s <= 100000 ? std::string() : std::string("must be 1 to 100000"); })
         .Field("cueAfterFrames", &TurnSpeed::cueAfterFrames)
@@ -42,15 +40,13 @@ void TurnSpeed::Describe(TypeBuilder<TurnSpeed>& t) {
 }
 
 void TurnSpeed::Awake() {
-    const Json& extra = Engine::instance().build().extra;
-    if (auto it = extra.find("volleySpeed"); it != extra.end()) {
-        if (!it->is_number_integer() || !ValidSpeed(it->get<int>()))
-            throw DataError::At("build.json", "", "volleySpeed", "must be 1, 2, 4 or 8");
-        startSpeed = it->get<int>();
-        startSpeedForced = true;
-    }
+    if (Settings* settings = Settings::instance()) settings->changed.Connect(*this, &TurnSpeed::OnSettingChanged);
     speed = 1;
     Apply();
+}
+
+void TurnSpeed::OnSettingChanged(const SettingRow& row, const SettingValue& value) {
+    if (&row == &SettingsTable::startSpeed) startSpeed = std::get<int>(value);
 }
 
 void TurnSpeed::Update() {
@@ -74,14 +70,13 @@ void TurnSpeed::Update() {
 bool TurnSpeed::buttonsShown() const { return inVolley_ && !finishing && volleySeconds >= speedButtonDelay; }
 
 void TurnSpeed::Apply() {
-    Engine& engine = Engine::instance();
-    engine.stepsPerFrame = finishing ? finishStepsPerFrame : speed;
+    Time::setStepsPerFrame(finishing ? finishStepsPerFrame : speed);
     bool shown = buttonsShown();
     if (speedButton) speedButton->SetActive(shown);
     if (finishButton) finishButton->SetActive(shown);
     if (speedLabel) speedLabel->text = "\xC3\x97" + std::to_string(speed);  // ×N
     if (finishCue)
-        finishCue->SetActive(finishing && engine.drawnFrameCount() >= finishStartFrame_ + static_cast<unsigned>(cueAfterFrames));
+        finishCue->SetActive(finishing && Time::drawnFrameCount() >= finishStartFrame_ + static_cast<unsigned>(cueAfterFrames));
 }
 
 void TurnSpeed::OnSpeedButtonClick() {
@@ -93,7 +88,7 @@ void TurnSpeed::OnSpeedButtonClick() {
 void TurnSpeed::OnFinishButtonClick() {
     if (!inVolley_ || finishing) return;
     finishing = true;
-    finishStartFrame_ = Engine::instance().drawnFrameCount();
+    finishStartFrame_ = Time::drawnFrameCount();
     Apply();
 }
 

@@ -3,6 +3,7 @@
 // game steps per drawn frame, never longer ones, so every ball takes the same path at every
 // speed and a finished turn ends exactly as a watched one would.
 #include "platform/scene/scene.h"
+#include "settings/setting_row.h"
 
 namespace bs {
 
@@ -13,11 +14,9 @@ class TurnSpeed : public Component, public Singleton<TurnSpeed> {
 public:
     /// Seconds of game time a volley runs before the speed and finish buttons show.
     float speedButtonDelay = 3.0f;
-    /// Speed of every new volley (1, 2, 4 or 8); the build setting "volleySpeed" (the command
-    /// line's --speed) overrides the scene's value.
+    /// Speed of every new volley (1, 2, 4 or 8); the settings' start speed replaces the scene's
+    /// value when there are settings.
     int startSpeed = 1;
-    /// The build setting (the command line) set startSpeed: a stored choice leaves it alone.
-    bool startSpeedForced = false;
     /// Game steps per drawn frame while a turn is being finished; the window's step budget
     /// keeps it responsive.
     int finishStepsPerFrame = 4000;
@@ -50,6 +49,7 @@ public:
 
 private:
     void Apply();
+    void OnSettingChanged(const SettingRow& row, const SettingValue& value);
 
     bool inVolley_ = false;
     unsigned long long finishStartFrame_ = 0;

@@ -1,10 +1,9 @@
 #include "shop/shop_gui.h"
 
+#include "feedback/host_toasts.h"
 #include "flow/score_handler.h"
 #include "platform/i18n/strings.h"
 #include "platform/ui/ui.h"
-#include "screens/gui_manager.h"
-#include "screens/host_toasts.h"
 #include "shop/shop_handler.h"
 
 namespace bs {
@@ -37,8 +36,24 @@ void ShopGUI::Describe(TypeBuilder<ShopGUI>& t) {
         .Method("onUnlockButtonClick", &ShopGUI::onUnlockButtonClick)
         .Method("onPlayButtonClick", &ShopGUI::onPlayButtonClick)
         .Requires<ShopHandler>()
-        .Requires<GUIManager>()
         .Requires<ScoreHandler>();
+}
+
+void ShopGUI::Awake() { handler_ = &Need<ShopHandler>(); }
+
+void ShopGUI::OnEnable() { closing_ = false; }
+
+void ShopGUI::OnDisable() {
+    // The strip stays in view behind the overlay's exit, and goes with it.
+    if (ShopHandler* shop = handler_.get()) shop->HideStrip();
+}
+
+void ShopGUI::Open() { Need<ShopHandler>().Activate(); }
+
+void ShopGUI::Close() {
+    Need<ShopHandler>().Deactivate();
+    closing_ = true;
+    closed.Emit();
 }
 
 void ShopGUI::Start() {
@@ -51,7 +66,7 @@ void ShopGUI::Update() {
     ShopItem* item = Need<ShopHandler>().selectedItem.get();
     // Leaving, the price and the buy or use button go at once: they come and go with the
     // selection, so they are none of the canvas's elements with an exit of their own.
-    const bool leaving = Need<GUIManager>().leaving(gameObject());
+    const bool leaving = closing_;
     if (!item || leaving) {
         if (leaving) {
             for (GameObject* o : {unlockButton.get(), playButton.get(), priceIcon.get()}) Show(o, false);
@@ -69,11 +84,7 @@ void ShopGUI::Update() {
     ShowButton(playButton.get(), item->unlocked);
 }
 
-void ShopGUI::OnBackButtonClick() {
-    // Hidden first, so the menu comes in after the shop has left.
-    Need<ShopHandler>().Deactivate();
-    Need<GUIManager>().ShowMainMenuGUI();
-}
+void ShopGUI::OnBackButtonClick() { Close(); }
 
 void ShopGUI::onUnlockButtonClick() {
     ShopItem* item = Need<ShopHandler>().selectedItem.get();
@@ -86,9 +97,8 @@ void ShopGUI::onUnlockButtonClick() {
 }
 
 void ShopGUI::onPlayButtonClick() {
+    Close();
     ShopHandler& shop = Need<ShopHandler>();
-    shop.Deactivate();
-    Need<GUIManager>().ShowMainMenuGUI();
     if (ShopItem* item = shop.selectedItem.get()) shop.SetShopItemToUse(*item);
 }
 

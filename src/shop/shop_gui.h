@@ -1,9 +1,12 @@
 #pragma once
 // The shop's overlay: the caption, the selected item's price, and its buy, use and back buttons.
+// The screens show it and take it away; it says when the player leaves it.
 #include "platform/scene/scene.h"
+#include "platform/scene/signal.h"
 
 namespace bs {
 
+class ShopHandler;
 class Text;
 
 class ShopGUI : public Component, public Singleton<ShopGUI> {
@@ -21,7 +24,12 @@ public:
     Ref<GameObject> playButton;
     /// The caption: a key of the string tables.
     std::string caption = "shop.caption";
+    /// The player left the shop (back, or use): the overlay is to leave and the main menu to
+    /// come back. The strip goes when the overlay is off.
+    Signal<> closed;
 
+    /// Starts the strip and its input; the overlay itself is shown by whoever opens the shop.
+    void Open();
     /// Back to the main menu; the shop closes.
     void OnBackButtonClick();
     /// Buys the selected item when the balance covers its price; otherwise a toast says the
@@ -31,8 +39,18 @@ public:
     void onPlayButtonClick();
 
     static void Describe(TypeBuilder<ShopGUI>& t);
+    void Awake() override;
+    void OnEnable() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
+
+private:
+    void Close();
+
+    Ref<ShopHandler> handler_;
+    // Closed and on its way out: the selection's price and buttons go at once.
+    bool closing_ = false;
 };
 
 }  // namespace bs

@@ -8,7 +8,7 @@
 #include "platform/drawing/drawing.h"
 #include "platform/host/host_sdk.h"
 #include "platform/input/input.h"
-#include "screens/gui_manager.h"
+#include "shop/shop_gui.h"
 #include "shop/scroll_handler.h"
 #include "shop/shop_balls_container.h"
 #include "shop/shop_camera.h"
@@ -58,10 +58,11 @@ void ShopHandler::Describe(TypeBuilder<ShopHandler>& t) {
         .Requires<ScrollHandler>()
         .Requires<ShopCamera>()
         .Requires<ScoreHandler>()
-        .Requires<GUIManager>();
+        .Requires<ShopGUI>();
 }
 
 void ShopHandler::Awake() {
+    stripCamera_ = &Need<ShopCamera>();
     GetShopItemToUseFromDisks();
 }
 
@@ -202,8 +203,7 @@ void ShopHandler::StepItem(int direction) {
 
 void ShopHandler::Update() {
     ScrollHandler& scroll = Need<ScrollHandler>();
-    const GameObject* overlay = Need<GUIManager>().shopGUI.get();
-    if (overlay && overlay->activeInHierarchy()) {
+    if (Need<ShopGUI>().gameObject().activeInHierarchy()) {
         if (Input::GetKeyDown(Key::Left) || Input::GetKeyDown(Key::A) || Input::GetPadButtonDown(PadButton::DPadLeft))
             StepItem(-1);
         if (Input::GetKeyDown(Key::Right) || Input::GetKeyDown(Key::D) || Input::GetPadButtonDown(PadButton::DPadRight))
@@ -279,8 +279,6 @@ void ShopHandler::resizeAllItems() {
 }
 
 void ShopHandler::Activate() {
-    if (const Ref<GameObject>& overlay = Need<GUIManager>().shopGUI) Need<GUIManager>().Reveal(*overlay);
-    else Log::Warning("ShopHandler.Activate: GUIManager.shopGUI is not set");
     if (Camera* camera = Need<ShopCamera>().currentCamera.get()) camera->setEnabled(true);
     Need<ScrollHandler>().setEnabled(true);
 }
@@ -289,13 +287,12 @@ void ShopHandler::Deactivate() {
     ScrollHandler& scroll = Need<ScrollHandler>();
     scroll.setEnabled(false);
     scroll.ClearMotion();
-    // The strip stays in view behind the overlay's exit, and goes with it.
-    Ref<Camera> camera = Need<ShopCamera>().currentCamera;
-    auto hideStrip = [camera] {
-        if (Camera* c = camera.get()) c->setEnabled(false);
-    };
-    if (const Ref<GameObject>& overlay = Need<GUIManager>().shopGUI) Need<GUIManager>().Leave(*overlay, hideStrip);
-    else hideStrip();
+}
+
+void ShopHandler::HideStrip() {
+    // Also as the scene goes, when the shop camera may already be gone.
+    ShopCamera* strip = stripCamera_.get();
+    if (Camera* camera = strip ? strip->currentCamera.get() : nullptr) camera->setEnabled(false);
 }
 
 }  // namespace bs

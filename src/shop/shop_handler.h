@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/scene/scene.h"
+#include "shop/shop_camera.h"
 #include "shop/shop_item.h"
 
 namespace bs {
@@ -47,10 +48,13 @@ public:
     /// The ShopItem of every active object of the scene, by sibling index.
     std::vector<Ref<ShopItem>> GetShopItems() const;
 
-    /// Shows the overlay, the shop camera and the scroll input.
+    /// Shows the strip (the shop camera) and takes the scroll input.
     void Activate();
-    /// Hides them again; the strip's motion is dropped so it stays where it settled.
+    /// Stops the scroll input; the strip's motion is dropped so it stays where it settled. The
+    /// strip stays in view until HideStrip (its overlay's exit).
     void Deactivate();
+    /// Takes the strip out of view.
+    void HideStrip();
 
     /// The item closest to centerScreen (the earlier one on a tie), or null without items.
     ShopItem* getNearestItem() const;
@@ -71,6 +75,7 @@ public:
 
 private:
     void LayOutItems();
+    Ref<ShopCamera> stripCamera_;
     void MoveStrip(float pixels);
 };
 

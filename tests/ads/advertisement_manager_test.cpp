@@ -105,10 +105,10 @@ TEST_F(AdvertisementManagerTest, InstanceMadeOnTheSpotWhenThereIsNone) {
     engine->scenes().LoadIndex(2);
     Frames(1);
     EXPECT_EQ(AdvertisementManager::instance(), nullptr);
-    AdvertisementManager* made = AdvertisementManager::Instance();
+    AdvertisementManager* made = &AdvertisementManager::FindOrCreate();
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->gameObject().name, "AdvertisementManager");
-    EXPECT_EQ(AdvertisementManager::Instance(), made);
+    EXPECT_EQ(&AdvertisementManager::FindOrCreate(), made);
     Frames(1);
     EXPECT_EQ(host->events.front(), "init");
     EXPECT_EQ(host->EventTypes(), std::vector<std::string>{"active"});
@@ -146,7 +146,7 @@ TEST_P(ClickIdTest, ReadsOnlyTheLowerCaseKey) {
     const ClickIdCase& c = GetParam();
     host->query = c.query;
     engine->scenes().LoadIndex(2);
-    AdvertisementManager* m = AdvertisementManager::Instance();
+    AdvertisementManager* m = &AdvertisementManager::FindOrCreate();
     m->clickID = "";
     m->GetClickID();
     EXPECT_EQ(m->clickID, c.expected);
@@ -170,8 +170,8 @@ TEST_F(AdvertisementManagerTest, WithoutAConversionHostReportsAreOffSaidOnceAndA
     NewEngine(true, "");
     engine->scenes().LoadIndex(0);
     Frames(1);  // "active"
-    AdvertisementManager::Instance()->ReportRewardWatched();
-    AdvertisementManager::Instance()->ReportRewardWatched();
+    AdvertisementManager::FindOrCreate().ReportRewardWatched();
+    AdvertisementManager::FindOrCreate().ReportRewardWatched();
     EXPECT_TRUE(host->requests.empty()) << "nothing is handed to the host without a place to send it";
     auto count = [&](const std::string& text) {
         return std::count_if(log.lines.begin(), log.lines.end(),
@@ -184,7 +184,7 @@ TEST_F(AdvertisementManagerTest, WithoutAConversionHostReportsAreOffSaidOnceAndA
 
 TEST_F(AdvertisementManagerTest, TheRequestIsAPostOfTheExactBody) {
     engine->scenes().LoadIndex(2);
-    AdvertisementManager::Instance()->ApiSend("game_addiction", "abc");
+    AdvertisementManager::FindOrCreate().ApiSend("game_addiction", "abc");
     ASSERT_EQ(host->requests.size(), 1u);
     const FakeHost::SentRequest& r = host->requests[0];
     EXPECT_EQ(r.url, "https://127.0.0.1/api/v2/conversion");
@@ -229,7 +229,7 @@ TEST_P(HostileClickIdTest, BodyStaysValidJsonAndNoLogLineIsForged) {
     const HostileIdCase& c = GetParam();
     host->query = LaunchQuery{{"clickid", c.id}};
     engine->scenes().LoadIndex(2);
-    AdvertisementManager* m = AdvertisementManager::Instance();
+    AdvertisementManager* m = &AdvertisementManager::FindOrCreate();
     m->clickID = "";
     m->GetClickID();
     ASSERT_NO_THROW(m->ApiSend("lt_roi", m->clickID));
@@ -267,7 +267,7 @@ TEST_F(AdvertisementManagerTest, AVideoThatCannotBeCreatedOnlyLogs) {
     host->adsCreated = false;
     engine->scenes().LoadIndex(2);
     bool called = false;
-    AdvertisementManager::Instance()->ShowVideoAd(
+    AdvertisementManager::FindOrCreate().ShowVideoAd(
         "rv0123456789abcdef", [&](bool, int) { called = true; }, [&](int, const std::string&) { called = true; });
     EXPECT_TRUE(log.Has("[error] 广告对象 videoAd 创建失败，无法加载和显示。"));
     EXPECT_FALSE(called);
@@ -275,7 +275,7 @@ TEST_F(AdvertisementManagerTest, AVideoThatCannotBeCreatedOnlyLogs) {
 
 TEST_F(AdvertisementManagerTest, AVideoIsSingleAdModeThenLoadedAndShown) {
     engine->scenes().LoadIndex(2);
-    AdvertisementManager::Instance()->ShowVideoAd("rv0123456789abcdef", [](bool, int) {}, [](int, const std::string&) {});
+    AdvertisementManager::FindOrCreate().ShowVideoAd("rv0123456789abcdef", [](bool, int) {}, [](int, const std::string&) {});
     ASSERT_EQ(host->videos.size(), 1u);
     const FakeVideo& v = *host->videos[0];
     EXPECT_EQ(v.params.adUnitId, "rv0123456789abcdef");
@@ -290,7 +290,7 @@ TEST_F(AdvertisementManagerTest, AVideoIsSingleAdModeThenLoadedAndShown) {
 TEST_F(AdvertisementManagerTest, AnInterstitialThatCannotBeCreatedNamesItsUnit) {
     host->adsCreated = false;
     engine->scenes().LoadIndex(2);
-    AdvertisementManager::Instance()->ShowInterstitialAd("in0123456789abcdef", [] {}, [](int, const std::string&) {});
+    AdvertisementManager::FindOrCreate().ShowInterstitialAd("in0123456789abcdef", [] {}, [](int, const std::string&) {});
     EXPECT_TRUE(log.Has("[error] 广告对象 m_InterAdIns 创建失败，广告位 ID: in0123456789abcdef"));
 }
 
@@ -298,7 +298,7 @@ TEST_F(AdvertisementManagerTest, InterstitialEventsReachTheCallerThroughItsHolde
     engine->scenes().LoadIndex(2);
     int closed = 0;
     std::string failure;
-    AdvertisementManager::Instance()->ShowInterstitialAd(
+    AdvertisementManager::FindOrCreate().ShowInterstitialAd(
         "in0123456789abcdef", [&] { ++closed; },
         [&](int code, const std::string& m) { failure = std::to_string(code) + " " + m; });
     ASSERT_EQ(host->interstitials.size(), 1u);
@@ -326,7 +326,7 @@ TEST_F(AdvertisementManagerTest, InterstitialEventsReachTheCallerThroughItsHolde
 TEST_F(AdvertisementManagerTest, AFailedInterstitialReportsCodeAndMessage) {
     engine->scenes().LoadIndex(2);
     std::string failure;
-    AdvertisementManager::Instance()->ShowInterstitialAd(
+    AdvertisementManager::FindOrCreate().ShowInterstitialAd(
         "in0123456789abcdef", [] {}, [&](int code, const std::string& m) { failure = std::to_string(code) + " " + m; });
     host->interstitials[0]->FireError(1004, "no fill");
     EXPECT_EQ(failure, "1004 no fill");
@@ -335,7 +335,7 @@ TEST_F(AdvertisementManagerTest, AFailedInterstitialReportsCodeAndMessage) {
 
 TEST_F(AdvertisementManagerTest, NavigationAsksForTheSidebarAndLogsTheOutcome) {
     engine->scenes().LoadIndex(2);
-    AdvertisementManager::Instance()->ConfirmedNavigateToScene();
+    AdvertisementManager::FindOrCreate().ConfirmedNavigateToScene();
     ASSERT_EQ(host->navigations.size(), 1u);
     EXPECT_EQ(ToCompactText(host->navigations[0]), R"({"scene":"sidebar"})");
     host->navigateSuccess();

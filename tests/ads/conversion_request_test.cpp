@@ -34,7 +34,7 @@ TEST(ConversionRequest, AServerThatNeverAnswersHoldsUpNoFrame) {
         engine.AddModule(std::make_unique<SimulatedHost>(HostSettings::FromBuild(build), std::nullopt,
                                                          std::make_unique<DrawnHostPresenter>(),
                                                          [] { return std::make_unique<CurlTransport>(); }));
-        AdvertisementManager& ads = *AdvertisementManager::Instance();
+        AdvertisementManager& ads = AdvertisementManager::FindOrCreate();
         engine.Frame(1.0 / 60.0);  // its start: "active"
         constexpr int kReports = 40;
         const auto start = std::chrono::steady_clock::now();

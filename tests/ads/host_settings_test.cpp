@@ -1,19 +1,13 @@
 // The host's settings: build.json values, their checks, and the command line's overrides.
 #include <gtest/gtest.h>
 
-#include "app/options.h"
+#include "app/command_line.h"
 #include "platform/data/data_error.h"
 #include "platform/host/host_settings.h"
 
 namespace bs::test {
 namespace {
 
-std::optional<Options> Parse(std::vector<std::string> args, std::string& error) {
-    args.insert(args.begin(), "brickshot");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    return Options::Parse(static_cast<int>(argv.size()), argv.data(), error);
-}
 
 TEST(HostSettingsTest, TheShippedBuildSendsNothingAndNamesItsUnits) {
     HostSettings s = HostSettings::FromBuild(BuildSettings::Load(Assets::Path("build.json")));
@@ -26,16 +20,12 @@ TEST(HostSettingsTest, TheShippedBuildSendsNothingAndNamesItsUnits) {
 }
 
 TEST(HostSettingsTest, CommandLineOverridesReachTheSettings) {
-    std::string error;
-    auto o = Parse({"--conversion-url", "http://127.0.0.1:9/api/v2/conversion", "--ads", "skip", "--no-panel",
-                    "--query", "clickid=a=b", "--query", "flag"},
-                   error);
-    ASSERT_TRUE(o) << error;
-    EXPECT_EQ(o->query, (std::vector<std::pair<std::string, std::optional<std::string>>>{{"clickid", "a=b"},
-                                                                                       {"flag", std::nullopt}}));
-    BuildSettings build = BuildSettings::Load(Assets::Path("build.json"));
-    o->ApplyHostOverrides(build.extra);
-    HostSettings s = HostSettings::FromBuild(build);
+    CommandLine line = CommandLine::Parse({"--conversion-url", "http://127.0.0.1:9/api/v2/conversion", "--ads", "skip",
+                                           "--no-panel", "--query", "clickid=a=b", "--query", "flag"});
+    ASSERT_TRUE(line.errors.empty()) << line.errors.front().message;
+    EXPECT_EQ(line.run.query, (std::vector<std::pair<std::string, std::optional<std::string>>>{{"clickid", "a=b"},
+                                                                                             {"flag", std::nullopt}}));
+    HostSettings s = line.run.Host(HostSettings::FromBuild(BuildSettings::Load(Assets::Path("build.json"))));
     EXPECT_EQ(s.ConversionEndpoint(), "http://127.0.0.1:9/api/v2/conversion");
     EXPECT_EQ(s.ads, AdsMode::skip);
     EXPECT_FALSE(s.panel);
@@ -49,9 +39,9 @@ TEST(HostSettingsTest, BadCommandLinesAreRefused) {
     for (std::vector<std::string> args : {std::vector<std::string>{"--ads", "sometimes"},
                                           std::vector<std::string>{"--conversion-url", "ftp://127.0.0.1/x"},
                                           std::vector<std::string>{"--query", "=v"}}) {
-        std::string error;
-        EXPECT_FALSE(Parse(args, error)) << args[0];
-        EXPECT_NE(error.find(args[0]), std::string::npos) << error;
+        CommandLine line = CommandLine::Parse(args);
+        ASSERT_EQ(line.errors.size(), 1u) << args[0];
+        EXPECT_NE(line.errors[0].message.find(args[0]), std::string::npos) << line.errors[0].message;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/desktop/desktop_platform.h"
 #include "app/startup.h"
 #include "platform/base/assets.h"
 #include "platform/data/data_error.h"
@@ -14,37 +15,45 @@
 #include "platform/scene/engine.h"
 #include "platform/store/storage.h"
 #include "platform/temp_folder.h"
+#include "settings/settings_table.h"
+#include "shooting/turn_speed.h"
 
 namespace bs::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-Options Headless(const fs::path& assets) {
-    Options options;
-    options.headless = true;
-    options.assetsDir = assets.string();
-    options.sceneFile = (assets / "scenes" / "game.json").string();
-    return options;
+RunOverrides Headless(const fs::path& assets) {
+    RunOverrides run;
+    run.headless = true;
+    run.assetsDir = assets.string();
+    run.sceneFile = (assets / "scenes" / "game.json").string();
+    return run;
 }
 
-std::unique_ptr<Storage> MemoryStore() { return Storage::InMemory(); }
+// The desktop's choices with a store in memory.
+Platform TestPlatform(const RunOverrides& run) {
+    Platform platform = DesktopPlatform(run);
+    platform.openStore = [] { return Storage::InMemory(); };
+    return platform;
+}
 
 TEST(StartupTest, ABrokenTemplateStopsTheStartBeforeAnyFrame) {
     TempFolder tmp;
     fs::copy(fs::path(BRICKSHOT_SOURCE_DIR) / "assets", tmp.path() / "assets", fs::copy_options::recursive);
     // A template the first turns never copy: only reading every template at start finds it.
     std::ofstream(tmp.path() / "assets" / "templates" / "VerticalBonus.json") << R"({"objects": [{"nam": "x"}]})";
-    Options options = Headless(tmp.path() / "assets");
-    ApplyRunOptions(options);
+    RunOverrides run = Headless(tmp.path() / "assets");
+    Platform platform = TestPlatform(run);
     try {
-        StartRun(options, MemoryStore);
+        StartRun(run, platform);
         FAIL() << "the start went on with a broken template";
     } catch (const DataError& e) {
         EXPECT_NE(std::string(e.what()).find("VerticalBonus.json"), std::string::npos) << e.what();
     }
     // Put off until the first frame is drawn, the checks still find it, then.
-    std::unique_ptr<Engine> engine = StartRun(options, MemoryStore, StartChecks::AfterFirstFrame);
+    platform.startChecks = StartChecks::AfterFirstFrame;
+    std::unique_ptr<Engine> engine = StartRun(run, platform);
     engine->Frame(1.0 / 60.0);
     try {
         CheckStartData(*engine);
@@ -54,17 +63,26 @@ TEST(StartupTest, ABrokenTemplateStopsTheStartBeforeAnyFrame) {
     }
 }
 
-TEST(StartupTest, TheSpeedOptionAndTheStoreReachTheEngine) {
-    Options options = Headless(fs::path(BRICKSHOT_SOURCE_DIR) / "assets");
-    options.speed = 4;
-    ApplyRunOptions(options);
+TEST(StartupTest, TheRunsValuesAndThePlatformsStoreReachTheEngine) {
+    TempFolder tmp;
+    RunOverrides run = Headless(fs::path(BRICKSHOT_SOURCE_DIR) / "assets");
+    run.SetSetting(SettingsTable::startSpeed, "4");
+    Platform platform = TestPlatform(run);
+    platform.dataFolder = tmp.path() / "data";
     bool opened = false;
-    std::unique_ptr<Engine> engine = StartRun(options, [&] {
+    platform.openStore = [&] {
         opened = true;
-        return MemoryStore();
-    });
+        return Storage::InMemory();
+    };
+    std::unique_ptr<Engine> engine = StartRun(run, platform);
     EXPECT_TRUE(opened);
-    EXPECT_EQ(engine->build().extra.value("volleySpeed", 0), 4);
+    EXPECT_EQ(engine->run().dataFolder, tmp.path() / "data");
+    ASSERT_TRUE(engine->run().Setting("STARTSPEED"));
+    EXPECT_EQ(*engine->run().Setting("STARTSPEED"), "4") << "the run's start speed, not stored";
+    engine->Frame(1.0 / 60.0);
+    ASSERT_TRUE(TurnSpeed::instance());
+    EXPECT_EQ(TurnSpeed::instance()->startSpeed, 4);
+    EXPECT_FALSE(engine->storage().HasKey("STARTSPEED"));
     // Headless runs take every step a frame asks for.
     EXPECT_EQ(engine->stepBudgetSeconds, 0.0);
 }
@@ -73,22 +91,23 @@ TEST(StartupTest, StringTablesAreCheckedAgainstTheFontAndTheLanguageOption) {
     TempFolder tmp;
     fs::copy(fs::path(BRICKSHOT_SOURCE_DIR) / "assets", tmp.path() / "assets", fs::copy_options::recursive);
     const fs::path en = tmp.path() / "assets" / "strings" / "en.json";
-    Options options = Headless(tmp.path() / "assets");
-    ApplyRunOptions(options);
+    RunOverrides run = Headless(tmp.path() / "assets");
+    const Platform platform = TestPlatform(run);
 
-    options.lang = "fr";
+    run.SetSetting(SettingsTable::language, "fr");
     try {
-        StartRun(options, MemoryStore);
+        StartRun(run, platform);
         FAIL() << "started in a language without a table";
     } catch (const DataError& e) {
         EXPECT_NE(std::string(e.what()).find("--lang fr: no string table"), std::string::npos) << e.what();
     }
 
-    options.lang = "zh";
-    std::unique_ptr<Engine> engine = StartRun(options, MemoryStore);
+    run.SetSetting(SettingsTable::language, "zh");
+    std::unique_ptr<Engine> engine = StartRun(run, platform);
     ASSERT_TRUE(engine->module<Strings>());
     EXPECT_EQ(engine->module<Strings>()->language(), "zh");
-    EXPECT_TRUE(engine->module<Strings>()->languageForced);
+    ASSERT_TRUE(engine->run().Setting("LANGUAGE"));
+    EXPECT_EQ(*engine->run().Setting("LANGUAGE"), "zh");
     engine.reset();
 
     // A character no font draws (a code point of the private use plane).
@@ -96,7 +115,7 @@ TEST(StartupTest, StringTablesAreCheckedAgainstTheFontAndTheLanguageOption) {
     table["strings"]["menu.play"] = "Play \xF3\xBF\xBF\xBD";
     std::ofstream(en) << table.dump();
     try {
-        StartRun(options, MemoryStore);
+        StartRun(run, platform);
         FAIL() << "started with a character the font lacks";
     } catch (const DataError& e) {
         EXPECT_NE(std::string(e.what()).find("en.json: field \"strings.menu.play\": the font "), std::string::npos)

@@ -1,5 +1,6 @@
 #include "device/device_test.h"
 
+#include "app/desktop/desktop_platform.h"
 #include "app/modules.h"
 #include "platform/android/recording_android_bridge.h"
 #include "platform/base/files.h"
@@ -9,17 +10,14 @@ namespace bs::test {
 
 // The fixture sprites sit in tests/fixtures/sprites.
 DeviceTest::DeviceTest() : EngineTest(".") {
-    Files::SetDataFolder(temp / "data");
     NewEngine();
-    Options options;
-    options.headless = true;
-    AddModules(*engine, options);
+    engine->run().dataFolder = temp / "data";
+    RunOverrides run;
+    run.headless = true;
+    AddModules(*engine, run, DesktopPlatform(run));
 }
 
-DeviceTest::~DeviceTest() {
-    engine.reset();
-    Files::SetDataFolder({});
-}
+DeviceTest::~DeviceTest() { engine.reset(); }
 
 Camera& DeviceTest::MakeCamera() {
     GameObject& o = GameObject::Create("Camera");

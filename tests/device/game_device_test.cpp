@@ -22,8 +22,7 @@ namespace {
 
 class GameDeviceTest : public GameSceneTest {
 protected:
-    GameDeviceTest() { Files::SetDataFolder(temp / "data"); }
-    ~GameDeviceTest() override { Files::SetDataFolder({}); }
+    GameDeviceTest() { engine->run().dataFolder = temp / "data"; }
     TempFolder temp;
 };
 

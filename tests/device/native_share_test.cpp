@@ -106,7 +106,7 @@ TEST_F(NativeShareTest, TheShareRequestCarriesTextAndPictureWithAnEmptyChooserTi
 TEST_F(NativeShareTest, APictureThatCannotBeSavedIsGivenUpWithAnErrorAndNothingIsShared) {
     // The data folder lies under a plain file, so nothing can be written there.
     { std::ofstream(temp / "not-a-folder") << "x"; }
-    Files::SetDataFolder(temp / "not-a-folder" / "data");
+    engine->run().dataFolder = temp / "not-a-folder" / "data";
     Frames(1);
     ::testing::internal::CaptureStderr();
     manager->share();

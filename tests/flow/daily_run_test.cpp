@@ -7,7 +7,7 @@
 #include "app/game_dump.h"
 #include "flow/daily_run.h"
 #include "flow/game_manager.h"
-#include "flow/saved_run.h"
+#include "playfield/saved_run.h"
 #include "flow/score_handler.h"
 #include "game/game_scene_test.h"
 #include "platform/base/random.h"
@@ -51,7 +51,7 @@ protected:
         MainMenuGUI::instance()->OnDailyButtonClick();
         ASSERT_TRUE(RunUntil([] { return RowsManager::instance()->liveRows().size() == 1; }, 30));
     }
-    static Json FirstRow() { return DumpGameState()["rows"]; }
+    static Json FirstRow() { return DumpGameState(Engine::instance())["rows"]; }
 };
 
 TEST_F(DailyRunGameTest, TheSameDayGivesTheSameBoardWhateverTheSeedBefore) {

@@ -190,30 +190,27 @@ INSTANTIATE_TEST_SUITE_P(Rows, ContinueRewardTest,
                                            ContinueCase{"OneRow", 1, 0}, ContinueCase{"NoRow", 0, 0}),
                          [](const auto& p) { return std::string(p.param.name); });
 
-// A scene with the controller and the managers it requires but no board (a menu scene): every
-// reset step of a missing board manager is skipped, and each one is named.
-TEST(GameManagerAloneTest, WithoutTheBoardStartAndEndNameEachBoardManagerMissing) {
-    Log::SetMinimumLevel(LogLevel::warning);
+// A scene with the controller and the managers it requires but no board (a menu scene): a
+// game starts and ends all the same, since nothing of the board has to answer its signals.
+TEST(GameManagerAloneTest, WithoutTheBoardAGameStartsAndEnds) {
     Engine engine;
     GameObject& managers = GameObject::Create("Managers");
     GameManager& game = managers.AddComponent<GameManager>();
     managers.AddComponent<ScoreHandler>();
     managers.AddComponent<SoundsManager>();
-    managers.AddComponent<GUIManager>();
     game.hideHelpLineAfterXScore = 10;
     game.oneMoreChanceUsed = true;
-    ::testing::internal::CaptureStderr();
+    int resets = 0, ends = 0;
+    game.gameReset.Connect(managers, [&] { ++resets; });
+    game.gameOver.Connect(managers, [&] { ++ends; });
     game.StartGame();
     EXPECT_EQ(game.gameState, GameState::game);
     EXPECT_FALSE(game.oneMoreChanceUsed);
     game.GameOver();
     EXPECT_EQ(game.gameState, GameState::gameover);
     engine.Frame(1.0 / 60.0);
-    const std::string log = ::testing::internal::GetCapturedStderr();
-    for (const char* missing :
-         {"RowsManager", "ShootHandler", "BallsContainer", "GraphicEffectsContainer", "MainBall", "tutorial screen"})
-        EXPECT_NE(log.find(std::string("no ") + missing), std::string::npos) << missing << " in:\n" << log;
-    Log::SetMinimumLevel(LogLevel::info);
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(ends, 1);
 }
 
 }  // namespace

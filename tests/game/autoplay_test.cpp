@@ -17,9 +17,9 @@ TEST_F(GameSceneTest, BotPlaysFromTheStartSceneToTheGameOver) {
     engine->AddModule(std::make_unique<Autoplay>(AutoplaySettings{.seed = 3, .games = 1}));
     engine->scenes().LoadIndex(0);
     ASSERT_TRUE(RunUntil([&] { return engine->quitRequested; }, 20000))
-        << "scene " << engine->scenes().active()->name << ", shots " << Autoplay::instance()->shotsFired();
+        << "scene " << engine->scenes().active()->name << ", shots " << Engine::instance().module<Autoplay>()->shotsFired();
 
-    Autoplay& bot = *Autoplay::instance();
+    Autoplay& bot = *Engine::instance().module<Autoplay>();
     EXPECT_EQ(bot.gamesPlayed(), 1);
     EXPECT_GE(bot.shotsFired(), ScoreHandler::instance()->score - 1);
     EXPECT_EQ(GameManager::instance()->gameState, GameState::gameover);
@@ -28,7 +28,7 @@ TEST_F(GameSceneTest, BotPlaysFromTheStartSceneToTheGameOver) {
     EXPECT_TRUE(Shown("GameOver"));
     EXPECT_EQ(engine->storage().GetInt("TUTORIALSHOWN", 0), 1) << "the first game opened the tutorial";
     EXPECT_EQ(engine->storage().GetInt("HIGHSCORE", 0), ScoreHandler::instance()->score);
-    EXPECT_EQ(DumpGameState()["gamesPlayed"], 1);
+    EXPECT_EQ(DumpGameState(Engine::instance())["gamesPlayed"], 1);
 }
 
 TEST_F(GameSceneTest, BotFiresTheVolleySizeItIsGiven) {

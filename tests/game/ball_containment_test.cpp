@@ -126,8 +126,8 @@ protected:
         engine->AddModule(std::move(watch));
         engine->storage().SetInt("TUTORIALSHOWN", 1);
         LoadGame();
-        EXPECT_TRUE(RunUntil([&] { return Autoplay::instance()->shotsFired() >= shots; }, maxFrames))
-            << "shots " << Autoplay::instance()->shotsFired();
+        EXPECT_TRUE(RunUntil([&] { return Engine::instance().module<Autoplay>()->shotsFired() >= shots; }, maxFrames))
+            << "shots " << Engine::instance().module<Autoplay>()->shotsFired();
         return ref;
     }
 };

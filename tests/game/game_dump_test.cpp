@@ -14,7 +14,7 @@ namespace {
 TEST_F(GameSceneTest, DumpDescribesTheBoardTheScreensAndTheStore) {
     StartGame();
     Frames(1);
-    Json dump = DumpGameState();
+    Json dump = DumpGameState(Engine::instance());
     EXPECT_EQ(dump["gameState"], "game");
     EXPECT_EQ(dump["score"], 1);
     EXPECT_EQ(dump["ammos"], 1);
@@ -39,17 +39,17 @@ TEST_F(GameSceneTest, DumpDescribesTheBoardTheScreensAndTheStore) {
 TEST_F(GameSceneTest, DumpNamesTheSceneAndWhetherEachScreenInViewHasSpawned) {
     LoadGame();
     Frames(1);
-    Json dump = DumpGameState();
+    Json dump = DumpGameState(Engine::instance());
     EXPECT_EQ(dump["scene"], "game");
     EXPECT_EQ(dump["screenSpawnsEnded"]["MainMenu"], false) << "the menu is still coming in";
     EXPECT_FALSE(dump["screenSpawnsEnded"].contains("Pause")) << "only screens in view";
     Frames(60);
-    EXPECT_EQ(DumpGameState()["screenSpawnsEnded"]["MainMenu"], true);
+    EXPECT_EQ(DumpGameState(Engine::instance())["screenSpawnsEnded"]["MainMenu"], true);
 }
 
 TEST_F(GameSceneTest, DumpWithoutTheGameIsTheObjectTree) {
     engine->scenes().LoadIndex(0);
-    Json dump = DumpGameState();
+    Json dump = DumpGameState(Engine::instance());
     EXPECT_FALSE(dump.contains("gameState"));
     EXPECT_EQ(dump["scene"], "splash");
     ASSERT_TRUE(dump.contains("scenes"));

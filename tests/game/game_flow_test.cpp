@@ -16,7 +16,7 @@
 #include "platform/input/input_module.h"
 #include "platform/store/storage.h"
 #include "platform/ui/ui.h"
-#include "playfield/bottom_bound.h"
+#include "shooting/bottom_bound.h"
 #include "playfield/brick.h"
 #include "playfield/row.h"
 #include "playfield/row_object.h"

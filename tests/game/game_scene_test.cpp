@@ -1,7 +1,9 @@
 #include "game/game_scene_test.h"
 
+#include "app/desktop/desktop_platform.h"
 #include "app/languages.h"
 #include "app/modules.h"
+#include "app/startup.h"
 #include "flow/score_handler.h"
 #include "gui_effects/gui_canvas.h"
 #include "platform/audio/audio.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "playfield/rows_manager.h"
 #include "screens/gui_manager.h"
+#include "settings/settings_table.h"
 #include "shooting/balls_container.h"
 
 namespace bs::test {
@@ -33,19 +36,21 @@ void GameSceneTest::NewEngine(const std::filesystem::path& storeFile, bool draw,
     if (!storeFile.empty()) engine->SetStorage(Storage::Open(storeFile, SqliteStoreBackend()));
     if (host) engine->AddModule(std::move(host));
     // The screens' texts as they have always read, unless a test switches the language.
-    Options options;
-    options.headless = true;
-    options.lang = "zh";
+    RunOverrides run;
+    run.headless = true;
+    run.SetSetting(SettingsTable::language, "zh");
+    const Platform platform = DesktopPlatform(run);
+    engine->run() = RunValuesOf(run, platform);
     if (draw) {
-        AddModules(*engine, options);
-        AddStrings(*engine, options);
+        AddModules(*engine, run, platform);
+        AddStrings(*engine, run);
         return;
     }
     engine->AddModule(std::make_unique<InputModule>());
     engine->AddModule(std::make_unique<UISystem>());
     engine->AddModule(std::make_unique<Physics2D>());
     engine->AddModule(std::make_unique<AudioModule>(AudioSettings{.openDevice = false}));
-    AddStrings(*engine, options);
+    AddStrings(*engine, run);
 }
 
 void GameSceneTest::LoadGame() { engine->scenes().LoadIndex(1); }

@@ -150,7 +150,7 @@ TEST_F(KeyAimTest, TheLeftStickAimsAndAFiresAndStartPauses) {
 }
 
 TEST_F(KeyAimTest, TheBounceGuideFollowsAKeyAim) {
-    Settings::instance()->SetAimGuide(AimGuide::bounce);
+    Settings::instance()->Set(SettingsTable::aimGuide, static_cast<int>(AimGuide::bounce));
     TurnFor(SDLK_RIGHT, 40);
     const HelpLine& line = *HelpLine::instance();
     ASSERT_TRUE(line.bounceShown);
@@ -162,7 +162,7 @@ TEST_F(KeyAimTest, TheBounceGuideFollowsAKeyAim) {
     ASSERT_TRUE(line.bounceShown);
     EXPECT_LT(line.bounceHit.x, -0.5f) << "the guide moved with the aim";
     // The fading guide stays as it always was: no bounce, the stretch hidden.
-    Settings::instance()->SetAimGuide(AimGuide::fading);
+    Settings::instance()->Set(SettingsTable::aimGuide, static_cast<int>(AimGuide::fading));
     Frame();
     EXPECT_FALSE(line.bounceShown);
     EXPECT_FALSE(line.bounceLine->activeSelf());
@@ -183,6 +183,7 @@ class KeyMenusTest : public SdlKeysTest {
 protected:
     Button* Focused() { return UISystem::instance()->focus().focused(); }
     std::string FocusedName() { return Focused() ? Focused()->gameObject().name : "(none)"; }
+    std::string FocusedPath() { return Focused() ? Focused()->gameObject().path() : "(none)"; }
     void Settle() { Frames(90); }
 };
 
@@ -236,10 +237,12 @@ TEST_F(KeyMenusTest, TheSettingsAreReachedAndChangedWithTheArrowsAndEnter) {
     Tap(SDLK_RETURN);
     ASSERT_TRUE(Shown("Settings"));
     Settle();
-    EXPECT_EQ(FocusedName(), "SoundButton");
-    Tap(SDLK_DOWN);  // the volume row: its minus button
+    // The rows made from the screen's row template, each named after its setting's store key.
+    EXPECT_EQ(FocusedPath(), "Canvas/Settings/Panel/Rows/SOUNDON/Step");
     Tap(SDLK_DOWN);
-    ASSERT_EQ(FocusedName(), "LanguageButton");
+    EXPECT_EQ(FocusedPath(), "Canvas/Settings/Panel/Rows/SOUNDVOLUME/Down") << "the volume row: its minus button";
+    Tap(SDLK_DOWN);
+    ASSERT_EQ(FocusedPath(), "Canvas/Settings/Panel/Rows/LANGUAGE/Step");
     const std::string before = Strings::instance()->language();
     Tap(SDLK_RETURN);
     EXPECT_NE(Strings::instance()->language(), before);

@@ -17,7 +17,7 @@
 
 #include "../app/child_process.h"
 #include "../platform/temp_folder.h"
-#include "flow/saved_run.h"
+#include "playfield/saved_run.h"
 #include "platform/data/json.h"
 #include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/storage.h"

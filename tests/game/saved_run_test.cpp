@@ -11,7 +11,7 @@
 #include "../platform/temp_folder.h"
 #include "app/game_dump.h"
 #include "flow/game_manager.h"
-#include "flow/saved_run.h"
+#include "playfield/saved_run.h"
 #include "flow/score_handler.h"
 #include "game/game_scene_test.h"
 #include "platform/base/log.h"
@@ -37,7 +37,7 @@ std::string StoredRun(Storage& store) { return store.GetString(SavedRun::kDefaul
 
 // The board as the dump shows it: rows and their objects, score, balls, launcher, continue flag.
 Json Board() {
-    Json dump = DumpGameState();
+    Json dump = DumpGameState(Engine::instance());
     Json board;
     for (const char* field : {"score", "ammos", "oneMoreChanceUsed", "rows"}) board[field] = dump[field];
     board["launcherX"] = dump["launcher"]["x"];
@@ -148,7 +148,7 @@ TEST_F(SavedRunTest, EveryTurnBoundaryKeepsAValidRunAndANewGameOrAGameOverRemove
     ASSERT_FALSE(run.is_null()) << error;
     EXPECT_EQ(run["score"], 1);
     EXPECT_EQ(run["layout"], SavedRun::kLayoutVersion);
-    EXPECT_EQ(DumpGameState()["savedRun"], (Json{{"present", true}, {"score", 1}}));
+    EXPECT_EQ(DumpGameState(Engine::instance())["savedRun"], (Json{{"present", true}, {"score", 1}}));
 
     // The bricks of the kept row carry their life, not the 0 of a brick that has not started.
     ASSERT_EQ(run["rows"].size(), 1u);
@@ -178,10 +178,10 @@ TEST_F(SavedRunTest, EveryTurnBoundaryKeepsAValidRunAndANewGameOrAGameOverRemove
     Frames(2);
     EXPECT_EQ(GameManager::instance()->gameState, GameState::gameover);
     EXPECT_FALSE(store.HasKey(SavedRun::kDefaultStoreKey));
-    EXPECT_EQ(DumpGameState()["savedRun"], (Json{{"present", false}}));
+    EXPECT_EQ(DumpGameState(Engine::instance())["savedRun"], (Json{{"present", false}}));
     // A continue watched to its end keeps the cleared board as the next turn's start; the game
     // over that follows removes it again.
-    OneMoreChanceGUI::OnContinueVideoClosed(GUIManager::instance()->oneMoreChanceGUI.get(), true);
+    OneMoreChanceGUI::OnContinueVideoClosed(GUIManager::instance()->oneMoreChanceGUI->Targets(), true);
     EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
     EXPECT_EQ(SavedRun::Parse(StoredRun(store), {}, &error)["score"], Score()) << error;
     Frames(2);
@@ -316,7 +316,7 @@ TEST_F(SavedRunTest, AKeptRunThatCannotBeReadIsDroppedWithALogLineAndOnlyANewGam
         EXPECT_FALSE(engine->storage().HasKey(SavedRun::kDefaultStoreKey));
         EXPECT_FALSE(At("Canvas/MainMenu/ContinueButton").activeInHierarchy());
         EXPECT_TRUE(At("Canvas/MainMenu/PlayButton").activeInHierarchy());
-        EXPECT_EQ(DumpGameState()["savedRun"], (Json{{"present", false}}));
+        EXPECT_EQ(DumpGameState(Engine::instance())["savedRun"], (Json{{"present", false}}));
     }
     // The valid form of the same run is offered and continues at its score with its brick.
     NewEngine();
@@ -329,7 +329,7 @@ TEST_F(SavedRunTest, AKeptRunThatCannotBeReadIsDroppedWithALogLineAndOnlyANewGam
     Frames(2);
     EXPECT_EQ(Score(), 4);
     EXPECT_EQ(ShootHandler::instance()->ammos, 3);
-    Json rows = DumpGameState()["rows"];
+    Json rows = DumpGameState(Engine::instance())["rows"];
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_EQ(rows[0]["objects"].size(), 1u);
     EXPECT_EQ(rows[0]["objects"][0]["life"], 4);
@@ -407,7 +407,7 @@ TEST_F(SavedRunTest, EveryKindOfRowObjectComesBackAsThatKind) {
     Frames(2);
     Tap("Canvas/MainMenu/ContinueButton");
     Frames(2);
-    Json rows = DumpGameState()["rows"];
+    Json rows = DumpGameState(Engine::instance())["rows"];
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_EQ(rows[0]["objects"].size(), std::size(kinds));
     for (size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(rows[0]["objects"][i]["type"], kinds[i]);

@@ -22,6 +22,7 @@
 #include "screens/gui_manager.h"
 #include "screens/main_menu_gui.h"
 #include "shop/shop_camera.h"
+#include "shop/shop_gui.h"
 #include "shop/shop_handler.h"
 
 namespace bs::test {
@@ -143,7 +144,7 @@ TEST_F(ScreensLookTest, EveryScreenLeavesWithItsExitMotion) {
         {"Tutorial", [&] { gui.ShowTutorialGUI(); }, [&] { gui.HideTutorialGUI(); }},
         {"GameOver", [&] { gui.ShowGameOverGUI(); }, [&] { gui.HideGameOverGUI(); }},
         {"OneMoreChance", [&] { gui.ShowOneMoreChanceGUI(); }, [&] { gui.HideOneMoreChanceGUI(); }},
-        {"Shop", [&] { gui.ShowShopGUI(); }, [&] { ShopHandler::instance()->Deactivate(); }},
+        {"Shop", [&] { gui.ShowShopGUI(); }, [&] { gui.shopGUI->OnBackButtonClick(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

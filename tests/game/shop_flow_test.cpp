@@ -46,7 +46,7 @@ TEST_F(ShopFlowTest, APlayerBuysASkinWearsItInTheNextVolleyAndKeepsItAfterAResta
 
     Tap("Canvas/MainMenu/ShopButton");
     ASSERT_TRUE(Shown("Shop"));
-    EXPECT_EQ(DumpGameState()["screens"]["Shop"], true);
+    EXPECT_EQ(DumpGameState(Engine::instance())["screens"]["Shop"], true);
     EXPECT_FALSE(Shown("MainMenu"));
     EXPECT_EQ(At("Canvas/Shop/Caption").GetComponent<Text>()->shownText(), "选择小球");
 
@@ -89,7 +89,7 @@ TEST_F(ShopFlowTest, APlayerBuysASkinWearsItInTheNextVolleyAndKeepsItAfterAResta
     Drag({270, 520}, {60, -150});
     Frames(2);
     ASSERT_GT(BallsInPlay(), 0);
-    Json dump = DumpGameState();
+    Json dump = DumpGameState(Engine::instance());
     EXPECT_EQ(dump["shop"]["itemInUse"], name);
     EXPECT_EQ(dump["shop"]["selectedItem"], name);
     for (const Json& worn : dump["shop"]["ballSkins"]) EXPECT_EQ(worn, name);

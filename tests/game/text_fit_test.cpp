@@ -32,7 +32,7 @@ protected:
 
 TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
     NewEngine();
-    Strings::instance()->SetLanguage(GetParam());
+    engine->run().settings = {{"LANGUAGE", GetParam()}};
     StartGame();
     Frames(30);
     GUIManager& gui = *GUIManager::instance();
@@ -71,8 +71,8 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
     // The settings with their longest values, and the frame counter.
     Show("Settings", [&] {
         Settings& s = *Settings::instance();
-        s.SetAimGuide(AimGuide::always);
-        s.SetFrameCounter(true);
+        s.Set(SettingsTable::aimGuide, static_cast<int>(AimGuide::always));
+        s.Set(SettingsTable::frameCounter, 1);
         gui.ShowSettingsGUI();
     });
     EXPECT_TRUE(overflows.empty()) << GetParam() << ": texts wider or taller than their boxes:" << overflows;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/demo_launcher.h"
+#include "app/desktop/desktop_platform.h"
 #include "app/modules.h"
 #include "platform/drawing/drawing.h"
 #include "platform/input/input.h"
@@ -17,9 +18,9 @@ class DemoSceneTest : public ::testing::Test {
 protected:
     DemoSceneTest() {
         Log::SetMinimumLevel(LogLevel::error);
-        Options options;
-        options.headless = true;
-        AddModules(engine, options);
+        RunOverrides run;
+        run.headless = true;
+        AddModules(engine, run, DesktopPlatform(run));
         engine.scenes().LoadFile(std::string(BRICKSHOT_TEST_DIR) + "/fixtures/demo_scene.json");
     }
     ~DemoSceneTest() override { Log::SetMinimumLevel(LogLevel::info); }

@@ -155,7 +155,7 @@ struct DataFolderCase {
     const char* expected;
 };
 
-TEST(FilesDataFolder, FollowsTheXdgRulesUnlessOverridden) {
+TEST(FilesDataFolder, FollowsTheXdgRules) {
     const DataFolderCase cases[] = {
         {"/xdg/data", "/home/player", "/xdg/data/brickshot"},
         {nullptr, "/home/player", "/home/player/.local/share/brickshot"},
@@ -165,12 +165,7 @@ TEST(FilesDataFolder, FollowsTheXdgRulesUnlessOverridden) {
     for (const auto& c : cases) {
         ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
         ScopedEnv home("HOME", c.home);
-        EXPECT_EQ(Files::DataFolder(), fs::path(c.expected)) << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
-
-        Files::SetDataFolder("/chosen/on/the/command/line");
-        EXPECT_EQ(Files::DataFolder(), fs::path("/chosen/on/the/command/line"));
-        Files::SetDataFolder({});
-        EXPECT_EQ(Files::DataFolder(), fs::path(c.expected));
+        EXPECT_EQ(Files::DefaultDataFolder(), fs::path(c.expected)) << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
     }
 }
 

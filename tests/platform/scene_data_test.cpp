@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/data/json.h"
+#include "platform/scene/build_settings.h"
 #include "platform/scene/scene_files.h"
 #include "platform/temp_folder.h"
 #include "scene_test_support.h"
@@ -113,6 +114,26 @@ TEST_F(SceneDataTest, BackgroundLoadWaitsForActivationToBeAllowed) {
     EXPECT_FLOAT_EQ(op->progress, 1.0f);
     EXPECT_EQ(GameObject::Find("Root"), nullptr);
     EXPECT_NE(GameObject::Find("Second"), nullptr);
+}
+
+// A build without threads reads a background load's file on the main thread, at the next step:
+// the file as it is then.
+TEST(SceneReadsTest, ADeferredReadTakesTheFileAsItIsAtTheNextStep) {
+    TempFolder tmp;
+    const auto first = tmp.path() / "first.json", second = tmp.path() / "second.json";
+    std::ofstream(first) << R"({"objects": [{"name": "First"}]})";
+    std::ofstream(second) << R"({"objects": [{"name": "Before"}]})";
+    BuildSettings build;
+    build.scenes = {first.string(), second.string()};
+    Engine engine(build);
+    engine.scenes().SetBackgroundReads(SceneReads::deferred);
+    engine.scenes().LoadIndex(0);
+    auto op = SceneManager::LoadSceneAsync(1);
+    std::ofstream(second) << R"({"objects": [{"name": "After"}]})";
+    engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(op->isDone) << "read and installed in the frame after the one that asked";
+    EXPECT_NE(GameObject::Find("After"), nullptr);
+    EXPECT_EQ(GameObject::Find("First"), nullptr);
 }
 
 TEST_F(SceneDataTest, MethodBindingCallsTheBoundMethod) {

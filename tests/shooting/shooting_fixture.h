@@ -8,7 +8,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics2d.h"
 #include "platform/scene/scene.h"
-#include "playfield/bottom_bound.h"
+#include "shooting/bottom_bound.h"
 #include "shooting/arrow.h"
 #include "shooting/available_balls_text.h"
 #include "shooting/ball.h"

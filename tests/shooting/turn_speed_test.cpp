@@ -38,7 +38,7 @@ protected:
 
     // The board as the dump shows it, less the clock and the speed.
     static Json Board() {
-        Json j = DumpGameState();
+        Json j = DumpGameState(Engine::instance());
         for (const char* clock : {"frameCount", "speed", "finishingTurn"}) j.erase(clock);
         return j;
     }

@@ -25,7 +25,8 @@ protected:
     GameObject& FreshBall(Vector3 at) {
         GameObject& ball = GameObject::Create("Fresh", &Balls());
         ball.transform.setPosition(at);
-        ball.AddComponent<Ball>();
+        // As a copy of the scene's ball would, it wears the skins of that ball's shop.
+        ball.AddComponent<Ball>().shop = At("Balls/Ball").GetComponent<Ball>()->shop;
         GameObject& picture = GameObject::Create("Sprite", &ball);
         picture.AddComponent<BallSprite>();
         return ball;

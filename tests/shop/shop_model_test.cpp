@@ -11,7 +11,7 @@
 #include "platform/store/storage.h"
 #include "platform/temp_folder.h"
 #include "platform/i18n/strings.h"
-#include "screens/host_toasts.h"
+#include "feedback/host_toasts.h"
 #include "shop/shop_gui.h"
 
 namespace bs::test {

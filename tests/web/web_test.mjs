@@ -198,9 +198,12 @@ describe("the game in a browser page", () => {
     const page = await browser.context.newPage();
     const log = watch(page);
     try {
-      await openMenu(page, url + "?%E0%A4%A=1&clickid=%ZZ&seed=7x&=&&plain");
+      await openMenu(page, url + "?%E0%A4%A=1&clickid=%ZZ&seed=7x&speed=3&lang=en&=&&plain");
       assert.ok(log.some((l) => l.includes("malformed launch option")), log.join("\n"));
+      // The game checks the values of its own options and leaves out only what it cannot take.
       assert.ok(log.some((l) => l.includes("ignoring seed")), log.join("\n"));
+      assert.ok(log.some((l) => l.includes("ignoring speed (--speed needs 1, 2, 4 or 8")), log.join("\n"));
+      assert.equal((await state(page)).language, "en");
       assert.ok(!log.some((l) => l.startsWith("pageerror")), log.join("\n"));
     } finally {
       await page.close();

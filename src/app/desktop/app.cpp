@@ -1,12 +1,16 @@
 #include "app/desktop/app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/desktop/desktop_platform.h"
 #include "app/game_dump.h"
-#include "app/options.h"
 #include "app/startup.h"
 #include "app/state_dump.h"
 #include "platform/base/files.h"
@@ -15,9 +19,7 @@
 #include "platform/drawing/drawing.h"
 #include "platform/input/input.h"
 #include "platform/scene/scene.h"
-#include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/instance_lock.h"
-#include "platform/store/storage.h"
 
 namespace bs {
 namespace {
@@ -45,46 +47,41 @@ private:
 };
 
 // F11 or Alt+Enter, read after the frame: what went down in it is still marked down.
-void ToggleFullscreenOnKeys() {
+void ToggleFullscreenOnKeys(Engine& engine) {
     const bool alt = Input::GetKey(Key::LeftAlt) || Input::GetKey(Key::RightAlt);
     if (!Input::GetKeyDown(Key::F11) && !(alt && Input::GetKeyDown(Key::Return))) return;
-    if (Renderer* renderer = Renderer::instance()) renderer->ToggleFullscreen();
+    if (Renderer* renderer = engine.module<Renderer>()) renderer->ToggleFullscreen();
 }
 
-int Run(const Options& options) {
-    ApplyRunOptions(options);
-
+int Run(const RunOverrides& run) {
+    const Platform platform = DesktopPlatform(run);
     // Both output targets are checked before the run, which could be long, not after it.
-    for (const std::string* target : {&options.dumpFile, &options.screenshotFile}) {
+    for (const std::string* target : {&run.dumpFile, &run.screenshotFile}) {
         if (target->empty()) continue;
         if (Result<void> ready = Files::CanWrite(*target); !ready) {
             Log::Error(ready.error().message);
             return 1;
         }
     }
-    if (Result<void> made = Files::CreateFolder(Files::DataFolder()); !made) Log::Error(made.error().message);
+    if (Result<void> made = Files::CreateFolder(platform.dataFolder); !made) Log::Error(made.error().message);
     // Held until the engine, and with it the store, is gone.
-    Result<std::unique_ptr<InstanceLock>> lock = InstanceLock::Acquire(Files::DataFolder());
+    Result<std::unique_ptr<InstanceLock>> lock = InstanceLock::Acquire(platform.dataFolder);
     if (!lock) {
         Log::Error(lock.error().message);
         return 1;
     }
-    std::unique_ptr<Engine> running = StartRun(options, [] {
-        // A second stop signal ends the wait for a busy store at exit; its changes go aside.
-        return Storage::Open(Files::DataFolder() / "store.sqlite3", SqliteStoreBackend(),
-                             StorageOptions{.giveUpWaiting = [] { return StopSignal::GiveUpWaiting(); }});
-    });
+    std::unique_ptr<Engine> running = StartRun(run, platform);
     Engine& engine = *running;
 
-    long long frames = options.frames;
-    if (frames < 0 && options.headless && !options.autoplay) frames = kDefaultHeadlessFrames;
+    long long frames = run.frames;
+    if (frames < 0 && platform.headless && !run.autoplay) frames = kDefaultHeadlessFrames;
     FramePacer pacer;
     // A stop signal ends the run like a closed window: the dump and the screenshot are still
     // made, and the store writes what is waiting as the engine goes.
     for (long long i = 0; (frames < 0 || i < frames) && !engine.quitRequested && !StopSignal::Received(); ++i) {
-        double dt = options.headless ? 1.0 / 60.0 : pacer.Tick(engine.targetFrameRate);
+        double dt = platform.headless ? 1.0 / 60.0 : pacer.Tick(engine.targetFrameRate);
         engine.Frame(dt);
-        ToggleFullscreenOnKeys();
+        ToggleFullscreenOnKeys(engine);
         // A wall-clock stamp of the first drawn frame, for measuring the program's start.
         if (i == 0) {
             auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
@@ -95,16 +92,16 @@ int Run(const Options& options) {
     }
 
     int status = 0;
-    if (!options.screenshotFile.empty()) {
-        Renderer* renderer = Renderer::instance();
-        Result<void> saved = renderer ? renderer->SaveScreenshot(options.screenshotFile) : Error{"no renderer"};
+    if (!run.screenshotFile.empty()) {
+        Renderer* renderer = engine.module<Renderer>();
+        Result<void> saved = renderer ? renderer->SaveScreenshot(run.screenshotFile) : Error{"no renderer"};
         if (!saved) {
-            Log::Error("cannot write the screenshot " + options.screenshotFile + ": " + saved.error().message);
+            Log::Error("cannot write the screenshot " + run.screenshotFile + ": " + saved.error().message);
             status = 1;
         }
     }
-    if (!options.dumpFile.empty()) {
-        if (Result<void> written = Files::WriteAll(options.dumpFile, ToPrettyText(DumpGameState()) + "\n"); !written) {
+    if (!run.dumpFile.empty()) {
+        if (Result<void> written = Files::WriteAll(run.dumpFile, ToPrettyText(DumpGameState(engine)) + "\n"); !written) {
             Log::Error(written.error().message);
             status = 1;
         }
@@ -125,22 +122,21 @@ int RunApp(int argc, char** argv) {
     // First of all (and before SDL starts, which then leaves these handlers alone): what comes
     // before is only the system loading the program and its libraries.
     StopSignal::Install();
-    std::string error;
-    std::optional<Options> options = Options::Parse(argc, argv, error);
-    if (!options) {
-        std::fprintf(stderr, "brickshot: %s\n\n%s", error.c_str(), Options::Usage().c_str());
+    const CommandLine line = CommandLine::Parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    if (!line.errors.empty()) {
+        std::fprintf(stderr, "brickshot: %s\n\n%s", line.errors.front().message.c_str(), CommandLine::Usage().c_str());
         return 2;
     }
-    if (options->help) {
-        std::fputs(Options::Usage().c_str(), stdout);
+    if (line.help) {
+        std::fputs(CommandLine::Usage().c_str(), stdout);
         return 0;
     }
-    if (options->version) {
-        std::fputs(Options::VersionText().c_str(), stdout);
+    if (line.version) {
+        std::fputs(CommandLine::VersionText().c_str(), stdout);
         return 0;
     }
     try {
-        return Run(*options);
+        return Run(line.run);
     } catch (const DataError& e) {
         Log::Error(e.what());
         return 2;

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/full_board.h"
 #include "app/game_dump.h"
-#include "app/options.h"
+#include "app/game_scene.h"
 #include "app/startup.h"
+#include "app/web/web_platform.h"
 #include "platform/base/log.h"
 #include "platform/data/data_error.h"
 #include "platform/data/json.h"
 #include "platform/scene/scene.h"
-#include "platform/store/storage.h"
 #include "platform/ui/ui.h"
-#include "platform/web/local_storage_backend.h"
 #include "shooting/turn_speed.h"
 
 namespace bs {
@@ -69,20 +69,15 @@ void Frame() {
 }
 
 int Start(int argc, char** argv) {
-    std::string error;
-    std::optional<Options> options = Options::Parse(argc, argv, error);
-    if (!options) {
-        // A bad page address must not keep the game from running: play with the defaults.
-        Log::Warning("ignoring the page's arguments: " + error);
-        options = Options{};
-    }
-    options->headless = false;
+    // host.js names each option of the page's address after its key (?speed=4: --speed 4).
+    const CommandLine line = CommandLine::Parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    // A mistyped page address must not keep the game from running: it runs without what is wrong.
+    for (const CommandLineError& e : line.errors)
+        Log::Warning("ignoring " + (e.option.starts_with("--") ? e.option.substr(2) : e.option) + " (" + e.message + ")");
 
     game = new WebGame();
     try {
-        ApplyRunOptions(*options);
-        game->engine = StartRun(
-            *options, [] { return Storage::Open("store", LocalStorageBackend()); }, StartChecks::AfterFirstFrame);
+        game->engine = StartRun(line.run, WebPlatform());
     } catch (const std::exception& e) {
         Log::Error(e.what());
         EM_ASM({ if (window.brickshotHost) window.brickshotHost.fatal(UTF8ToString($0)); }, e.what());
@@ -109,7 +104,7 @@ extern "C" {
 /// The game state as the desktop program's --dump writes it, as JSON text.
 EMSCRIPTEN_KEEPALIVE const char* brickshot_state() {
     if (!bs::game || !bs::game->engine) return "{}";
-    bs::lastText = bs::ToCompactText(bs::DumpGameState());
+    bs::lastText = bs::ToCompactText(bs::DumpGameState(*bs::game->engine));
     return bs::lastText.c_str();
 }
 
@@ -135,7 +130,8 @@ EMSCRIPTEN_KEEPALIVE const char* brickshot_element_rect(const char* path) {
             auto* rect = object ? object->GetComponent<bs::RectTransform>() : nullptr;
             if (!rect) continue;
             bs::Rect r = rect->screenRect();
-            float height = bs::UISystem::instance() ? bs::UISystem::instance()->screenSize().y : 960.0f;
+            const bs::UISystem* ui = bs::game->engine->module<bs::UISystem>();
+            float height = ui ? ui->screenSize().y : 960.0f;
             out = {{"x", r.x}, {"y", height - r.y - r.height}, {"width", r.width}, {"height", r.height}};
             break;
         }
@@ -150,7 +146,7 @@ EMSCRIPTEN_KEEPALIVE int brickshot_full_board(int balls, int speed) {
     if (!bs::game || !bs::game->engine) return 0;
     try {
         bs::BuildFullBoard(*bs::game->engine, balls);
-        if (speed > 1 && bs::TurnSpeed::instance()) bs::TurnSpeed::instance()->speed = speed;
+        if (bs::TurnSpeed* turns = bs::GameScene::Find(*bs::game->engine).turnSpeed.get(); turns && speed > 1) turns->speed = speed;
     } catch (const std::exception& e) {
         bs::Log::Error(e.what());
         return 0;

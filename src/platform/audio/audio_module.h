@@ -17,6 +17,9 @@ struct AudioSettings {
     /// milliseconds, and a page plays nothing before the player's first touch anyway; clips
     /// started before then play silent, keeping time.
     bool openAfterFirstFrame = false;
+    /// SDL's audio driver to open the device with ("dummy": one that sounds nothing, for runs
+    /// that must never touch a sound card); empty: SDL's own choice.
+    std::string driver;
     /// Mixing rate asked for, Hz; the device may give another one (see sampleRate()).
     int frequency = 44100;
     /// Mixing channels allocated at start; more are added when every one is busy.

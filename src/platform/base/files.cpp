@@ -14,9 +14,6 @@
 namespace bs::Files {
 namespace fs = std::filesystem;
 
-namespace {
-fs::path gDataFolder;
-
 fs::path DefaultDataFolder() {
     // The XDG rules ignore relative values.
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && fs::path(xdg).is_absolute()) {
@@ -28,6 +25,7 @@ fs::path DefaultDataFolder() {
     return fs::current_path() / "brickshot-data";
 }
 
+namespace {
 std::string OsError() { return std::strerror(errno); }
 
 std::string KindOf(fs::file_type type) {
@@ -59,10 +57,6 @@ Result<void> WriteAndSync(const fs::path& file, std::string_view content) {
     return {};
 }
 }  // namespace
-
-fs::path DataFolder() { return gDataFolder.empty() ? DefaultDataFolder() : gDataFolder; }
-
-void SetDataFolder(const fs::path& folder) { gDataFolder = folder; }
 
 Result<std::string> ReadAll(const fs::path& file, size_t limit) {
     auto fail = [](std::string why) -> Result<std::string> { return Error{std::move(why)}; };

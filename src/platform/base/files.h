@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reads and writes, and the user's data folder where saves live.
+// Whole-file reads and writes, and the user's data folder where saves live by default.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,11 +9,10 @@
 
 namespace bs::Files {
 
-/// The folder for saves: the one given to SetDataFolder, else $XDG_DATA_HOME/brickshot, else
-/// $HOME/.local/share/brickshot. Not created here; see CreateFolder.
-std::filesystem::path DataFolder();
-/// Overrides the data folder (--data-dir); an empty path restores the default.
-void SetDataFolder(const std::filesystem::path& folder);
+/// The user's folder for saves: $XDG_DATA_HOME/brickshot, else $HOME/.local/share/brickshot.
+/// Not created here; see CreateFolder. A run may keep its files elsewhere (--data-dir): what it
+/// uses is Engine::run().dataFolder.
+std::filesystem::path DefaultDataFolder();
 
 /// Largest file ReadAll takes by default; the game's data files are far below it.
 inline constexpr size_t kMaxReadBytes = 64u << 20;

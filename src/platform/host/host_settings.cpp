@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/data/data_error.h"
+#include "platform/host/simulated_host.h"
 #include "platform/scene/engine.h"
 
 namespace bs {
@@ -98,6 +99,9 @@ HostSettings HostSettings::FromBuild(const BuildSettings& build) {
     return s;
 }
 
-HostSettings HostSettings::Current() { return FromBuild(Engine::instance().build()); }
+HostSettings HostSettings::Current() {
+    if (const SimulatedHost* host = SimulatedHost::instance()) return host->settings();
+    return FromBuild(Engine::instance().build());
+}
 
 }  // namespace bs

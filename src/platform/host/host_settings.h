@@ -1,5 +1,6 @@
 #pragma once
-// The host settings of a build: "host" in assets/build.json, with the command line's overrides.
+// The host settings of a build: "host" in assets/build.json (the start-up lays the command line's
+// overrides over them).
 #include <string>
 
 #include "platform/scene/build_settings.h"
@@ -45,7 +46,7 @@ struct HostSettings {
     /// Reads build.extra["host"] (missing: the defaults). Throws DataError naming build.json and
     /// the field when a value has the wrong type or shape.
     static HostSettings FromBuild(const BuildSettings& build);
-    /// The running engine's settings.
+    /// The running host's settings (with the run's overrides), else the running engine's build's.
     static HostSettings Current();
     /// Name of a mode as the command line spells it; ParseAdsMode is its inverse (false: unknown).
     static const char* AdsModeName(AdsMode mode);

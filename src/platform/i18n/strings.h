@@ -38,9 +38,6 @@ public:
     const std::string& language() const { return tables_[current_].language(); }
     /// Switches the language; an unknown code is logged and changes nothing.
     void SetLanguage(std::string_view language);
-    /// True when the command line chose the language: a stored choice then does not replace it
-    /// at start (the settings may still change it).
-    bool languageForced = false;
     /// Grows with every change of language (for code that caches a looked-up text).
     unsigned revision() const { return revision_; }
 

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 
+#include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/scene/build_settings.h"
 #include "platform/scene/component.h"
@@ -21,6 +22,7 @@ Engine::Engine(BuildSettings settings) : build_(std::make_unique<BuildSettings>(
     assert(!current_ && "one engine at a time");
     current_ = this;
     fixedDeltaTime = build_->fixedDeltaTime;
+    run_.dataFolder = Files::DefaultDataFolder();
     templates_ = std::make_unique<Templates>();
     scenes_ = std::make_unique<SceneManager>();
 }
@@ -50,7 +52,10 @@ Storage& Engine::storage() {
 
 void Engine::SetStorage(std::unique_ptr<Storage> store) { storage_ = std::move(store); }
 
-void Engine::AddModule(std::unique_ptr<EngineModule> module) { modules_.push_back(std::move(module)); }
+void Engine::AddModule(std::unique_ptr<EngineModule> module) {
+    module->engine_ = this;
+    modules_.push_back(std::move(module));
+}
 
 // ---- lifecycle ---------------------------------------------------------------------------
 

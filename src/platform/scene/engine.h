@@ -10,12 +10,14 @@
 #include "platform/base/object.h"
 #include "platform/scene/object_builder.h"
 #include "platform/scene/routine.h"
+#include "platform/scene/run_values.h"
 #include "platform/scene/scene_manager.h"
 
 namespace bs {
 
 struct BuildSettings;
 class Component;
+class Engine;
 class GameObject;
 class Storage;
 class Transform;
@@ -24,6 +26,8 @@ class Transform;
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
+    /// The engine it was added to (set by Engine::AddModule, before any of its steps).
+    Engine& engine() const { return *engine_; }
     /// Frame step 2: gather input events.
     virtual void BeginFrame() {}
     /// Frame step 2 of a further game step inside one drawn frame (a faster game): no new
@@ -35,6 +39,10 @@ public:
     virtual void Render() {}
     /// After the frame's last flush.
     virtual void EndFrame() {}
+
+private:
+    friend class Engine;
+    Engine* engine_ = nullptr;
 };
 
 /// The one engine of the process (tests make one per case). Frame order: 1 pending scene
@@ -99,6 +107,9 @@ public:
     // ---- parts ----
     /// The build's settings (platform/build_settings.h).
     const BuildSettings& build() const { return *build_; }
+    /// What the start-up put there for this run: its data folder, the settings it sets.
+    RunValues& run() { return run_; }
+    const RunValues& run() const { return run_; }
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return routines_; }
     Templates& templates() { return *templates_; }
@@ -149,6 +160,7 @@ private:
 
     static Engine* current_;
     std::unique_ptr<BuildSettings> build_;
+    RunValues run_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Templates> templates_;
     std::unique_ptr<Storage> storage_;
@@ -183,6 +195,14 @@ struct Time {
     static float fixedDeltaTime() { return Engine::instance().fixedDeltaTime; }
     static double time() { return Engine::instance().time(); }
     static unsigned long long frameCount() { return Engine::instance().frameCount(); }
+    /// Drawn frames so far (game steps run faster than frames are drawn when the game is sped up).
+    static unsigned long long drawnFrameCount() { return Engine::instance().drawnFrameCount(); }
+    /// Game steps per drawn frame: 1 at normal speed (Engine::stepsPerFrame).
+    static int stepsPerFrame() { return Engine::instance().stepsPerFrame; }
+    static void setStepsPerFrame(int steps) { Engine::instance().stepsPerFrame = steps; }
+    /// Calls of setTimeScale so far: a temporary freeze tells by it whether someone set the
+    /// scale meanwhile.
+    static unsigned long long timeScaleSets() { return Engine::instance().timeScaleSets; }
 };
 
 struct Application {

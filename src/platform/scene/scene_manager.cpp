@@ -116,6 +116,8 @@ void SceneManager::MoveToPersistent(GameObject& root) {
 
 Scene& SceneManager::LoadIndex(int buildIndex) { return LoadFile(FileOf(buildIndex), buildIndex); }
 
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Engine::instance().build().scenes.size()); }
+
 void SceneManager::LoadScene(int buildIndex) {
     SceneManager& self = Engine::instance().scenes();
     self.FileOf(buildIndex);  // a bad index fails here, where the caller asked
@@ -134,13 +136,9 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
             return nullptr;  // read again on the main thread, which reports it
         }
     };
-#ifdef __EMSCRIPTEN__
-    // A page has no threads: the file is read at the next step, after the frame that asked
-    // for it has been drawn; activation keeps its rules.
-    p.parsed = std::async(std::launch::deferred, read);
-#else
-    p.parsed = std::async(std::launch::async, read);
-#endif
+    // Deferred, the file is read at the next step, after the frame that asked for it has been
+    // drawn; activation keeps its rules.
+    p.parsed = std::async(self.reads_ == SceneReads::deferred ? std::launch::deferred : std::launch::async, read);
     self.pending_.push_back(std::make_unique<Pending>(std::move(p)));
     return op;
 }

@@ -39,6 +39,12 @@ struct AsyncOperation {
     bool allowSceneActivation = true;
 };
 
+/// How LoadSceneAsync reads a scene file.
+enum class SceneReads {
+    onThread,  ///< on a worker thread, while frames go on
+    deferred,  ///< at the next step, after the frame that asked has been drawn (a build without threads)
+};
+
 /// Owns the loaded scenes. Reached through Engine::scenes() or the static helpers.
 class SceneManager {
 public:
@@ -48,11 +54,13 @@ public:
     /// Replaces every scene but the persistent one with the scene of that build index, at the
     /// start of the next frame.
     static void LoadScene(int buildIndex);
-    /// Starts reading that scene on a worker thread; it replaces the current one at the start
-    /// of the first frame in which it is read and activation is allowed.
+    /// Starts reading that scene (as SetBackgroundReads says); it replaces the current one at the
+    /// start of the first frame in which it is read and activation is allowed.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
     /// The scene new root objects go into.
     static Scene* GetActiveScene();
+    /// Scenes in the build's list (build.json "scenes").
+    static int sceneCountInBuildSettings();
 
     /// Loads a scene file (and the files it includes) now (start-up and tests); throws DataError
     /// on broken data.
@@ -76,6 +84,8 @@ public:
     /// runs whose frames stand for fixed time (headless, tests) see the same frames however
     /// loaded the machine is; a window keeps it off and draws on while the file is read.
     void SetWaitForBackgroundReads(bool wait) { waitForReads_ = wait; }
+    /// How background loads read their files (on a thread by default).
+    void SetBackgroundReads(SceneReads reads) { reads_ = reads; }
 
 private:
     /// A load asked for and not yet done (its background read lives in the .cpp).
@@ -90,6 +100,7 @@ private:
     std::vector<std::unique_ptr<Pending>> pending_;
     double minimumLoadSeconds_ = 0;
     bool waitForReads_ = false;
+    SceneReads reads_ = SceneReads::onThread;
 };
 
 /// Keeps a root object alive across scene loads.

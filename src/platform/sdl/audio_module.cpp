@@ -69,6 +69,8 @@ struct AudioModule::Impl {
     }
 
     void Open() {
+        // SDL reads it when the audio subsystem starts.
+        if (!settings.driver.empty()) SDL_setenv("SDL_AUDIODRIVER", settings.driver.c_str(), 1);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             Log::Warning(std::string("audio: cannot start SDL audio (") + SDL_GetError() + "); running silent");
             return;

@@ -5,7 +5,7 @@
 
 #include "platform/base/log.h"
 #include "platform/drawing/drawing.h"
-#include "platform/headless/surface_target.h"
+#include "platform/sdl/surface_target.h"
 #include "platform/sdl/draw_registry.h"
 #include "platform/sdl/font_set.h"
 #include "platform/sdl/sdl_error.h"

@@ -11,14 +11,7 @@ namespace {
 constexpr auto kSpin = std::chrono::microseconds(200);
 }  // namespace
 
-int StepWorkers::Clamp(int threads) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    (void)threads;
-    return 1;
-#else
-    return std::clamp(threads, 1, 64);
-#endif
-}
+int StepWorkers::Clamp(int threads) { return std::clamp(threads, 1, 64); }
 
 StepWorkers::StepWorkers(int count) {
     for (int i = 0; i < count; ++i) threads_.emplace_back([this, i] { Work(i + 1); });

@@ -11,7 +11,8 @@ namespace bs::sweep {
 
 class StepWorkers {
 public:
-    /// The thread count a build can use: 1 where there are no threads (the browser build).
+    /// The thread count the stepper takes, 1 to 64 (a build without threads asks for 1: its
+    /// start-up's choice).
     static int Clamp(int threads);
 
     /// Starts `count` threads, which wait for work.

@@ -39,31 +39,14 @@
     return pairs;
   }
 
+  // The game's own options by their names (?speed=4 is --speed 4), every other pair a launch
+  // option. The game checks the values, and runs without one it cannot take, saying so.
+  const gameOptions = ["ads", "speed", "lang", "seed"];
   function commandLine(pairs) {
     const args = [];
     for (const [key, value] of pairs) {
-      if (key === "ads") {
-        if (["player", "watch", "skip", "fail", "none"].includes(value)) args.push("--ads", value);
-        else console.warn("brickshot: ignoring ads \"" + value + "\" (player, watch, skip, fail or none)");
-        continue;
-      }
-      if (key === "speed") {
-        if (["1", "2", "4", "8"].includes(value)) args.push("--speed", value);
-        else console.warn("brickshot: ignoring speed \"" + value + "\" (1, 2, 4 or 8)");
-        continue;
-      }
-      if (key === "lang") {
-        // A language code; without one the game follows navigator.languages.
-        if (/^[a-z]{2,8}$/.test(value)) args.push("--lang", value);
-        else console.warn("brickshot: ignoring lang \"" + value + "\" (a language code such as zh or en)");
-        continue;
-      }
-      if (key === "seed") {
-        if (/^[0-9]{1,19}$/.test(value)) args.push("--seed", value);
-        else console.warn("brickshot: ignoring seed \"" + value + "\" (expected digits)");
-        continue;
-      }
-      args.push("--query", key + "=" + value);
+      if (gameOptions.includes(key)) args.push("--" + key, value);
+      else args.push("--query", key + "=" + value);
     }
     return args;
   }

@@ -1,4 +1,4 @@
-#include "platform/headless/surface_target.h"
+#include "platform/sdl/surface_target.h"
 
 #include <SDL.h>
 

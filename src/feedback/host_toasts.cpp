@@ -1,4 +1,4 @@
-#include "screens/host_toasts.h"
+#include "feedback/host_toasts.h"
 
 #include "platform/base/log.h"
 #include "platform/host/host_sdk.h"

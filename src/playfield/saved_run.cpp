@@ -1,4 +1,4 @@
-#include "flow/saved_run.h"
+#include "playfield/saved_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -141,7 +141,15 @@ void SavedRun::Describe(TypeBuilder<SavedRun>& t) {
         .Requires<GameBounds>();
 }
 
-void SavedRun::Awake() { Check(); }
+void SavedRun::Awake() {
+    Check();
+    // A new game replaces the kept run of its kind, and a lost one is not offered again; the
+    // first turn of a game, and a continue taken, keep the board anew.
+    GameManager& game = Need<GameManager>();
+    game.gameStarting.Connect(*this, &SavedRun::Discard);
+    game.gameOver.Connect(*this, &SavedRun::Discard);
+    Need<RowsManager>().turnDealt.Connect(*this, &SavedRun::Save);
+}
 
 SavedRun::Limits SavedRun::SceneLimits() const {
     const GameBounds& bounds = Need<GameBounds>();

@@ -1,4 +1,4 @@
-#include "playfield/bottom_bound.h"
+#include "shooting/bottom_bound.h"
 
 namespace bs {
 

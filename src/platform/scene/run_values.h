@@ -1,0 +1,29 @@
+#pragma once
+// What the start-up knows of one run that the parts it cannot hand it to directly (components a
+// scene load makes) read: the run's data folder, and the settings the run sets for itself.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace bs {
+
+/// The one place the start-up puts the run's values (Engine::run()).
+struct RunValues {
+    /// Where the run keeps what it writes: the store, the share's picture. The user's data
+    /// folder (Files::DefaultDataFolder) unless the start-up names another.
+    std::filesystem::path dataFolder;
+    /// Settings the run sets for itself (--lang, --speed), by store key, as text: applied, never
+    /// stored.
+    std::vector<std::pair<std::string, std::string>> settings;
+
+    /// The text this run sets for a store key, or null.
+    const std::string* Setting(std::string_view key) const {
+        for (const auto& [k, v] : settings)
+            if (k == key) return &v;
+        return nullptr;
+    }
+};
+
+}  // namespace bs
