@@ -118,5 +118,20 @@ TEST_F(DailyRunGameTest, ItsScoreAndItsKeptRunStayApartFromTheNormalGames) {
     EXPECT_FALSE(engine->storage().HasKey("SAVEDDAILYRUN"));
 }
 
+// A daily score above every best kept raises the day's best only: the game's record stays
+// what the normal games made it, in the store and on screen.
+TEST_F(DailyRunGameTest, BeatingTheRecordInADailyRunRaisesTheDaysBestAndLeavesTheRecord) {
+    NewEngine();
+    Storage& store = engine->storage();
+    store.SetInt("DAILYBEST", 40);
+    store.SetInt("DAILYBESTDATE", 20000101);  // another day's: today starts from 0
+    StartDaily();
+    ASSERT_EQ(ScoreHandler::instance()->score, 1);
+    EXPECT_EQ(store.GetInt("DAILYBEST", 0), 1);
+    EXPECT_EQ(store.GetInt("DAILYBESTDATE", 0), DailyRun::Today());
+    EXPECT_FALSE(store.HasKey("HIGHSCORE")) << "the daily score is no record of the game";
+    EXPECT_EQ(ScoreHandler::instance()->highScore, 0);
+}
+
 }  // namespace
 }  // namespace bs::test

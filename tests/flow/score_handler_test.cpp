@@ -2,14 +2,10 @@
 #include "flow_scene_test.h"
 
 #include <climits>
-#include <functional>
-#include <utility>
 #include <vector>
 
-#include "flow/coin_text.h"
-#include "flow/high_score_text.h"
+#include "flow/record_text.h"
 #include "flow/score_handler.h"
-#include "flow/score_text.h"
 #include "platform/ui/ui.h"
 
 namespace bs::test {
@@ -200,28 +196,32 @@ TEST_F(ScoreHandlerTest, RenamedKeyMovesTheRecordAndLeavesTheOldKey) {
     EXPECT_EQ(store().GetInt("HIGHSCORE", 0), 9);
 }
 
-// Displays: the value in decimal from the next frame on.
+// Displays: the value in decimal from the next frame on, each its own record.
 TEST_F(ScoreHandlerTest, DisplaysShowTheirValueEveryFrame) {
+    store().SetInt("HIGHSCORE", 30);
+    store().SetInt("SPECIALPOINTS", 5);
     Load();
     GameObject& hud = GameObject::Create("Hud");
-    Text& score = GameObject::Create("Score", &hud).AddComponent<Text>();
-    score.gameObject().AddComponent<ScoreText>();
-    Text& high = GameObject::Create("High", &hud).AddComponent<Text>();
-    high.gameObject().AddComponent<HighScoreText>();
-    Text& coins = GameObject::Create("Coins", &hud).AddComponent<Text>();
-    coins.gameObject().AddComponent<CoinText>();
+    auto display = [&](const char* name, ScoreRecord record) -> Text& {
+        Text& label = GameObject::Create(name, &hud).AddComponent<Text>();
+        label.gameObject().AddComponent<RecordText>().record = record;
+        return label;
+    };
+    Text& score = display("Score", ScoreRecord::score);
+    Text& high = display("High", ScoreRecord::highScore);
+    Text& coins = display("Coins", ScoreRecord::specialPoints);
 
     Frames(1);
     EXPECT_EQ(score.text, "0");
-    EXPECT_EQ(high.text, "0");
-    EXPECT_EQ(coins.text, "0");
+    EXPECT_EQ(high.text, "30");
+    EXPECT_EQ(coins.text, "5");
 
     scores().increaseScore(12);
-    scores().removeSpecialPoints(3);
-    EXPECT_EQ(high.text, "0") << "displays change with the frame, not with the value";
+    scores().removeSpecialPoints(8);
+    EXPECT_EQ(score.text, "0") << "displays change with the frame, not with the value";
     Frames(1);
     EXPECT_EQ(score.text, "12");
-    EXPECT_EQ(high.text, "12");
+    EXPECT_EQ(high.text, "30");
     EXPECT_EQ(coins.text, "-3");
 }
 
@@ -230,23 +230,19 @@ TEST_F(ScoreHandlerTest, DisplaysShowTheirValueEveryFrame) {
 TEST_F(ScoreHandlerTest, DisplayWithoutALabelWarnsAndWritesNowhere) {
     Load();
     scores().increaseScore(7);
-    const std::vector<std::pair<std::string, std::function<void(GameObject&)>>> kinds = {
-        {"ScoreText", [](GameObject& o) { o.AddComponent<ScoreText>(); }},
-        {"HighScoreText", [](GameObject& o) { o.AddComponent<HighScoreText>(); }},
-        {"CoinText", [](GameObject& o) { o.AddComponent<CoinText>(); }},
-    };
     Log::SetMinimumLevel(LogLevel::warning);
-    for (const auto& [kind, add] : kinds) {
+    for (ScoreRecord record : {ScoreRecord::score, ScoreRecord::highScore, ScoreRecord::specialPoints}) {
+        const std::string& kind = EnumName(record);
         SCOPED_TRACE(kind);
         GameObject& hud = GameObject::Create("Hud" + kind);
         Text& parentLabel = hud.AddComponent<Text>();
         parentLabel.text = "untouched";
         GameObject& bare = GameObject::Create("Bare", &hud);
         ::testing::internal::CaptureStderr();
-        add(bare);
+        bare.AddComponent<RecordText>().record = record;
         Frames(2);
         const std::string log = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(log.find(kind + " on \"Hud" + kind + "/Bare\": no Text"), std::string::npos) << log;
+        EXPECT_NE(log.find("RecordText on \"Hud" + kind + "/Bare\": no Text"), std::string::npos) << log;
         EXPECT_EQ(parentLabel.text, "untouched");
         EXPECT_EQ(bare.GetComponent<Text>(), nullptr);
     }

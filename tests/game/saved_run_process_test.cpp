@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "../app/child_process.h"
 #include "../platform/temp_folder.h"
 #include "playfield/saved_run.h"
 #include "platform/data/json.h"
@@ -69,27 +70,46 @@ bool AnyDamagedStore(const fs::path& folder) {
     return false;
 }
 
+// What the running program has stored so far, read beside it as another reader of the file;
+// nothing before it has made its store.
+StoreEntries StoredSoFar(const fs::path& file) {
+    if (!fs::exists(file)) return {};
+    Result<OpenedStore, StoreError> opened = SqliteStoreBackend().Open(file, StoreAccess::readOnly);
+    return opened ? std::move(opened->entries) : StoreEntries{};
+}
+
 TEST(SavedRunProcess, AProgramKilledAtAnyMomentLeavesAWholeRunOrNone) {
     TempFolder folder;
-    const fs::path data = folder.path() / "data";
     std::mt19937 draw(std::random_device{}());
-    std::uniform_int_distribution<int> delayMs(150, 1500);
+    std::uniform_int_distribution<int> delayMs(0, 1350);
+    // A loaded machine may take seconds to start the program; only a stuck one takes this long.
+    constexpr std::chrono::seconds kPatience{60};
     int whole = 0;
     for (int kill = 0; kill < 8; ++kill) {
-        int delay = delayMs(draw);
-        SCOPED_TRACE("kill " + std::to_string(kill) + " after " + std::to_string(delay) + " ms");
+        // Half the kills land at a random moment of play (mid-write among them), counted from
+        // when the program has made its store; the others as soon as it has kept a turn, so
+        // that some kills surely meet a kept run.
+        const bool atRandom = kill % 2 == 0;
+        const int delay = atRandom ? delayMs(draw) : 0;
+        SCOPED_TRACE("kill " + std::to_string(kill) +
+                     (atRandom ? " " + std::to_string(delay) + " ms after the store was made" : " at a kept turn"));
+        const fs::path data = folder.path() / ("data" + std::to_string(kill));
+        const fs::path file = data / "store.sqlite3";
         pid_t pid = Spawn({"--headless", "--autoplay", "--seed", std::to_string(40 + kill), "--games", "1000",
                            "--frames", "100000000", "--data-dir", data.string()});
         ASSERT_GT(pid, 0);
+        const bool reached =
+            atRandom ? WaitFor([&] { return fs::exists(file); }, kPatience)
+                     : WaitFor([&] { return StoredSoFar(file).contains(SavedRun::kDefaultStoreKey); }, kPatience);
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         ::kill(pid, SIGKILL);
         int status = 0;
         waitpid(pid, &status, 0);
+        ASSERT_TRUE(reached) << (atRandom ? "the program made no store" : "the program kept no turn");
         ASSERT_TRUE(WIFSIGNALED(status)) << "the program ended by itself before it was killed";
 
-        ASSERT_TRUE(fs::exists(data / "store.sqlite3"));
         EXPECT_FALSE(AnyDamagedStore(data));
-        std::unique_ptr<Storage> store = Storage::Open(data / "store.sqlite3", SqliteStoreBackend());
+        std::unique_ptr<Storage> store = Storage::Open(file, SqliteStoreBackend());
         if (!store->HasKey(SavedRun::kDefaultStoreKey)) continue;
         std::string error;
         Json run = SavedRun::Parse(store->GetString(SavedRun::kDefaultStoreKey, ""), {}, &error);
@@ -97,7 +117,7 @@ TEST(SavedRunProcess, AProgramKilledAtAnyMomentLeavesAWholeRunOrNone) {
         if (!run.is_null()) ++whole;
     }
     RecordProperty("killsFindingAWholeRun", whole);
-    // Runs are kept within a turn of the first shot; killing only ever between them proves nothing.
+    // Killing only ever where no run is kept would prove nothing.
     EXPECT_GE(whole, 1);
 }
 

@@ -174,12 +174,31 @@ TEST(InputWithoutModule, ReadsNothing) {
 }
 
 TEST(InputKeyNames, EveryKeyNameParsesBackToItsKey) {
-    for (int i = static_cast<int>(Key::None) + 1; i < static_cast<int>(Key::Count); ++i) {
+    for (size_t i = static_cast<size_t>(Key::None) + 1; i < EnumCount(Key{}); ++i) {
         auto key = static_cast<Key>(i);
-        EXPECT_EQ(ParseKey(KeyName(key)), key) << KeyName(key);
+        EXPECT_EQ(ParseInputName<Key>(EnumName(key)), key) << EnumName(key);
     }
-    EXPECT_EQ(ParseKey("F12"), Key::F12);
-    EXPECT_EQ(ParseKey("none"), std::nullopt);
+    EXPECT_EQ(ParseInputName<Key>("F12"), Key::F12);
+    EXPECT_EQ(ParseInputName<Key>("none"), std::nullopt);
+}
+
+// The names scripts already use, where they are not the members' own.
+TEST(InputKeyNames, ScriptsNameKeysButtonsAndAxesAsTheyAlwaysHave) {
+    EXPECT_EQ(ParseInputName<Key>("0"), Key::Digit0);
+    EXPECT_EQ(ParseInputName<Key>("9"), Key::Digit9);
+    EXPECT_EQ(ParseInputName<Key>("return"), Key::Return);
+    EXPECT_EQ(ParseInputName<Key>("left shift"), Key::LeftShift);
+    EXPECT_EQ(ParseInputName<Key>("left ctrl"), Key::LeftControl);
+    EXPECT_EQ(ParseInputName<Key>("right alt"), Key::RightAlt);
+    EXPECT_EQ(ParseInputName<Key>("Space"), Key::Space);
+    EXPECT_EQ(ParseInputName<PadButton>("right shoulder"), PadButton::RightShoulder);
+    EXPECT_EQ(ParseInputName<PadButton>("dpad right"), PadButton::DPadRight);
+    EXPECT_EQ(ParseInputName<PadButton>("back"), PadButton::Back);
+    EXPECT_EQ(ParseInputName<PadAxis>("leftx"), PadAxis::LeftX);
+    EXPECT_EQ(EnumName(Key::None), "none");
+    EXPECT_EQ(EnumName(PadAxis::LeftY), "lefty");
+    EXPECT_EQ(ParseInputName<Key>("rightalt"), std::nullopt);
+    EXPECT_EQ(ParseInputName<Key>("LeftShift"), std::nullopt) << "member names are not script names";
 }
 
 // Window events: real SDL events through the queue, with the dummy video driver.
@@ -296,10 +315,10 @@ TEST_F(InputWindowEventsTest, AGamepadPluggedInDuringPlayWorksAtOnceAndLetsGoWhe
 }
 
 TEST(InputKeyNames, EveryPadButtonAndAxisNameParsesBack) {
-    for (int i = 0; i < static_cast<int>(PadButton::Count); ++i)
-        EXPECT_EQ(ParsePadButton(PadButtonName(static_cast<PadButton>(i))), static_cast<PadButton>(i));
-    EXPECT_EQ(ParsePadAxis("LeftY"), PadAxis::LeftY);
-    EXPECT_EQ(ParsePadButton("z"), std::nullopt);
+    for (size_t i = 0; i < EnumCount(PadButton{}); ++i)
+        EXPECT_EQ(ParseInputName<PadButton>(EnumName(static_cast<PadButton>(i))), static_cast<PadButton>(i));
+    EXPECT_EQ(ParseInputName<PadAxis>("LeftY"), PadAxis::LeftY);
+    EXPECT_EQ(ParseInputName<PadButton>("z"), std::nullopt);
 }
 
 struct MalformedScript {

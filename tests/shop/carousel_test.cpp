@@ -38,8 +38,13 @@ TEST(GlideDecay, LosesThreePerFrameAndStopsBelowFive) {
         {10.5f, {7.5f, 0}},
         // 5.5 rounds to 6 and glides on.
         {8.5f, {5.5f, 0}},
+        // Either side of the half below 5: 4.4 rounds to 4 and stops, 4.6 to 5 and glides on.
+        {7.4f, {0}},
+        {7.6f, {4.6f, 0}},
         {-8, {-5, 0}},
         {-7.5f, {0}},
+        {-7.4f, {0}},
+        {-7.6f, {-4.6f, 0}},
         {0, {0}},
     };
     for (const Case& c : cases) {

@@ -303,97 +303,18 @@ bool JniAndroidBridge::Choose(jclass cls, std::string_view name, const AndroidAr
     auto candidates = static_cast<jobjectArray>(
         env_->CallObjectMethod(cls, kind == Kind::constructor ? java_.getConstructors : java_.getMethods));
     if (Threw()) return false;
-
     std::vector<jobject> boxed;
     for (const AndroidValue& a : args) {
         boxed.push_back(BoxArg(a));
         if (Threw()) return false;
     }
-
-    struct Fit {
-        jobjectArray types;
-        Executable exe;
-    };
     std::vector<Fit> fits;
-    const jsize n = env_->GetArrayLength(candidates);
-    for (jsize i = 0; i < n; ++i) {
-        // Each candidate's references go with its own frame; a match's parameters are handed out.
-        if (env_->PushLocalFrame(32) != 0) return false;
-        jobject candidate = env_->GetObjectArrayElement(candidates, i);
-        bool wanted = !Threw();
-        if (wanted && kind != Kind::constructor) {
-            wanted = StringOf(static_cast<jstring>(env_->CallObjectMethod(candidate, java_.executableName))) == name;
-            if (wanted) {
-                jboolean generated = env_->CallBooleanMethod(candidate, java_.isBridge);
-                wanted = !Threw() && !generated;
-            }
-            if (wanted) {
-                jint modifiers = env_->CallIntMethod(candidate, java_.modifiers);
-                wanted = !Threw();
-                if (wanted) {
-                    jboolean isStatic = env_->CallStaticBooleanMethod(java_.modifierClass, java_.isStatic, modifiers);
-                    wanted = !Threw() && static_cast<bool>(isStatic) == (kind == Kind::statics);
-                }
-            }
-        }
-        auto types = wanted ? static_cast<jobjectArray>(env_->CallObjectMethod(candidate, java_.parameterTypes)) : nullptr;
-        Executable exe;
-        bool accepts = types && !Threw() && env_->GetArrayLength(types) == static_cast<jsize>(args.size());
-        for (jsize p = 0; accepts && p < static_cast<jsize>(args.size()); ++p) {
-            jobject type = env_->GetObjectArrayElement(types, p);
-            exe.params.push_back(Descriptor(type));
-            accepts = !Threw() && Fits(type, exe.params.back(), args[static_cast<size_t>(p)], boxed[static_cast<size_t>(p)]);
-        }
-        if (accepts) {
-            if (kind == Kind::constructor) exe.returns = "V";
-            else exe.returns = Descriptor(env_->CallObjectMethod(candidate, java_.returnType));
-        }
-        if (accepts && !Threw()) {
-            fits.push_back({static_cast<jobjectArray>(env_->PopLocalFrame(types)), std::move(exe)});
-        } else {
-            env_->PopLocalFrame(nullptr);
-        }
-        if (Threw()) return false;
-    }
-
-    // `a` is at least as specific as `b` when each of its parameters fits where b's does.
-    auto asSpecific = [&](const Fit& a, const Fit& b) {
-        for (size_t p = 0; p < args.size(); ++p) {
-            const std::string &x = a.exe.params[p], &y = b.exe.params[p];
-            if (x == y) continue;
-            if (IsPrimitive(x) && IsPrimitive(y)) {
-                if (WideningRank(x[0]) < 0 || WideningRank(x[0]) > WideningRank(y[0])) return false;
-            } else if (IsPrimitive(x) != IsPrimitive(y)) {
-                if (!IsPrimitive(x)) return false;  // a primitive fits before a box does
-            } else {
-                jobject tx = env_->GetObjectArrayElement(a.types, static_cast<jsize>(p));
-                jobject ty = Threw() ? nullptr : env_->GetObjectArrayElement(b.types, static_cast<jsize>(p));
-                bool sub = !Threw() && env_->CallBooleanMethod(ty, java_.isAssignableFrom, tx);
-                sub = !Threw() && sub;
-                env_->DeleteLocalRef(tx);
-                env_->DeleteLocalRef(ty);
-                if (!sub) return false;
-            }
-        }
-        return true;
-    };
-    const Fit* best = nullptr;
-    for (const Fit& f : fits) {
-        bool beatsAll = true;
-        for (const Fit& g : fits)
-            if (&f != &g && !asSpecific(f, g)) beatsAll = false;
-        if (Threw()) return false;
-        if (beatsAll) best = &f;
-    }
-
-    auto spell = [](const Executable& e) {
-        std::string s = "(";
-        for (const std::string& p : e.params) s += p;
-        return s + ")" + e.returns;
-    };
+    if (!Applicable(candidates, name, args, boxed, kind, fits)) return false;
+    const Fit* best = MostSpecific(fits);
+    if (Threw()) return false;
     if (best) {
         out = best->exe;
-        out.signature = spell(out);
+        out.signature = Signature(out);
         return true;
     }
     std::string argsText;
@@ -401,7 +322,89 @@ bool JniAndroidBridge::Choose(jclass cls, std::string_view name, const AndroidAr
     why = fits.size() > 1 ? "more than one public " + std::string(name) + " accepts (" + argsText +
                                 ") and none is more specific"
                           : "no public " + std::string(name) + " accepts (" + argsText + ")";
-    // The arguments' own types, for the JVM to look up and refuse in its own words.
+    SpellArguments(args, boxed, kind, out);
+    return false;
+}
+
+bool JniAndroidBridge::Applicable(jobjectArray candidates, std::string_view name, const AndroidArgs& args,
+                                  const std::vector<jobject>& boxed, Kind kind, std::vector<Fit>& fits) {
+    const jsize n = env_->GetArrayLength(candidates);
+    for (jsize i = 0; i < n; ++i) {
+        // Each candidate's references go with its own frame; a match's parameters are handed out.
+        if (env_->PushLocalFrame(32) != 0) return false;
+        jobject candidate = env_->GetObjectArrayElement(candidates, i);
+        Fit fit{};
+        if (!Threw() && Named(candidate, name, kind) && Accepts(candidate, args, boxed, kind, fit)) {
+            fit.types = static_cast<jobjectArray>(env_->PopLocalFrame(fit.types));
+            fits.push_back(std::move(fit));
+        } else {
+            env_->PopLocalFrame(nullptr);
+        }
+        if (Threw()) return false;
+    }
+    return true;
+}
+
+bool JniAndroidBridge::Named(jobject candidate, std::string_view name, Kind kind) {
+    if (kind == Kind::constructor) return true;
+    if (StringOf(static_cast<jstring>(env_->CallObjectMethod(candidate, java_.executableName))) != name) return false;
+    jboolean generated = env_->CallBooleanMethod(candidate, java_.isBridge);
+    if (Threw() || generated) return false;
+    jint modifiers = env_->CallIntMethod(candidate, java_.modifiers);
+    if (Threw()) return false;
+    jboolean isStatic = env_->CallStaticBooleanMethod(java_.modifierClass, java_.isStatic, modifiers);
+    return !Threw() && static_cast<bool>(isStatic) == (kind == Kind::statics);
+}
+
+bool JniAndroidBridge::Accepts(jobject candidate, const AndroidArgs& args, const std::vector<jobject>& boxed,
+                               Kind kind, Fit& fit) {
+    auto types = static_cast<jobjectArray>(env_->CallObjectMethod(candidate, java_.parameterTypes));
+    if (!types || Threw() || env_->GetArrayLength(types) != static_cast<jsize>(args.size())) return false;
+    for (size_t p = 0; p < args.size(); ++p) {
+        jobject type = env_->GetObjectArrayElement(types, static_cast<jsize>(p));
+        fit.exe.params.push_back(Descriptor(type));
+        if (Threw() || !Fits(type, fit.exe.params.back(), args[p], boxed[p])) return false;
+    }
+    fit.exe.returns = kind == Kind::constructor ? "V" : Descriptor(env_->CallObjectMethod(candidate, java_.returnType));
+    fit.types = types;
+    return !Threw();
+}
+
+bool JniAndroidBridge::AsSpecific(const Fit& a, const Fit& b) {
+    for (size_t p = 0; p < a.exe.params.size(); ++p) {
+        const std::string &x = a.exe.params[p], &y = b.exe.params[p];
+        if (x == y) continue;
+        if (IsPrimitive(x) && IsPrimitive(y)) {
+            if (WideningRank(x[0]) < 0 || WideningRank(x[0]) > WideningRank(y[0])) return false;
+        } else if (IsPrimitive(x) != IsPrimitive(y)) {
+            if (!IsPrimitive(x)) return false;  // a primitive fits before a box does
+        } else {
+            jobject tx = env_->GetObjectArrayElement(a.types, static_cast<jsize>(p));
+            jobject ty = Threw() ? nullptr : env_->GetObjectArrayElement(b.types, static_cast<jsize>(p));
+            bool sub = !Threw() && env_->CallBooleanMethod(ty, java_.isAssignableFrom, tx);
+            sub = !Threw() && sub;
+            env_->DeleteLocalRef(tx);
+            env_->DeleteLocalRef(ty);
+            if (!sub) return false;
+        }
+    }
+    return true;
+}
+
+const JniAndroidBridge::Fit* JniAndroidBridge::MostSpecific(const std::vector<Fit>& fits) {
+    const Fit* best = nullptr;
+    for (const Fit& f : fits) {
+        bool beatsAll = true;
+        for (const Fit& g : fits)
+            if (&f != &g && !AsSpecific(f, g)) beatsAll = false;
+        if (Threw()) return nullptr;
+        if (beatsAll) best = &f;
+    }
+    return best;
+}
+
+void JniAndroidBridge::SpellArguments(const AndroidArgs& args, const std::vector<jobject>& boxed, Kind kind,
+                                      Executable& out) {
     out = {};
     for (size_t p = 0; p < args.size(); ++p) {
         switch (args[p].kind) {
@@ -411,13 +414,18 @@ bool JniAndroidBridge::Choose(jclass cls, std::string_view name, const AndroidAr
             case AndroidValue::Kind::string: out.params.push_back("Ljava/lang/String;"); break;
             case AndroidValue::Kind::object:
                 out.params.push_back(boxed[p] ? Descriptor(env_->GetObjectClass(boxed[p])) : "Ljava/lang/Object;");
-                if (Threw()) return false;
+                if (Threw()) return;
                 break;
         }
     }
     out.returns = kind == Kind::constructor ? "V" : "Ljava/lang/Object;";
-    out.signature = spell(out);
-    return false;
+    out.signature = Signature(out);
+}
+
+std::string JniAndroidBridge::Signature(const Executable& e) {
+    std::string s = "(";
+    for (const std::string& p : e.params) s += p;
+    return s + ")" + e.returns;
 }
 
 bool JniAndroidBridge::ToJava(const AndroidArgs& args, const std::vector<std::string>& params, std::vector<jvalue>& out) {

@@ -59,8 +59,34 @@ private:
     bool LookUpReflection();
 
     jclass ClassOf(std::string_view className);
+    /// A constructor or method that accepts the arguments: its parameter types (a local
+    /// reference of the call's frame) and how it is called.
+    struct Fit {
+        jobjectArray types = nullptr;
+        Executable exe;
+    };
+
     bool Choose(jclass cls, std::string_view name, const AndroidArgs& args, Kind kind, Executable& out,
                 std::string& why);
+    /// Adds to `fits` every one of `candidates` (the class's public constructors or methods)
+    /// that is `name` of that kind and accepts the arguments. False when a call into Java threw.
+    bool Applicable(jobjectArray candidates, std::string_view name, const AndroidArgs& args,
+                    const std::vector<jobject>& boxed, Kind kind, std::vector<Fit>& fits);
+    /// Every constructor; a method of that name, static or not as `kind` asks, and not a bridge
+    /// the compiler made.
+    bool Named(jobject candidate, std::string_view name, Kind kind);
+    /// The candidate takes as many parameters as there are arguments and each one fits; `fit`
+    /// gets its parameter types and descriptors.
+    bool Accepts(jobject candidate, const AndroidArgs& args, const std::vector<jobject>& boxed, Kind kind, Fit& fit);
+    /// `a` is at least as specific as `b`: each of its parameters fits where b's does.
+    bool AsSpecific(const Fit& a, const Fit& b);
+    /// The fit at least as specific as every other one; null when none is, or a call threw.
+    const Fit* MostSpecific(const std::vector<Fit>& fits);
+    /// `out` spelled from the arguments' own types, for the JVM to look up and refuse in its
+    /// own words.
+    void SpellArguments(const AndroidArgs& args, const std::vector<jobject>& boxed, Kind kind, Executable& out);
+    /// The JNI signature of its parameters and return type, "(...)R".
+    static std::string Signature(const Executable& e);
     bool Fits(jobject paramType, const std::string& descriptor, const AndroidValue& arg, jobject boxed);
     std::string Descriptor(jobject type);
     bool ToJava(const AndroidArgs& args, const std::vector<std::string>& params, std::vector<jvalue>& out);

@@ -24,6 +24,9 @@ EnumNames::EnumNames(const char* typeName, const char* members) : typeName_(type
     }
 }
 
+EnumNames::EnumNames(const char* typeName, std::initializer_list<const char*> names)
+    : typeName_(typeName), names_(names.begin(), names.end()) {}
+
 int EnumNames::Find(std::string_view name) const {
     for (size_t i = 0; i < names_.size(); ++i)
         if (names_[i] == name) return static_cast<int>(i);

@@ -1,9 +1,9 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <string>
+#include <type_traits>
 
 namespace bs {
 
@@ -13,28 +13,6 @@ InputModule* Module() {
     return engine ? engine->module<InputModule>() : nullptr;
 }
 
-constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames = {
-    "none",
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
-    "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z",
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
-    "space", "escape", "return", "tab", "backspace", "delete",
-    "left", "right", "up", "down",
-    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
-    "left shift", "right shift", "left ctrl", "right ctrl", "left alt", "right alt",
-};
-// The table above must follow the enum; a key added to one and not the other fails here.
-static_assert(kKeyNames.back() == "right alt");
-}  // namespace
-
-namespace {
-constexpr std::array<std::string_view, static_cast<size_t>(PadButton::Count)> kPadNames = {
-    "a", "b", "x", "y", "back", "start", "left shoulder", "right shoulder",
-    "dpad up", "dpad down", "dpad left", "dpad right",
-};
-static_assert(kPadNames.back() == "dpad right");
-constexpr std::array<std::string_view, static_cast<size_t>(PadAxis::Count)> kAxisNames = {"leftx", "lefty"};
-
 std::string Lower(std::string_view name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -43,41 +21,20 @@ std::string Lower(std::string_view name) {
 }
 }  // namespace
 
-std::string_view PadButtonName(PadButton button) {
-    auto i = static_cast<size_t>(button);
-    return i < kPadNames.size() ? kPadNames[i] : std::string_view("none");
+template <class E>
+std::optional<E> ParseInputName(std::string_view name) {
+    // The names are all lower-case.
+    const int value = EnumNamesOf(E{}).Find(Lower(name));
+    if (value < 0) return std::nullopt;
+    const auto member = static_cast<E>(value);
+    if constexpr (std::is_same_v<E, Key>) {
+        if (member == Key::None) return std::nullopt;
+    }
+    return member;
 }
-
-std::optional<PadButton> ParsePadButton(std::string_view name) {
-    std::string lower = Lower(name);
-    for (size_t i = 0; i < kPadNames.size(); ++i)
-        if (kPadNames[i] == lower) return static_cast<PadButton>(i);
-    return std::nullopt;
-}
-
-std::string_view PadAxisName(PadAxis axis) {
-    auto i = static_cast<size_t>(axis);
-    return i < kAxisNames.size() ? kAxisNames[i] : std::string_view("none");
-}
-
-std::optional<PadAxis> ParsePadAxis(std::string_view name) {
-    std::string lower = Lower(name);
-    for (size_t i = 0; i < kAxisNames.size(); ++i)
-        if (kAxisNames[i] == lower) return static_cast<PadAxis>(i);
-    return std::nullopt;
-}
-
-std::string_view KeyName(Key key) {
-    auto i = static_cast<size_t>(key);
-    return i < kKeyNames.size() ? kKeyNames[i] : std::string_view("none");
-}
-
-std::optional<Key> ParseKey(std::string_view name) {
-    std::string lower = Lower(name);
-    for (size_t i = 1; i < kKeyNames.size(); ++i)
-        if (kKeyNames[i] == lower) return static_cast<Key>(i);
-    return std::nullopt;
-}
+template std::optional<Key> ParseInputName<Key>(std::string_view name);
+template std::optional<PadButton> ParseInputName<PadButton>(std::string_view name);
+template std::optional<PadAxis> ParseInputName<PadAxis>(std::string_view name);
 
 bool Input::GetMouseButtonDown(int button) {
     InputModule* m = Module();

@@ -17,9 +17,9 @@ namespace bs {
 ///      {"frame": 30, "type": "key", "key": "k"}]
 /// `frame` is Engine::frameCount() (the first frame is 1); x, y are logical pixels with the
 /// origin at the BOTTOM-left, like mousePosition(); types down, move, up (the primary
-/// pointer), key (down and up within the frame), keydown, keyup; key names as KeyName gives;
-/// pad, paddown, padup ({"button": "a"}, names as PadButtonName gives) and axis ({"axis":
-/// "leftx", "value": -1 .. 1}) for a gamepad.
+/// pointer), key (down and up within the frame), keydown, keyup; key names as Key declares
+/// them (EnumName gives them); pad, paddown, padup ({"button": "a"}, PadButton's names) and
+/// axis ({"axis": "leftx", "value": -1 .. 1}) for a gamepad.
 class Input {
 public:
     /// True in the frame the button went down. Button 0 is the primary pointer: the left mouse

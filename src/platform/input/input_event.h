@@ -5,44 +5,41 @@
 #include <string_view>
 
 #include "platform/base/math.h"
+#include "platform/data/enum_names.h"
 
 namespace bs {
 
-/// Keyboard keys by their label (layout-mapped, like the key caps read).
-enum class Key {
-    None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-    Space, Escape, Return, Tab, Backspace, Delete,
-    Left, Right, Up, Down,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-    Count  ///< number of keys, not a key
-};
+/// Keyboard keys by their label (layout-mapped, like the key caps read), each with the
+/// lower-case name scripts use for it (EnumName gives it); Key::None is no key.
+BS_ENUM_NAMED(Key,
+    (None, "none"),
+    (A, "a"), (B, "b"), (C, "c"), (D, "d"), (E, "e"), (F, "f"), (G, "g"), (H, "h"), (I, "i"),
+    (J, "j"), (K, "k"), (L, "l"), (M, "m"), (N, "n"), (O, "o"), (P, "p"), (Q, "q"), (R, "r"),
+    (S, "s"), (T, "t"), (U, "u"), (V, "v"), (W, "w"), (X, "x"), (Y, "y"), (Z, "z"),
+    (Digit0, "0"), (Digit1, "1"), (Digit2, "2"), (Digit3, "3"), (Digit4, "4"),
+    (Digit5, "5"), (Digit6, "6"), (Digit7, "7"), (Digit8, "8"), (Digit9, "9"),
+    (Space, "space"), (Escape, "escape"), (Return, "return"), (Tab, "tab"),
+    (Backspace, "backspace"), (Delete, "delete"),
+    (Left, "left"), (Right, "right"), (Up, "up"), (Down, "down"),
+    (F1, "f1"), (F2, "f2"), (F3, "f3"), (F4, "f4"), (F5, "f5"), (F6, "f6"),
+    (F7, "f7"), (F8, "f8"), (F9, "f9"), (F10, "f10"), (F11, "f11"), (F12, "f12"),
+    (LeftShift, "left shift"), (RightShift, "right shift"), (LeftControl, "left ctrl"),
+    (RightControl, "right ctrl"), (LeftAlt, "left alt"), (RightAlt, "right alt"))
 
-/// The lower-case name scripts use for a key: "a", "0", "space", "escape", "return", "left",
-/// "f1", "left shift" ...; "none" for Key::None.
-std::string_view KeyName(Key key);
-/// The key of a name as KeyName gives it, case-insensitive; nullopt for an unknown name.
-std::optional<Key> ParseKey(std::string_view name);
-
-/// Buttons of a gamepad, by their place on a standard layout (A is the bottom face button).
-enum class PadButton {
-    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight,
-    Count  ///< number of buttons, not a button
-};
+/// Buttons of a gamepad, by their place on a standard layout (A is the bottom face button),
+/// with the names scripts use for them.
+BS_ENUM_NAMED(PadButton,
+    (A, "a"), (B, "b"), (X, "x"), (Y, "y"), (Back, "back"), (Start, "start"),
+    (LeftShoulder, "left shoulder"), (RightShoulder, "right shoulder"),
+    (DPadUp, "dpad up"), (DPadDown, "dpad down"), (DPadLeft, "dpad left"), (DPadRight, "dpad right"))
 
 /// Sticks of a gamepad, each axis -1 .. 1 (x right, y DOWN as the pads report it).
-enum class PadAxis { LeftX, LeftY, Count };
+BS_ENUM_NAMED(PadAxis, (LeftX, "leftx"), (LeftY, "lefty"))
 
-/// The lower-case name scripts use for a pad button: "a", "b", "start", "dpad left" ...
-std::string_view PadButtonName(PadButton button);
-/// The button of a name as PadButtonName gives it, case-insensitive; nullopt for an unknown one.
-std::optional<PadButton> ParsePadButton(std::string_view name);
-/// "leftx" or "lefty".
-std::string_view PadAxisName(PadAxis axis);
-/// The axis of a name as PadAxisName gives it; nullopt for an unknown one.
-std::optional<PadAxis> ParsePadAxis(std::string_view name);
+/// The member of Key, PadButton or PadAxis an input script names, by the names above in any
+/// case; nullopt for a name no member has, and for "none" (Key::None is no key to press).
+template <class E>
+std::optional<E> ParseInputName(std::string_view name);
 
 /// What produced a pointer event.
 enum class PointerSource {

@@ -140,7 +140,7 @@ void InputModule::ApplyPad(const InputEvent& e) {
             }
             return;
         case InputEvent::Kind::PadAxisMove:
-            if (e.padAxis < PadAxis::Count) axes_[static_cast<size_t>(e.padAxis)] = std::clamp(e.axisValue, -1.0f, 1.0f);
+            if (static_cast<size_t>(e.padAxis) < axes_.size()) axes_[static_cast<size_t>(e.padAxis)] = std::clamp(e.axisValue, -1.0f, 1.0f);
             return;
         default: break;
     }

@@ -85,7 +85,7 @@ public:
     /// Went up in this frame.
     bool padUp(PadButton b) const { return ValidPad(b) && pads_[PadIndex(b)].up; }
     /// The stick axis as last reported, -1 .. 1; 0 without a pad.
-    float padAxis(PadAxis a) const { return a < PadAxis::Count ? axes_[static_cast<size_t>(a)] : 0.0f; }
+    float padAxis(PadAxis a) const { return static_cast<size_t>(a) < axes_.size() ? axes_[static_cast<size_t>(a)] : 0.0f; }
     /// Takes this frame's press of a key or pad button away: it reads as not gone down for the
     /// rest of the frame (held stays). For a press something already acted on, such as the UI's
     /// focus pressing a button, so the game does not act on it too.
@@ -108,9 +108,9 @@ private:
     };
     static bool Valid(int button) { return button >= 0 && button < kButtonCount; }
     static size_t Index(int button) { return static_cast<size_t>(button); }
-    static bool ValidKey(Key key) { return key > Key::None && key < Key::Count; }
+    static bool ValidKey(Key key) { return key > Key::None && KeyIndex(key) < EnumCount(Key{}); }
     static size_t KeyIndex(Key key) { return static_cast<size_t>(key); }
-    static bool ValidPad(PadButton b) { return b >= PadButton::A && b < PadButton::Count; }
+    static bool ValidPad(PadButton b) { return b >= PadButton::A && PadIndex(b) < EnumCount(PadButton{}); }
     static size_t PadIndex(PadButton b) { return static_cast<size_t>(b); }
     void ApplyPad(const InputEvent& e);
     void ApplyMouse(const InputEvent& e);
@@ -129,9 +129,9 @@ private:
     std::vector<Finger> fingers_;
     std::vector<long long> ignoredFingers_;
     Vector2 pointer_;
-    std::array<Flags, static_cast<size_t>(Key::Count)> keys_{};
-    std::array<Flags, static_cast<size_t>(PadButton::Count)> pads_{};
-    std::array<float, static_cast<size_t>(PadAxis::Count)> axes_{};
+    std::array<Flags, EnumCount(Key{})> keys_{};
+    std::array<Flags, EnumCount(PadButton{})> pads_{};
+    std::array<float, EnumCount(PadAxis{})> axes_{};
     std::vector<long long> padIds_;
 
     InputScript script_;

@@ -96,21 +96,21 @@ InputScript InputScript::Parse(std::string_view text, const std::string& file) {
         } else if (type == "key" || type == "keydown" || type == "keyup") {
             in.OnlyFields({"frame", "type", "key"}, type);
             std::string name = in.String("key");
-            std::optional<Key> key = ParseKey(name);
+            std::optional<Key> key = ParseInputName<Key>(name);
             if (!key) in.Fail("unknown key \"" + name + "\"");
             if (type != "keyup") script.entries_.push_back({frame, InputEvent::KeyDown(*key)});
             if (type != "keydown") script.entries_.push_back({frame, InputEvent::KeyUp(*key)});
         } else if (type == "pad" || type == "paddown" || type == "padup") {
             in.OnlyFields({"frame", "type", "button"}, type);
             std::string name = in.String("button");
-            std::optional<PadButton> button = ParsePadButton(name);
+            std::optional<PadButton> button = ParseInputName<PadButton>(name);
             if (!button) in.Fail("unknown pad button \"" + name + "\"");
             if (type != "padup") script.entries_.push_back({frame, InputEvent::Pad(*button, true)});
             if (type != "paddown") script.entries_.push_back({frame, InputEvent::Pad(*button, false)});
         } else if (type == "axis") {
             in.OnlyFields({"frame", "type", "axis", "value"}, type);
             std::string name = in.String("axis");
-            std::optional<PadAxis> axis = ParsePadAxis(name);
+            std::optional<PadAxis> axis = ParseInputName<PadAxis>(name);
             if (!axis) in.Fail("unknown pad axis \"" + name + "\" (leftx or lefty)");
             double value = in.Number("value");
             if (!(value >= -1 && value <= 1)) in.Fail("field \"value\" must be within -1 .. 1");

@@ -19,9 +19,10 @@ namespace bs {
 /// `frame` is an Engine::frameCount() value (the first frame is 1); entries of one frame apply
 /// in file order. "down" / "move" / "up" drive the primary pointer (the left mouse button) at
 /// x, y in logical pixels with the origin at the bottom-left corner. "key" presses and releases
-/// a key within the frame, "keydown" / "keyup" do one half; key names are KeyName's. "pad",
-/// "paddown", "padup" do the same for a gamepad button ("button": PadButtonName's names) and
-/// "axis" moves a stick ("axis": "leftx" or "lefty", "value": -1 .. 1).
+/// a key within the frame, "keydown" / "keyup" do one half; keys by their names in Key's
+/// declaration ("a", "0", "space", "left shift"), in any case. "pad", "paddown", "padup" do the
+/// same for a gamepad button ("button": PadButton's names, "a", "dpad left") and "axis" moves a
+/// stick ("axis": "leftx" or "lefty", "value": -1 .. 1).
 class InputScript {
 public:
     /// One event and the frame it applies at.

@@ -1,0 +1,26 @@
+#pragma once
+// Shows one of ScoreHandler's values on the text label of its own object.
+#include "platform/data/enum_names.h"
+#include "platform/scene/scene.h"
+
+namespace bs {
+
+class Text;
+
+/// What a RecordText shows: the ScoreHandler field of that name (specialPoints are the coins).
+BS_ENUM(ScoreRecord, score, highScore, specialPoints)
+
+class RecordText : public Component {
+    BS_COMPONENT(RecordText, Component)
+public:
+    /// The value the label shows, in decimal.
+    ScoreRecord record = ScoreRecord::score;
+    /// The label on this object, taken when created.
+    Ref<Text> label;
+
+    static void Describe(TypeBuilder<RecordText>& t);
+    void Awake() override;
+    void Update() override;
+};
+
+}  // namespace bs
