@@ -36,10 +36,13 @@ public:
     /// Lets a body go, for another home or for good.
     virtual Motion Release(BodyRecord& body) = 0;
 
+    /// Of the centre of mass, units/s.
     virtual Vector2 Velocity(const BodyRecord& body) const = 0;
     virtual void SetVelocity(BodyRecord& body, Vector2 v) = 0;
+    /// Radians/s counter-clockwise.
     virtual float AngularVelocity(const BodyRecord& body) const = 0;
     virtual void SetAngularVelocity(BodyRecord& body, float w) = 0;
+    /// The origin's position and the rotation, as of the last step or placement.
     virtual Pose PoseOf(const BodyRecord& body) const = 0;
     /// The body's transform was moved by code to `placement` (`angle` its rotation in radians).
     virtual void Place(BodyRecord& body, const Placement& placement, float angle) = 0;

@@ -33,15 +33,23 @@ public:
     /// Removes its shape, forgets its pending contacts and cuts the link.
     virtual void RemoveCollider(Collider2D& collider) = 0;
 
-    /// Physics2D's queries and settings, as documented there.
+    // Physics2D's queries and settings, each as documented there.
+    /// World gravity, units/s².
     virtual Vector2 gravity() const = 0;
+    /// For the following steps, units/s².
     virtual void setGravity(Vector2 g) = 0;
+    /// True when colliders on these two layers (indices) make contacts.
     virtual bool LayersCollide(int layerA, int layerB) const = 0;
+    /// The first non-trigger collider a swept circle touches (Physics2D::CircleCast).
     virtual std::optional<CastHit2D> CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                                 int layer) const = 0;
+    /// Bodies Box2D holds, the colliders' own static ones included.
     virtual int bodyCount() const = 0;
+    /// Box2D's contacts (broad-phase pairs).
     virtual int contactCount() const = 0;
+    /// Bodies the ball stepper moves.
     virtual int sweptBodyCount() const = 0;
+    /// Threads the ball stepper splits the balls over; any count gives the same results.
     virtual void setStepThreads(int threads) = 0;
     virtual int stepThreads() const = 0;
 
