@@ -21,6 +21,15 @@ struct BodyRecord final : PhysicsBody {
     Rigidbody2D* rigidbody = nullptr;
     /// Box2D, the ball stepper, or the waiting room of bodies made since the last step.
     BodyHome* home = nullptr;
+
+    // ---- what Box2D and the stepper keep here, beside `home`: every step reads them together
+    /// Box2D's body, while Box2D holds it.
+    b2Body* body = nullptr;
+    /// The ball stepper's slot, and the circle's centre in the body's frame, while a ball.
+    static constexpr size_t kNoSlot = SIZE_MAX;
+    size_t slot = kNoSlot;
+    Vector2 localCenter;
+
     /// Position in PhysicsWorld's list (swap-removal).
     size_t index = 0;
     /// The object's chain up to the root when its placement was last pushed or pulled.
@@ -56,15 +65,7 @@ struct BodyRecord final : PhysicsBody {
     bool movedByBox2D = false;
     /// The layers of its shapes as counted by Classify (dynamic bodies only).
     std::vector<uint8_t> countedLayers;
-
-    // ---- what each home keeps here
-    /// Box2D's body, while Box2D holds it.
-    b2Body* body = nullptr;
-    /// The ball stepper's slot, and the circle's centre in the body's frame, while a ball.
-    static constexpr size_t kNoSlot = SIZE_MAX;
-    size_t slot = kNoSlot;
-    Vector2 localCenter;
-    /// The motion of a body waiting for its first step.
+    /// The motion of a body waiting for its first step (WaitingHome).
     BodyHome::Motion waiting;
 
     // ---- PhysicsBody: asked of the home
