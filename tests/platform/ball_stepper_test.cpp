@@ -186,6 +186,44 @@ TEST(BallStepperTest, ACornerSendsTheBallAlongTheNormalAtTheContactPoint) {
     EXPECT_NEAR(v.y, reflected.y, 1e-2f);
 }
 
+struct BounceCase {
+    const char* name;
+    float ball, wall;  // restitutions
+    float approach;    // normal speed into the wall, units/s
+    float bounced;     // normal speed away from it after the impact
+};
+
+class BallBounceTest : public ::testing::TestWithParam<BounceCase> {};
+
+TEST_P(BallBounceTest, TheLargerRestitutionOfTheTwoSendsItBackAlongTheNormal) {
+    const BounceCase& c = GetParam();
+    Scene s;
+    Obstacle wall = Box({1, 0}, {1, 4});  // its face at x = 0.5
+    wall.restitution = c.wall;
+    s.Add(wall);
+    s.Bin();
+    // Just short of the face (or touching it, for the slow one), gliding along it at 2 units/s.
+    const float gap = c.approach > 1 ? 0.05f : 0;
+    SweptBall ball = Ball({0.5f - kRadius - gap, 0}, {c.approach, 2});
+    ball.restitution = c.ball;
+    s.stepper.Add(ball);
+    s.Step();
+    ASSERT_EQ(s.contacts.size(), 1u);
+    EXPECT_NEAR(s.contacts[0].relativeVelocity.x, c.approach, 1e-4f);
+    const SweptBall& after = s.stepper.at(0);
+    EXPECT_NEAR(after.velocity.x, -c.bounced, 1e-4f);
+    EXPECT_NEAR(after.velocity.y, 2, 1e-4f) << "the tangent is kept";
+    EXPECT_LE(after.center.x, 0.5f - kRadius + BallStepper::kContactSlop);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BallBounceTest,
+    ::testing::Values(BounceCase{"BallTheBouncier", 0.8f, 0.3f, 6, 4.8f}, BounceCase{"WallTheBouncier", 0.25f, 0.5f, 6, 3},
+                      BounceCase{"NeitherBounces", 0, 0, 6, 0}, BounceCase{"Full", 1, 1, 6, 6},
+                      // Slower than the threshold (0.01 units/s) even a full bounce only stops it.
+                      BounceCase{"BelowTheThreshold", 1, 1, 0.005f, 0}),
+    [](const ::testing::TestParamInfo<BounceCase>& p) { return std::string(p.param.name); });
+
 TEST(BallStepperTest, ThinTriggersAreReportedOncePerPassAndPassedThrough) {
     Scene s;
     s.Walls(3, 3);

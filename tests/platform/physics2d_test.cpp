@@ -131,6 +131,8 @@ protected:
 struct WallCase {
     const char* name;
     bool trigger;
+    float ballBounciness = 1, wallBounciness = 1;
+    float bouncedVelocity = -5;  // x, after the wall
 };
 
 class Physics2DWallTest : public Physics2DTest, public ::testing::WithParamInterface<WallCase> {};
@@ -140,6 +142,8 @@ TEST_P(Physics2DWallTest, BallMeetingAWallReachesBothSidesOnce) {
     GameObject& wall = MakeBox("Wall", {2, 0}, {0.2f, 3}, nullptr, trigger);
     GameObject& ball = MakeBall("Ball", {0, 0}, {5, 0});
     GameObject& ballCollider = *ball.children().front();
+    ballCollider.GetComponent<CircleCollider2D>()->bounciness = GetParam().ballBounciness;
+    wall.GetComponent<BoxCollider2D>()->bounciness = GetParam().wallBounciness;
     Steps(40);
 
     PhysicsProbe& onBall = ProbeOf(ball);
@@ -156,7 +160,7 @@ TEST_P(Physics2DWallTest, BallMeetingAWallReachesBothSidesOnce) {
         EXPECT_GT(ball.transform.position().x, 2.1f);
         return;
     }
-    EXPECT_NEAR(vx, -5, 1e-3f);  // full bounce
+    EXPECT_NEAR(vx, GetParam().bouncedVelocity, 1e-3f);  // the larger of the two bouncinesses
     const Collision2D& seenByBall = onBall.hits[0].collision;
     EXPECT_EQ(seenByBall.gameObject, &wall);
     EXPECT_EQ(seenByBall.rigidbody, nullptr);
@@ -178,7 +182,9 @@ TEST_P(Physics2DWallTest, BallMeetingAWallReachesBothSidesOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Physics2DWallTest,
-                         ::testing::Values(WallCase{"Collision", false}, WallCase{"Trigger", true}),
+                         ::testing::Values(WallCase{"Collision", false}, WallCase{"Trigger", true},
+                                           WallCase{"SofterWall", false, 0.6f, 0.3f, -3},
+                                           WallCase{"SofterBall", false, 0.3f, 0.6f, -3}),
                          CaseName<Physics2DWallTest::ParamType>);
 
 TEST_F(Physics2DTest, ChildColliderSitsOnTheParentBodyWithItsPlacementAndScale) {
@@ -612,6 +618,95 @@ TEST_F(Physics2DTest, ABallUnderATurnedScaledParentIsPlacedFromItsBody) {
     EXPECT_NEAR(ball.transform.rotation(), rb.rotation(), 1e-3f);
     EXPECT_GT(rb.rotation(), 90 + 40) << "turned by its angular velocity";
 }
+
+// ---- a ball that stops being one ---------------------------------------------------------
+
+struct HomeChangeCase {
+    const char* name;
+    void (*leave)(GameObject& ball);  // makes the ball a body Box2D has to move
+    void (*comeBack)(GameObject& ball);  // and a ball again
+    bool turns;  // its centre of mass stays in the circle meanwhile, so it may spin throughout
+};
+
+class Physics2DHomeTest : public Physics2DTest, public ::testing::WithParamInterface<HomeChangeCase> {};
+
+TEST_P(Physics2DHomeTest, ABallMovedToBox2DAndBackKeepsItsPositionAndVelocity) {
+    // Its circle sits off the body's origin and the body is turned: the stepper keeps the circle's
+    // centre, Box2D the origin, so a move between them that mixed the two up would make it jump.
+    GameObject& ball = MakeBall("Ball", {-1, 0.5f}, {0, 0});
+    ball.transform.setLocalRotation(30);
+    const Vector2 offset{0.2f, 0};
+    ball.children().front()->transform.setLocalPosition(offset);
+    auto& rb = *ball.GetComponent<Rigidbody2D>();
+    rb.angularDrag = 0;
+    Physics2D& physics = *Physics2D::instance();
+    Steps(1);
+    ASSERT_EQ(physics.sweptBodyCount(), 1);
+
+    const Vector2 v{3, -1.5f};
+    const float spin = GetParam().turns ? 90.0f : 0.0f;  // degrees/s
+    rb.setVelocity(v);
+    rb.setAngularVelocity(spin);
+    const float turn0 = rb.rotation();
+    const Vector2 center0 = rb.position() + RotateDegrees(offset, turn0);
+    int step = 0;
+    auto stepAndCheck = [&](int n, int swept, const char* phase) {
+        for (int i = 0; i < n; ++i) {
+            Steps(1);
+            ++step;
+            ASSERT_EQ(physics.sweptBodyCount(), swept) << phase;
+            const float t = static_cast<float>(step) / 60;
+            const float turn = turn0 + spin * t;
+            const Vector2 origin = center0 + v * t - RotateDegrees(offset, turn);
+            EXPECT_NEAR(rb.position().x, origin.x, 1e-4f) << phase << ", step " << step;
+            EXPECT_NEAR(rb.position().y, origin.y, 1e-4f) << phase << ", step " << step;
+            EXPECT_NEAR(rb.rotation(), turn, 1e-3f) << phase << ", step " << step;
+            EXPECT_NEAR(rb.velocity().x, v.x, 1e-4f) << phase << ", step " << step;
+            EXPECT_NEAR(rb.velocity().y, v.y, 1e-4f) << phase << ", step " << step;
+            EXPECT_NEAR(rb.angularVelocity(), spin, 1e-3f) << phase << ", step " << step;
+            EXPECT_NEAR(ball.transform.position().x, origin.x, 1e-4f) << phase << ", step " << step;
+        }
+    };
+    stepAndCheck(5, 1, "a ball");
+    GetParam().leave(ball);
+    stepAndCheck(10, 0, "Box2D's");
+    GetParam().comeBack(ball);
+    stepAndCheck(10, 1, "a ball again");
+}
+
+GameObject& CircleOf(GameObject& ball) { return *ball.children().front(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, Physics2DHomeTest,
+    ::testing::Values(
+        HomeChangeCase{"SecondCollider",
+                       [](GameObject& ball) {
+                           GameObject& extra = GameObject::Create("Extra", &ball);
+                           extra.layer = ball.layer;
+                           extra.AddComponent<BoxCollider2D>().isTrigger = true;  // no mass of its own
+                       },
+                       [](GameObject&) { DestroyImmediate(GameObject::Find("Extra")); }, true},
+        HomeChangeCase{"Friction",
+                       [](GameObject& ball) { CircleOf(ball).GetComponent<CircleCollider2D>()->friction = 0.2f; },
+                       [](GameObject& ball) { CircleOf(ball).GetComponent<CircleCollider2D>()->friction = 0; }, true},
+        HomeChangeCase{"AnotherBodyOnALayerItMeets",
+                       [](GameObject&) {
+                           GameObject& other = GameObject::Create("Other");
+                           other.transform.setLocalPosition({0, 50, 0});
+                           other.AddComponent<Rigidbody2D>();
+                           other.AddComponent<CircleCollider2D>();  // on the default layer, which balls meet
+                       },
+                       [](GameObject&) { DestroyImmediate(GameObject::Find("Other")); }, true},
+        // These two put Box2D's centre of mass at the origin: the same motion only without a turn.
+        HomeChangeCase{"CircleMadeATrigger",
+                       [](GameObject& ball) { CircleOf(ball).GetComponent<CircleCollider2D>()->isTrigger = true; },
+                       [](GameObject& ball) { CircleOf(ball).GetComponent<CircleCollider2D>()->isTrigger = false; },
+                       false},
+        HomeChangeCase{"Kinematic",
+                       [](GameObject& ball) { ball.GetComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Kinematic; },
+                       [](GameObject& ball) { ball.GetComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Dynamic; },
+                       false}),
+    CaseName<Physics2DHomeTest::ParamType>);
 
 // ---- data --------------------------------------------------------------------------------
 

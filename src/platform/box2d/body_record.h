@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/box2d/body_home.h"
 #include "platform/box2d/placement_chain.h"
 #include "platform/physics/physics2d.h"
+#include "platform/physics/physics_body.h"
 
 class b2Body;
 
@@ -13,10 +15,21 @@ namespace bs::box2d {
 
 struct ColliderRecord;
 
-/// One Rigidbody2D and its Box2D body, with the state last given to Box2D.
-struct BodyRecord {
+/// One Rigidbody2D, the home that moves it, and the state last given to it. Its state is asked
+/// of its home, whichever that is.
+struct BodyRecord final : PhysicsBody {
     Rigidbody2D* rigidbody = nullptr;
+    /// Box2D, the ball stepper, or the waiting room of bodies made since the last step.
+    BodyHome* home = nullptr;
+
+    // ---- what Box2D and the stepper keep here, beside `home`: every step reads them together
+    /// Box2D's body, while Box2D holds it.
     b2Body* body = nullptr;
+    /// The ball stepper's slot, and the circle's centre in the body's frame, while a ball.
+    static constexpr size_t kNoSlot = SIZE_MAX;
+    size_t slot = kNoSlot;
+    Vector2 localCenter;
+
     /// Position in PhysicsWorld's list (swap-removal).
     size_t index = 0;
     /// The object's chain up to the root when its placement was last pushed or pulled.
@@ -37,26 +50,31 @@ struct BodyRecord {
     RigidbodyType2D type = RigidbodyType2D::Dynamic;
     float mass = 1, gravityScale = 1, linearDrag = 0, angularDrag = 0;
     bool freezeRotation = false, continuous = true;
+    /// The mass the body is given: `mass`, or 1 kg (with an error logged) when it is not positive.
+    float UsableMass() const;
     /// Mass must be set again (fixtures or mass changed) before the next step.
     bool massDirty = true;
     /// MovePosition gave the body a velocity for one step; this one comes back after it.
     bool moving = false;
     Vector2 velocityBeforeMove;
-    /// Colliders whose fixtures are on this body.
+    /// Colliders whose shapes are this body's.
     std::vector<ColliderRecord*> colliders;
-    /// The ball stepper's slot while the stepper moves the body (its b2Body is disabled then
-    /// and its state lives in the slot); kNoSlot while Box2D does.
-    static constexpr size_t kNoSlot = SIZE_MAX;
-    size_t slot = kNoSlot;
-    /// The circle's centre in the body's frame, while swept.
-    Vector2 localCenter;
-    bool swept() const { return slot != kNoSlot; }
     /// Waiting for PhysicsWorld::Classify to look at it again.
     bool classifyQueued = false;
     /// Counted among the dynamic bodies Box2D moves.
     bool movedByBox2D = false;
-    /// The layers of its fixtures as counted by Classify (dynamic bodies only).
+    /// The layers of its shapes as counted by Classify (dynamic bodies only).
     std::vector<uint8_t> countedLayers;
+    /// The motion of a body waiting for its first step (WaitingHome).
+    BodyHome::Motion waiting;
+
+    // ---- PhysicsBody: asked of the home
+    Vector2 velocity() const override { return home->Velocity(*this); }
+    void setVelocity(Vector2 v) override { home->SetVelocity(*this, v); }
+    float angularVelocity() const override { return home->AngularVelocity(*this); }
+    void setAngularVelocity(float w) override { home->SetAngularVelocity(*this, w); }
+    Vector2 position() const override { return home->PoseOf(*this).position; }
+    float angle() const override { return home->PoseOf(*this).angle; }
 };
 
 }  // namespace bs::box2d

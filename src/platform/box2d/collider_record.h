@@ -6,6 +6,7 @@
 #include "platform/box2d/fixture_shape.h"
 #include "platform/box2d/placement_chain.h"
 #include "platform/physics/physics2d.h"
+#include "platform/physics/physics_collider.h"
 #include "platform/sweep/obstacle.h"
 
 class b2Body;
@@ -15,8 +16,9 @@ namespace bs::box2d {
 
 struct BodyRecord;
 
-/// One collider, its fixture and the inputs that fixture was built from.
-struct ColliderRecord {
+/// One collider, its shape and the inputs that shape was built from. The shape is a fixture
+/// while its body is Box2D's (or the collider has a static body of its own).
+struct ColliderRecord final : PhysicsCollider {
     /// The serialised fields that shape a fixture, copied to notice changes made by code.
     struct Fields {
         bool isTrigger = false;
@@ -33,9 +35,10 @@ struct ColliderRecord {
     uint32_t id = 0;
     /// Position in PhysicsWorld's list (swap-removal).
     size_t index = 0;
-    /// The body holding the fixture; null when the collider has its own static body.
+    /// The body whose shape it is; null when the collider has its own static body.
     BodyRecord* attached = nullptr;
     b2Body* ownBody = nullptr;
+    /// Its fixture, while Box2D holds the body (and the shape is not degenerate).
     b2Fixture* fixture = nullptr;
     /// The chain from the collider's object up to the body's object (or to the root).
     PlacementChain chain;
@@ -43,9 +46,11 @@ struct ColliderRecord {
     unsigned bodyScaleVersion = 0;
     /// The nearest body must be looked up again (a body above it came or went).
     bool needsResolve = true;
-    /// `shape` describes the fixture as it exists now (or its absence when degenerate).
+    /// `shape` describes the collider's shape as it is now (or its absence when degenerate).
     bool built = false;
     FixtureShape shape;
+    /// Built and thick enough to count: a shape of its body, whichever home moves the body.
+    bool shaped() const { return built && !shape.Degenerate(); }
     Fields fields;
     /// A fixture on a static or kinematic body: what swept balls meet, placed in `obstacle`.
     bool isObstacle = false;
@@ -53,7 +58,7 @@ struct ColliderRecord {
 
     /// The collider's fields as they are now.
     Fields ReadFields() const;
-    /// The Box2D body the fixture goes on.
+    /// The Box2D body the fixture goes on; null while the attached body is not Box2D's.
     b2Body* Body() const;
 };
 

@@ -1,25 +1,23 @@
 #pragma once
-// 2D rigid bodies, box and circle colliders, collision layers and contact callbacks (Box2D 2.4).
+// 2D rigid bodies, box and circle colliders, collision layers and contact callbacks: the face the
+// game uses. A backend (PhysicsBackend) keeps a record per enabled component and moves the
+// bodies; the components hold their record's handle and nothing of the backend's own types.
 //
-// How the scene maps onto Box2D:
-// - A Rigidbody2D is one b2Body at its object's world position and rotation. Every collider on
-//   that object or below it (down to the next body) is a fixture of that body, placed relative
+// What the game can rely on, whichever backend moves a body:
+// - A Rigidbody2D is one body at its object's world position and rotation. Every collider on
+//   that object or below it (down to the next body) is a shape of that body, placed relative
 //   to it, with the collider's lossy scale baked into the shape.
-// - A collider with no body up its chain gets a static b2Body of its own at its world placement.
+// - A collider with no body up its chain is a static body of its own at its world placement.
 // - Before each step the world placement of every body and body-less collider is compared with
-//   what was last given to Box2D (the locals of the object chain, no trigonometry); only changed
-//   ones are pushed. Dynamic and moving kinematic bodies are pulled back into their transforms
-//   after the step. Re-parenting is noticed the same way and re-attaches the collider.
-// - Contacts are recorded during the step and delivered after it, never from inside Box2D.
-//
-// Kinematic against static (or kinematic) triggers: Box2D creates no contact at all between two
-// non-dynamic bodies, so a row of bricks on a kinematic body never meets a static trigger line.
-// After each step the physics layer therefore tests those pairs itself: every trigger fixture on
-// a non-dynamic body queries Box2D's broad phase with its AABB, keeps the fixtures of other
-// non-dynamic bodies that its layer accepts when at least one of the two bodies is kinematic,
-// confirms the overlap with b2TestOverlap, and reports a pair once when it starts overlapping
-// (pairs are tracked from step to step). Static against static reports nothing, as in Box2D.
-// Collisions (non-trigger pairs) between non-dynamic bodies are not reported.
+//   what was last given to the backend (the locals of the object chain, no trigonometry); only
+//   changed ones are pushed. Dynamic and moving kinematic bodies are pulled back into their
+//   transforms after the step. Re-parenting is noticed the same way and re-attaches the collider.
+// - Contacts are recorded during the step and delivered after it, never from inside it.
+// - Kinematic against static (or kinematic) triggers are reported: a row of bricks on a
+//   kinematic body meets a static trigger line. Each trigger on a non-dynamic body reports a
+//   pair once when it starts to overlap a collider of another non-dynamic body whose layer it
+//   meets, at least one of the two bodies kinematic. Static against static reports nothing, and
+//   collisions (non-trigger pairs) between non-dynamic bodies are not reported.
 #include <optional>
 #include <cstdint>
 #include <memory>
@@ -37,11 +35,9 @@ class GameObject;
 class Physics2D;
 class Rigidbody2D;
 
-namespace box2d {
-class PhysicsWorld;
-struct BodyRecord;
-struct ColliderRecord;
-}  // namespace box2d
+class PhysicsBackend;
+class PhysicsBody;
+class PhysicsCollider;
 
 /// How a body moves: by forces and contacts, by code only, or not at all.
 BS_ENUM(RigidbodyType2D, Dynamic, Kinematic, Static)
@@ -64,15 +60,15 @@ struct Collision2D {
     Vector2 relativeVelocity;
 };
 
-/// A rigid body for its object and the colliders below it. The Box2D body is made when the
-/// component is enabled (at the transform's world placement) and removed when it is disabled;
-/// velocity starts from zero again then. Fields may be changed at any time; they reach Box2D
-/// before the next step.
+/// A rigid body for its object and the colliders below it. The body is made when the component
+/// is enabled (at the transform's world placement) and removed when it is disabled; velocity
+/// starts from zero again then. Fields may be changed at any time; they reach the body before
+/// the next step.
 class Rigidbody2D final : public Component {
     BS_COMPONENT(Rigidbody2D, Component)
 public:
     Rigidbody2D() = default;
-    /// Removes the Box2D body if it still exists.
+    /// Removes the body if it still exists.
     ~Rigidbody2D() override;
 
     /// Dynamic, kinematic or static (data: "Dynamic", "Kinematic", "Static").
@@ -113,29 +109,29 @@ public:
 
     /// Serialised fields; data is checked (bodyType 0..2, mass > 0, drags >= 0).
     static void Describe(TypeBuilder<Rigidbody2D>& t);
-    /// Makes the Box2D body at the transform's world placement; nothing without a Physics2D.
+    /// Makes the body at the transform's world placement; nothing without a Physics2D.
     void OnEnable() override;
-    /// Removes the Box2D body; velocity, pending force and move target are dropped.
+    /// Removes the body; velocity, pending force and move target are dropped.
     void OnDisable() override;
 
 private:
-    friend class box2d::PhysicsWorld;
-    box2d::BodyRecord* record_ = nullptr;  // set while the Box2D body exists
+    friend class PhysicsBackend;
+    PhysicsBody* record_ = nullptr;  // the backend's record, while the body exists
     Physics2D* physics_ = nullptr;
-    Vector2 velocity_;                     // used while there is no Box2D body
+    Vector2 velocity_;               // used while there is no body
     float angularVelocity_ = 0;
     Vector2 pendingForce_;
     bool hasMoveTarget_ = false;
     Vector2 moveTarget_;
 };
 
-/// Base of the collider shapes: a fixture on the nearest enabled Rigidbody2D of its object or
-/// ancestors, or on a static body of its own when there is none. Disabled or inactive colliders
+/// Base of the collider shapes: a shape of the nearest enabled Rigidbody2D of its object or
+/// ancestors, or of a static body of its own when there is none. Disabled or inactive colliders
 /// make no contacts. The object's `layer` picks the collision layer (at most 16).
 class Collider2D : public Component {
     BS_COMPONENT(Collider2D, Component)
 public:
-    /// Removes the fixture if it still exists.
+    /// Leaves the physics world if it is still registered.
     ~Collider2D() override;
 
     /// A trigger reports overlaps (OnTriggerEnter2D) and pushes nothing.
@@ -154,20 +150,15 @@ public:
 
     /// Serialised fields; data is checked (friction >= 0, bounciness 0..1).
     static void Describe(TypeBuilder<Collider2D>& t);
-    /// Registers with the physics world; its fixture is made before the next step.
+    /// Registers with the physics world; its shape is made before the next step.
     /// Throws DataError when the object's layer is outside 0..15.
     void OnEnable() override;
-    /// Removes the fixture; contacts of this step not yet delivered to it are dropped.
+    /// Leaves the physics world; contacts of this step not yet delivered to it are dropped.
     void OnDisable() override;
 
-protected:
-    enum class Shape { Box, Circle };
-    explicit Collider2D(Shape shape) : shape_(shape) {}
-
 private:
-    friend class box2d::PhysicsWorld;
-    Shape shape_;
-    box2d::ColliderRecord* record_ = nullptr;  // set while registered with the physics world
+    friend class PhysicsBackend;
+    PhysicsCollider* record_ = nullptr;  // the backend's record, while registered
     Physics2D* physics_ = nullptr;
 };
 
@@ -176,9 +167,9 @@ class BoxCollider2D final : public Collider2D {
     BS_COMPONENT(BoxCollider2D, Collider2D)
 public:
     /// A 1 × 1 box.
-    BoxCollider2D() : Collider2D(Shape::Box) {}
+    BoxCollider2D() = default;
     /// Full width and height in the object's local units; below 0.005 units of world size on
-    /// either axis the collider makes no fixture.
+    /// either axis the collider makes no contacts.
     Vector2 size{1, 1};
 
     /// World AABB of the (possibly rotated) box.
@@ -192,7 +183,7 @@ class CircleCollider2D final : public Collider2D {
     BS_COMPONENT(CircleCollider2D, Collider2D)
 public:
     /// A circle of radius 0.5.
-    CircleCollider2D() : Collider2D(Shape::Circle) {}
+    CircleCollider2D() = default;
     /// Radius in local units; the world radius is radius × max(|scale.x|, |scale.y|).
     float radius = 0.5f;
 
@@ -218,7 +209,8 @@ struct CastHit2D {
     float distance = 0;
 };
 
-/// The physics module: owns the Box2D world, steps it in frame step 4 and delivers contacts.
+/// The physics module: owns the backend (Box2D and the ball stepper), steps it in frame step 4
+/// and delivers contacts.
 /// Add it before any scene is loaded; components enabled while it is absent do nothing.
 /// Gravity comes from the build settings' "physics": {"gravity": [x, y]} (default 0, 0), and
 /// the ball stepper's threads from "physics": {"stepThreads": N} (default 1).
@@ -232,10 +224,11 @@ public:
     /// of 1 would let slow balls stick to walls).
     static constexpr float kRestitutionThreshold = 0.01f;
 
-    /// Reads gravity and the layer matrix from Engine::instance().build(); throws DataError on
-    /// broken settings (more than 16 layers, unknown layer names, a malformed gravity).
+    /// Makes the build's backend, which reads gravity and the layer matrix from
+    /// Engine::instance().build(); throws DataError on broken settings (more than 16 layers,
+    /// unknown layer names, a malformed gravity).
     Physics2D();
-    /// Frees the Box2D world; components still registered are cut loose first.
+    /// Frees the backend; components still registered are cut loose first.
     ~Physics2D() override;
     Physics2D(const Physics2D&) = delete;
     Physics2D& operator=(const Physics2D&) = delete;
@@ -243,9 +236,10 @@ public:
     /// The module of the running engine, or null when there is none.
     static Physics2D* instance();
 
-    /// Pushes moved transforms, steps Box2D by `dt` seconds, pulls moving bodies back into their
-    /// transforms, then delivers the step's contacts in the order Box2D reported them (followed
-    /// by the kinematic/static trigger pairs the layer finds itself).
+    /// Pushes moved transforms, moves the bodies through `dt` seconds, pulls moving bodies back
+    /// into their transforms, then delivers the step's contacts (the balls' in the order they
+    /// happened, then Box2D's in the order it reported them, then the kinematic/static trigger
+    /// pairs).
     void PhysicsStep(float dt) override;
 
     /// World gravity, units/s².
@@ -261,7 +255,8 @@ public:
     /// touches there and moves away from, is not reported.
     std::optional<CastHit2D> CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                                         int layer) const;
-    /// Number of Box2D bodies, the colliders' own static ones included.
+    /// Number of bodies Box2D holds, the colliders' own static ones included; the balls the
+    /// ball stepper moves are not among them (sweptBodyCount).
     int bodyCount() const;
     /// Number of Box2D contacts: pairs of fixtures whose broad-phase boxes overlap (balls the
     /// ball stepper moves are not in Box2D's broad phase and make none).
@@ -273,11 +268,11 @@ public:
     void setStepThreads(int threads);
     int stepThreads() const;
 
-    /// The Box2D side; for the physics components only.
-    box2d::PhysicsWorld& backend() { return *world_; }
+    /// The backend; for the physics components only.
+    PhysicsBackend& backend() { return *backend_; }
 
 private:
-    std::unique_ptr<box2d::PhysicsWorld> world_;
+    std::unique_ptr<PhysicsBackend> backend_;
 };
 
 }  // namespace bs

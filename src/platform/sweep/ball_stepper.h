@@ -17,6 +17,7 @@ namespace bs::sweep {
 
 class ObstacleGrid;
 class StepWorkers;
+struct StepScratch;  // one thread's working lists during a step
 
 class BallStepper {
 public:
@@ -55,13 +56,12 @@ public:
               std::vector<SweptContact>& out);
 
 private:
-    struct Scratch;
-    void Move(SweptBall& ball, float dt, Vector2 gravity, Scratch& scratch) const;
-    void MoveRange(size_t begin, size_t end, Scratch& scratch);
+    void Move(SweptBall& ball, float dt, Vector2 gravity, StepScratch& scratch) const;
+    void MoveRange(size_t begin, size_t end, StepScratch& scratch);
 
     std::vector<SweptBall> balls_;
     uint64_t nextSequence_ = 1;
-    std::vector<std::unique_ptr<Scratch>> scratch_;  // one per thread
+    std::vector<std::unique_ptr<StepScratch>> scratch_;  // one per thread
     // A contact's place in the delivery order, and where it is.
     struct Key {
         float time;

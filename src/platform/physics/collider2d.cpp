@@ -1,7 +1,7 @@
 #include <string>
 
-#include "platform/box2d/physics_world.h"
 #include "platform/physics/physics2d.h"
+#include "platform/physics/physics_backend.h"
 #include "platform/scene/game_object.h"
 
 namespace bs {
@@ -26,7 +26,7 @@ Collider2D::~Collider2D() {
 
 void Collider2D::OnEnable() {
     physics_ = Physics2D::instance();
-    if (physics_) physics_->backend().AddCollider(*this);
+    if (physics_ && !record_) physics_->backend().AddCollider(*this);
 }
 
 void Collider2D::OnDisable() {

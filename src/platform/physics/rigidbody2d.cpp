@@ -1,8 +1,8 @@
 #include <string>
 
-#include "platform/box2d/body_record.h"
-#include "platform/box2d/physics_world.h"
 #include "platform/physics/physics2d.h"
+#include "platform/physics/physics_backend.h"
+#include "platform/physics/physics_body.h"
 #include "platform/scene/game_object.h"
 
 namespace bs {
@@ -30,7 +30,7 @@ Rigidbody2D::~Rigidbody2D() {
 
 void Rigidbody2D::OnEnable() {
     physics_ = Physics2D::instance();
-    if (physics_) physics_->backend().AddBody(*this);
+    if (physics_ && !record_) physics_->backend().AddBody(*this, velocity_, angularVelocity_ * kDegToRad);
 }
 
 void Rigidbody2D::OnDisable() {
@@ -42,31 +42,25 @@ void Rigidbody2D::OnDisable() {
     hasMoveTarget_ = false;
 }
 
-Vector2 Rigidbody2D::velocity() const { return record_ ? physics_->backend().VelocityOf(*record_) : velocity_; }
+Vector2 Rigidbody2D::velocity() const { return record_ ? record_->velocity() : velocity_; }
 
 void Rigidbody2D::setVelocity(Vector2 v) {
     velocity_ = v;
-    if (record_) physics_->backend().SetVelocityOf(*record_, v);
+    if (record_) record_->setVelocity(v);
 }
 
-float Rigidbody2D::angularVelocity() const {
-    return record_ ? physics_->backend().AngularVelocityOf(*record_) / kDegToRad : angularVelocity_;
-}
+float Rigidbody2D::angularVelocity() const { return record_ ? record_->angularVelocity() / kDegToRad : angularVelocity_; }
 
 void Rigidbody2D::setAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
-    if (record_) physics_->backend().SetAngularVelocityOf(*record_, degreesPerSecond * kDegToRad);
+    if (record_) record_->setAngularVelocity(degreesPerSecond * kDegToRad);
 }
 
 void Rigidbody2D::AddForce(Vector2 force) { pendingForce_ += force; }
 
-Vector2 Rigidbody2D::position() const {
-    return record_ ? physics_->backend().PositionOf(*record_) : transform().position().xy();
-}
+Vector2 Rigidbody2D::position() const { return record_ ? record_->position() : transform().position().xy(); }
 
-float Rigidbody2D::rotation() const {
-    return record_ ? physics_->backend().AngleOf(*record_) / kDegToRad : transform().rotation();
-}
+float Rigidbody2D::rotation() const { return record_ ? record_->angle() / kDegToRad : transform().rotation(); }
 
 void Rigidbody2D::MovePosition(Vector2 target) {
     if (record_ && bodyType == RigidbodyType2D::Kinematic) {
