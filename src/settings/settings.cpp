@@ -36,14 +36,19 @@ void Settings::Awake() {
         const SettingRow& row = *rows[i];
         const std::string* given = run.Setting(row.key);
         if (!given) {
-            values_[i] = Stored(row);
+            Keep(i, Stored(row));
             continue;
         }
         // The start-up checked it against the row when it read the command line.
         std::optional<SettingValue> value = row.Parse(*given);
         if (!value) throw DataError("the run sets " + std::string(row.key) + " to \"" + *given + "\"; it must be " + row.Allowed());
-        values_[i] = std::move(*value);
+        Keep(i, std::move(*value));
     }
+}
+
+void Settings::Keep(size_t index, SettingValue value) {
+    values_[index] = std::move(value);
+    if (SettingsTable::rows()[index] == &SettingsTable::reducedMotion) reduceMotion_ = std::get<int>(values_[index]) != 0;
 }
 
 void Settings::Start() {
@@ -83,7 +88,7 @@ void Settings::Set(const SettingRow& row, SettingValue value) {
         value = number;
         HostStorage::SetInt(row.key, number);
     }
-    values_[index] = std::move(value);
+    Keep(index, std::move(value));
     Apply(row);
 }
 
