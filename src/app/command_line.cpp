@@ -216,6 +216,6 @@ std::string CommandLine::Usage() {
     return text;
 }
 
-std::string CommandLine::VersionText() { return std::string("brickshot ") + BRICKSHOT_VERSION + "\n"; }
+std::string CommandLine::VersionText() { return "brickshot " BRICKSHOT_VERSION "\n"; }
 
 }  // namespace bs

@@ -35,12 +35,12 @@ struct SettingRow {
     /// range: the bounds, and what one press of a button adds or takes away.
     int min = 0, max = 1, step = 1;
     /// list: the values in the order the button steps through them.
-    std::vector<int> values;
+    std::vector<int> values = {};
     /// The row's label.
     StringKey label;
     /// The text of each value: a toggle's off and on, one per value of a list. Empty: the
     /// value reads as `format`.
-    std::vector<StringKey> texts;
+    std::vector<StringKey> texts = {};
     /// How a value without a text reads: "{value}" stands for the number.
     std::string_view format = "{value}";
     /// What a change does to the layers below the game (the language in use, the listener's

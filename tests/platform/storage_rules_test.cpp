@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"failed", {{Kind::failed, "odd"}}, {A::readWrite, A::readOnly}, true, 0},
         RuleCase{"failedAndUnreadable", {{Kind::failed, "odd"}, {Kind::failed, "odd"}}, {A::readWrite, A::readOnly},
                  false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& each) { return std::string(each.param.name); });
 
 TEST(StorageRules, AMediumStillBusyAfterTheWaitStopsTheOpen) {
     MemoryMedium medium;

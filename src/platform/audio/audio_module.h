@@ -19,7 +19,7 @@ struct AudioSettings {
     bool openAfterFirstFrame = false;
     /// SDL's audio driver to open the device with ("dummy": one that sounds nothing, for runs
     /// that must never touch a sound card); empty: SDL's own choice.
-    std::string driver;
+    std::string driver = {};
     /// Mixing rate asked for, Hz; the device may give another one (see sampleRate()).
     int frequency = 44100;
     /// Mixing channels allocated at start; more are added when every one is busy.

@@ -177,7 +177,8 @@ bool JsonFile::ParseEach(std::string_view text, const std::string& name,
         return false;
     };
     try {
-        (void)Json::parse(text.begin(), text.end(), callback);
+        // The callback keeps no element, so what parse returns is only the empty list.
+        [[maybe_unused]] const Json emptied = Json::parse(text.begin(), text.end(), callback);
     } catch (const Json::exception& e) {
         NotJson(e, name);
     }

@@ -27,7 +27,7 @@ struct StorageOptions {
     std::chrono::milliseconds closeWait{1000};
     /// Asked while closing waits: true ends the wait at once, the changes still waiting going to
     /// the spill file (the program was asked a second time to stop). Empty: never.
-    std::function<bool()> giveUpWaiting;
+    std::function<bool()> giveUpWaiting = {};
 };
 
 class Storage {
