@@ -121,7 +121,7 @@ const Option kOptions[] = {
      }},
     {"--conversion-url", "URL", "a URL", "send conversion reports to URL (default: none is sent)",
      [](CommandLine& l, const std::string& v) {
-         if (!v.starts_with("http://") && !v.starts_with("https://")) return "an http:// or https:// URL, not \"" + v + "\"";
+         if (!v.starts_with("http://") && !v.starts_with("https://")) return "an HTTP or HTTPS address, not \"" + v + "\"";
          l.run.conversionUrl = v;
          return Need();
      }},

@@ -135,7 +135,7 @@ const ErrorCase kErrors[] = {
      {"--ads needs one of player, watch, skip, fail, none, not \"sometimes\""},
      [](CommandLine&) {}},
     {{"--conversion-url", "ftp://127.0.0.1/x"},
-     {"--conversion-url needs an http:// or https:// URL, not \"ftp://127.0.0.1/x\""},
+     {"--conversion-url needs an HTTP or HTTPS address, not \"ftp://127.0.0.1/x\""},
      [](CommandLine&) {}},
     {{"--query", "=v"}, {"--query needs KEY=VALUE or KEY, not \"=v\""}, [](CommandLine&) {}},
     {{"--dump", ""}, {"--dump needs a non-empty path"}, [](CommandLine&) {}},

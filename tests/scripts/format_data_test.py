@@ -1,7 +1,6 @@
 #!/usr/bin/python3
 """Cases of scripts/format_data.py: the layout it writes, what it keeps, what it refuses, and
 its check mode as CI runs it."""
-import importlib.util
 import pathlib
 import subprocess
 import sys
@@ -9,9 +8,8 @@ import tempfile
 import unittest
 
 SCRIPT = pathlib.Path(__file__).resolve().parent.parent.parent / "scripts" / "format_data.py"
-spec = importlib.util.spec_from_file_location("format_data", SCRIPT)
-format_data = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(format_data)
+sys.path.insert(0, str(SCRIPT.parent))
+import format_data  # noqa: E402  (found once its folder is on the path)
 
 
 def padded(width, prefix='{"k": "', suffix='"}'):
