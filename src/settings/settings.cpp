@@ -36,33 +36,21 @@ void Settings::Awake() {
         const SettingRow& row = *rows[i];
         const std::string* given = run.Setting(row.key);
         if (!given) {
-            Keep(i, Stored(row));
+            values_[i] = Stored(row);
             continue;
         }
         // The start-up checked it against the row when it read the command line.
         std::optional<SettingValue> value = row.Parse(*given);
         if (!value) throw DataError("the run sets " + std::string(row.key) + " to \"" + *given + "\"; it must be " + row.Allowed());
-        Keep(i, std::move(*value));
+        values_[i] = std::move(*value);
     }
-}
-
-void Settings::Keep(size_t index, SettingValue value) {
-    values_[index] = std::move(value);
-    if (SettingsTable::rows()[index] == &SettingsTable::reducedMotion) reduceMotion_ = std::get<int>(values_[index]) != 0;
 }
 
 void Settings::Start() {
     for (const SettingRow* row : SettingsTable::rows()) Apply(*row);
 }
 
-size_t Settings::IndexOf(const SettingRow& row) const {
-    const auto& rows = SettingsTable::rows();
-    auto it = std::find(rows.begin(), rows.end(), &row);
-    if (it == rows.end()) throw std::logic_error("Settings: " + std::string(row.key) + " is no row of the settings table");
-    return static_cast<size_t>(it - rows.begin());
-}
-
-const SettingValue& Settings::Get(const SettingRow& row) const { return values_[IndexOf(row)]; }
+const SettingValue& Settings::Get(const SettingRow& row) const { return values_[SettingsTable::IndexOf(row)]; }
 
 void Settings::Apply(const SettingRow& row) {
     if (row.apply) row.apply(*this);
@@ -70,7 +58,7 @@ void Settings::Apply(const SettingRow& row) {
 }
 
 void Settings::Set(const SettingRow& row, SettingValue value) {
-    const size_t index = IndexOf(row);
+    const size_t index = SettingsTable::IndexOf(row);
     if (row.kind == SettingKind::language) {
         const std::string& code = std::get<std::string>(value);
         if (Strings* strings = Strings::instance(); strings && !strings->Has(code)) {
@@ -88,7 +76,7 @@ void Settings::Set(const SettingRow& row, SettingValue value) {
         value = number;
         HostStorage::SetInt(row.key, number);
     }
-    Keep(index, std::move(value));
+    values_[index] = std::move(value);
     Apply(row);
 }
 

@@ -41,16 +41,12 @@ public:
     void Down(const SettingRow& row);
 
     /// Whether motion should be left out (false without a Settings in the scene).
-    static bool ReduceMotion() { return instance() && instance()->reduceMotion_; }
+    static bool ReduceMotion() { return instance() && instance()->Number(SettingsTable::reducedMotion) != 0; }
 
 private:
-    size_t IndexOf(const SettingRow& row) const;
     void Apply(const SettingRow& row);
-    void Keep(size_t index, SettingValue value);
     // By the table's order; the defaults until Awake reads them.
     std::vector<SettingValue> values_;
-    // Reduced motion, which every screen effect asks for every frame, kept at hand.
-    bool reduceMotion_ = false;
 };
 
 }  // namespace bs
