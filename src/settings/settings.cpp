@@ -19,7 +19,13 @@ SettingValue DefaultOf(const SettingRow& row) {
 
 SettingValue Stored(const SettingRow& row) {
     if (row.kind == SettingKind::language) return HostStorage::GetString(row.key, "");
-    return row.FromStored(HostStorage::GetInt(row.key, row.defaultValue));
+    const int stored = HostStorage::GetInt(row.key, row.defaultValue);
+    const int value = row.FromStored(stored);
+    // A value no choice stores (an edited file, an older build's) is read as another: say so once.
+    if (!row.Allows(stored))
+        Log::Warning("Settings: the stored " + std::string(row.key) + " is " + std::to_string(stored) + ", not " +
+                     row.Allowed() + "; " + std::to_string(value) + " is used");
+    return value;
 }
 }  // namespace
 
@@ -62,7 +68,7 @@ void Settings::Set(const SettingRow& row, SettingValue value) {
     if (row.kind == SettingKind::language) {
         const std::string& code = std::get<std::string>(value);
         if (Strings* strings = Strings::instance(); strings && !strings->Has(code)) {
-            Log::Warning("Settings: no string table for the language \"" + code + "\"");
+            Log::Warning("Settings: no string table for the language \"" + Log::Excerpt(code, 40) + "\"");
             return;
         }
         HostStorage::SetString(row.key, code);

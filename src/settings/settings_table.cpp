@@ -26,7 +26,9 @@ void ApplyLanguage(const Settings& s) {
     const std::string& code = std::get<std::string>(s.Get(SettingsTable::language));
     if (!strings || code.empty()) return;
     if (strings->Has(code)) strings->SetLanguage(code);
-    else Log::Warning("Settings: the stored language \"" + code + "\" has no string table; keeping " + strings->language());
+    else
+        Log::Warning("Settings: the stored " + std::string(SettingsTable::language.key) + " \"" + Log::Excerpt(code, 40) +
+                     "\" has no string table; keeping " + strings->language());
 }
 
 const StringKey kOff{"settings.off"}, kOn{"settings.on"};

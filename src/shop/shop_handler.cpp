@@ -117,7 +117,7 @@ void ShopHandler::GetShopItemToUseFromDisks() {
     if (GameObject* o = GameObject::Find(name)) item = o->GetComponent<ShopItem>();
     if (!item && HostStorage::HasKey(shopItemToUseDiskString)) {
         // A skin removed since, or a damaged record: the balls still need a picture.
-        Log::Warning("ShopHandler: the item in use \"" + name + "\" is not in the shop; using \"" + defaultName + "\"");
+        Log::Warning("ShopHandler: the item in use \"" + Log::Excerpt(name, 40) + "\" is not in the shop; using \"" + defaultName + "\"");
     }
     if (!item) item = first;
     if (!item) Log::Error("ShopHandler: the shop has no items; the balls keep their own picture");

@@ -88,8 +88,10 @@ TEST_P(StopSignalTest, EndsAtAFrameBoundaryWithEverythingSaved) {
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
                          ::testing::Values(StopCase{"HeadlessTerm", SIGTERM, true},
                                            StopCase{"HeadlessInt", SIGINT, true},
+                                           StopCase{"HeadlessHup", SIGHUP, true},
                                            StopCase{"WindowTerm", SIGTERM, false},
-                                           StopCase{"WindowInt", SIGINT, false}),
+                                           StopCase{"WindowInt", SIGINT, false},
+                                           StopCase{"WindowHup", SIGHUP, false}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 // True once the process has its own handler for `signal` (its caught-signal mask says so).

@@ -2,9 +2,12 @@
 // button of the settings screen, and what a choice changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../platform/temp_folder.h"
 #include "game/game_scene_test.h"
 #include "platform/audio/audio.h"
+#include "platform/base/log.h"
 #include "platform/i18n/strings.h"
 #include "platform/store/storage.h"
 #include "platform/ui/ui.h"
@@ -82,13 +85,24 @@ TEST_F(SettingsTest, EachRowReadsItsKeyAsTheStoreKeepsItAndTheRunsOwnValueOverIt
     }
     EXPECT_EQ(AudioListener::volume(), 1.0f);
 
-    // Values no choice stores are read as before, and left in the store as they are.
+    // Values no choice stores are read as before, each with one warning naming its key, and
+    // left in the store as they are.
     for (const RowCase& c : kRows) Store(c.key, c.badStored);
+    std::vector<std::string> warnings;
+    Log::SetSink([&warnings](LogLevel level, const std::string& line) {
+        if (level != LogLevel::info) warnings.push_back(line);
+    });
     Start(store);
+    Log::SetSink({});
     for (const RowCase& c : kRows) {
         SCOPED_TRACE(c.key);
         EXPECT_EQ(Settings::instance()->Get(*c.row), c.badReadsAs) << Spelled(Settings::instance()->Get(*c.row));
         EXPECT_EQ(Stored(c.key, c.badStored), c.badStored);
+        const std::string key = " " + std::string(c.key) + " ";
+        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                                [&](const std::string& line) { return line.find(key) != std::string::npos; }),
+                  1)
+            << ::testing::PrintToString(warnings);
     }
     EXPECT_EQ(Strings::instance()->language(), "zh") << "a stored language without a table leaves the system's";
 
@@ -113,6 +127,32 @@ TEST_F(SettingsTest, EachRowReadsItsKeyAsTheStoreKeepsItAndTheRunsOwnValueOverIt
     EXPECT_EQ(AudioListener::volume(), 0.0f) << "the sound is off";
     EXPECT_EQ(TurnSpeed::instance()->startSpeed, 4);
     EXPECT_TRUE(Settings::ReduceMotion());
+}
+
+// A stored language of the wrong kind or of any length costs one short log line.
+TEST_F(SettingsTest, AStoredLanguageOfAnyKindOrLengthIsLoggedInOneShortLine) {
+    const auto store = folder / "store.sqlite3";
+    const std::pair<const char*, SettingValue> cases[] = {
+        {"a number", 7},
+        {"20 MiB of text", std::string(20u << 20, 'x')},
+    };
+    for (const auto& [name, stored] : cases) {
+        SCOPED_TRACE(name);
+        NewEngine(store, false);
+        Store("LANGUAGE", stored);
+        std::vector<std::string> warnings;
+        Log::SetSink([&warnings](LogLevel level, const std::string& line) {
+            if (level != LogLevel::info) warnings.push_back(line);
+        });
+        Start(store);
+        Log::SetSink({});
+        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                                [](const std::string& line) { return line.find("LANGUAGE") != std::string::npos; }),
+                  1)
+            << ::testing::PrintToString(warnings);
+        for (const std::string& line : warnings) EXPECT_LT(line.size(), 300u) << line.substr(0, 300);
+        EXPECT_EQ(Strings::instance()->language(), "zh") << "the system's language stays";
+    }
 }
 
 TEST_F(SettingsTest, AChoiceIsStoredAtOnceAppliedAndReplacesTheRunsOwnValue) {

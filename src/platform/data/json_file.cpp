@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/base/files.h"
+#include "platform/base/log.h"
 #include "platform/data/data_error.h"
 
 namespace bs {
@@ -108,7 +109,7 @@ private:
         auto [seen, fresh] = level.keys.emplace(key, line_);
         if (!fresh) {
             level.key = key;
-            Fail("the key \"" + key + "\" appears twice in one object, at line " + std::to_string(seen->second) +
+            Fail("the key \"" + Log::Excerpt(key, 40) + "\" appears twice in one object, at line " + std::to_string(seen->second) +
                  " and at line " + std::to_string(line_));
         }
         level.key = key.empty() ? std::string("\"\"") : key;

@@ -201,8 +201,11 @@ int Storage::GetInt(std::string_view key, int defaultValue, int min, int max) co
 std::string Storage::GetString(std::string_view key, std::string_view defaultValue) const {
     auto it = entries_.find(key);
     if (it == entries_.end()) return std::string(defaultValue);
-    const std::string* value = std::get_if<std::string>(&it->second);
-    return value ? *value : std::string(defaultValue);
+    if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
+    Log::Warning("store: \"" + std::string(key) + "\" holds the number " +
+                 std::to_string(std::get<long long>(it->second)) + " where a text belongs; \"" +
+                 Log::Excerpt(defaultValue, 40) + "\" is used");
+    return std::string(defaultValue);
 }
 
 bool Storage::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
