@@ -52,9 +52,10 @@ void ScoreHandler::increaseScore(int valueToAdd) {
     score = SaturatingAdd(score, valueToAdd);
     lifetimeScore = SaturatingAdd(lifetimeScore, valueToAdd);
     saveLifeTimeScoreToPrefs();
-    // A daily run counts for its day's best, apart from the game's own record.
+    // A daily run counts for its day's best, apart from the game's own record. The day's best
+    // is kept for the latest day played: a run of an earlier day finished later leaves it be.
     if (const int day = Need<GameManager>().dailyDate; day != 0) {
-        if (score > DailyBestOf(day)) {
+        if (day >= dailyBestDate && score > DailyBestOf(day)) {
             dailyBest = score;
             dailyBestDate = day;
             HostStorage::SetAll({{dailyBestDisksName, static_cast<long long>(score)},

@@ -130,6 +130,7 @@ void SavedRun::Describe(TypeBuilder<SavedRun>& t) {
                [](const std::string& k) { return k.empty() ? std::string("store key must not be empty") : std::string(); })
         .Shown("present", &SavedRun::present)
         .Shown("dailyPresent", &SavedRun::dailyPresent)
+        .Shown("dailyRunDate", &SavedRun::dailyRunDate)
         .Method("Save", &SavedRun::Save)
         .Method("Discard", &SavedRun::Discard)
         .Requires<GameManager>()
@@ -191,8 +192,12 @@ std::string SavedRun::Validate(const Json& run, const Limits& limits) {
     if (std::string e = FirstComplaint(run["random"], {Unsigned("seed"), Unsigned("state")}); !e.empty())
         return "random: " + e;
     // Only a daily run names its day.
-    if (run.contains("daily"))
+    if (run.contains("daily")) {
         if (std::string e = FirstComplaint(run, {WholeNumber("daily", 1, INT_MAX)}); !e.empty()) return e;
+        const int day = run["daily"].get<int>();
+        if (DailyRun::DateNumber(day / 10000, day / 100 % 100, day % 100) != day)
+            return "\"daily\" is " + std::to_string(day) + ", not a date (yyyymmdd)";
+    }
     const Json& rows = run["rows"];
     for (size_t i = 0; i < rows.size(); ++i) {
         const Json& row = rows[i];
@@ -240,12 +245,13 @@ void SavedRun::Check() {
         Log::Warning("SavedRun: the saved run under \"" + storeKey + "\" " + error + "; it is dropped");
         HostStorage::DeleteKey(storeKey);
     }
+    // A daily run of an earlier day is kept too: it can be finished, and counts for its own day.
     Json daily = ReadStored(dailyStoreKey, SceneLimits(), &error);
-    if (error.empty() && !daily.is_null() && daily.value("daily", 0) != DailyRun::Today())
-        error = "is the daily run of another day";
+    if (error.empty() && !daily.is_null() && !daily.contains("daily")) error = "is no daily run";
     dailyPresent = error.empty() && !daily.is_null();
+    dailyRunDate = dailyPresent ? daily["daily"].get<int>() : 0;
     if (!error.empty()) {
-        Log::Info("SavedRun: the saved run under \"" + dailyStoreKey + "\" " + error + "; it is dropped");
+        Log::Warning("SavedRun: the saved run under \"" + dailyStoreKey + "\" " + error + "; it is dropped");
         HostStorage::DeleteKey(dailyStoreKey);
     }
 }
@@ -309,18 +315,20 @@ void SavedRun::Discard() {
     (daily ? dailyPresent : present) = false;
 }
 
-bool SavedRun::Continue() { return Resume(storeKey, 0); }
+bool SavedRun::Continue() { return Resume(storeKey, false); }
 
-bool SavedRun::ContinueDaily() { return Resume(dailyStoreKey, DailyRun::Today()); }
+bool SavedRun::ContinueDaily() { return Resume(dailyStoreKey, true); }
 
-bool SavedRun::Resume(const std::string& key, int dailyDate) {
+bool SavedRun::Resume(const std::string& key, bool daily) {
     std::string error;
     Json run = ReadStored(key, SceneLimits(), &error);
-    if (!run.is_null() && run.value("daily", 0) != dailyDate) {
+    const int dailyDate = run.is_object() ? run.value("daily", 0) : 0;
+    if (!run.is_null() && (dailyDate != 0) != daily) {
         run = nullptr;
-        error = dailyDate ? "is not today's daily run" : "is a daily run";
+        error = daily ? "is no daily run" : "is a daily run";
     }
-    bool& flag = dailyDate ? dailyPresent : present;
+    bool& flag = daily ? dailyPresent : present;
+    if (daily) dailyRunDate = run.is_null() ? 0 : dailyDate;
     if (run.is_null()) {
         if (error.empty()) error = "is not there";
         Log::Warning("SavedRun: the saved run under \"" + key + "\" " + error + "; it is dropped, starting nothing");

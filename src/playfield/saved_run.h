@@ -41,8 +41,10 @@ public:
     std::string dailyStoreKey = "SAVEDDAILYRUN";
     /// Whether the store holds a run that can be continued.
     bool present = false;
-    /// Whether it holds today's daily run (one of another day is dropped).
+    /// Whether it holds a daily run that can be continued, today's or an earlier day's.
     bool dailyPresent = false;
+    /// The day of that daily run (yyyymmdd), 0 when there is none.
+    int dailyRunDate = 0;
 
     static void Describe(TypeBuilder<SavedRun>& t);
 
@@ -74,18 +76,18 @@ public:
     /// anything is built and comes back after the rebuilt board's first physics step, so a run
     /// that brings the program down while it is rebuilt is not offered again.
     bool Continue();
-    /// The same for today's daily run; false when there is none for today.
+    /// The same for the kept daily run, of whichever day it is: it goes on as that day's run.
     bool ContinueDaily();
 
     void Awake() override;
 
 private:
-    // Drops an unreadable run (and a daily one of another day) with a log line; updates
-    // `present` and `dailyPresent`.
+    // Drops an unreadable run with a log line; updates `present`, `dailyPresent` and
+    // `dailyRunDate`.
     void Check();
     // Keeps the rebuilt run again once the board has gone through a physics step.
     Routine KeepOnceRunning();
-    bool Resume(const std::string& key, int dailyDate);
+    bool Resume(const std::string& key, bool daily);
     const std::string& ActiveKey() const;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
 #include "screens/main_menu_gui.h"
+#include "shooting/shoot_handler.h"
 
 namespace bs::test {
 namespace {
@@ -108,14 +109,60 @@ TEST_F(DailyRunGameTest, ItsScoreAndItsKeptRunStayApartFromTheNormalGames) {
     EXPECT_EQ(GameManager::instance()->dailyDate, today);
     EXPECT_EQ(ScoreHandler::instance()->score, 1) << "continued, not started anew";
 
-    // A daily run kept on another day is dropped when the game loads.
-    daily["daily"] = 20000101;
-    NewEngine();
-    engine->storage().SetString("SAVEDDAILYRUN", daily.dump());
-    LoadGame();
-    Frames(1);
-    EXPECT_FALSE(SavedRun::instance()->dailyPresent);
-    EXPECT_FALSE(engine->storage().HasKey("SAVEDDAILYRUN"));
+}
+
+// A daily run still being played at midnight is kept: the daily entry goes on with it as the
+// run of its own day, and its score counts for that day's best unless a later day's is kept.
+TEST_F(DailyRunGameTest, ADailyRunOfAnEarlierDayIsKeptAndCountsForItsOwnDay) {
+    const int earlier = 20000101, today = DailyRun::Today();
+    struct Case {
+        const char* name;
+        int bestDate, best;      // the day's best kept in the store
+        int afterBest, afterDate;  // and after a point scored in the earlier day's run
+    };
+    const Case cases[] = {
+        {"no best kept", 0, 0, 30, earlier},
+        {"the earlier day's best, beaten", earlier, 20, 30, earlier},
+        {"today's best, left be", today, 5, 5, today},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewEngine();
+        Storage& store = engine->storage();
+        store.SetString("SAVEDDAILYRUN",
+                        R"({"layout":1,"score":29,"ammos":46,"launcherX":0,"oneMoreChanceUsed":false,"daily":20000101,)"
+                        R"("random":{"seed":1,"state":2},"rows":[]})");
+        if (c.bestDate != 0) store.SetAll({{"DAILYBEST", c.best}, {"DAILYBESTDATE", c.bestDate}});
+        store.SetInt("TUTORIALSHOWN", 1);
+        LoadGame();
+        Frames(2);
+        ASSERT_TRUE(SavedRun::instance()->dailyPresent);
+        EXPECT_EQ(SavedRun::instance()->dailyRunDate, earlier);
+        MainMenuGUI::instance()->OnDailyButtonClick();
+        EXPECT_EQ(GameManager::instance()->dailyDate, earlier);
+        EXPECT_EQ(ScoreHandler::instance()->score, 29) << "continued, not started anew";
+        EXPECT_EQ(ShootHandler::instance()->ammos, 46);
+        ScoreHandler::instance()->increaseScore(1);
+        EXPECT_EQ(store.GetInt("DAILYBEST", 0), c.afterBest);
+        EXPECT_EQ(store.GetInt("DAILYBESTDATE", 0), c.afterDate);
+        ASSERT_TRUE(RunUntil([&] { return !store.GetString("SAVEDDAILYRUN", "").empty(); }, 10));
+        EXPECT_EQ(SavedRun::Parse(store.GetString("SAVEDDAILYRUN", ""))["daily"], earlier) << "kept as its own day's";
+    }
+}
+
+// A kept daily run whose day is no date is broken data: dropped with a line, never continued.
+TEST_F(DailyRunGameTest, AKeptDailyRunWhoseDayIsNoDateIsDropped) {
+    for (int day : {20261301, 20260230, 5}) {
+        SCOPED_TRACE(day);
+        NewEngine();
+        engine->storage().SetString("SAVEDDAILYRUN",
+                                    R"({"layout":1,"score":2,"ammos":1,"launcherX":0,"oneMoreChanceUsed":false,"daily":)" +
+                                        std::to_string(day) + R"(,"random":{"seed":1,"state":2},"rows":[]})");
+        LoadGame();
+        Frames(1);
+        EXPECT_FALSE(SavedRun::instance()->dailyPresent);
+        EXPECT_FALSE(engine->storage().HasKey("SAVEDDAILYRUN"));
+    }
 }
 
 // A daily score above every best kept raises the day's best only: the game's record stays
