@@ -136,6 +136,29 @@ TEST_F(StorageTest, EachSetReachesTheFileInWalMode) {
     sqlite3_close(reader);
 }
 
+// The log beside the store is what a nearly full disk must find room for: a long game's turns
+// keep it small, and one large value leaves it no larger than that once writing goes on.
+TEST_F(StorageTest, TheLogStaysSmallWhileAGameWritesItsTurns) {
+    constexpr uintmax_t kSmallLog = 160 * 1024;
+    const fs::path log = file_.string() + "-wal";
+    auto store = Storage::Open(file_, SqliteStoreBackend());
+    uintmax_t largest = 0;
+    auto turn = [&](int score, size_t runBytes) {
+        // The records and a kept run that differs every turn, as a game writes them.
+        store->SetAll({{"LIFETIMESCORE", static_cast<long long>(score)},
+                       {"SAVEDRUN", std::string(runBytes, static_cast<char>('a' + score % 26))}});
+        ASSERT_TRUE(store->Flush(std::chrono::seconds(10)));
+        largest = std::max(largest, fs::file_size(log));
+    };
+    for (int score = 1; score <= 300; ++score) turn(score, 8 * 1024);
+    EXPECT_LT(largest, kSmallLog) << "after 300 turns";
+
+    turn(301, 600 * 1024);
+    for (int score = 302; score <= 320; ++score) turn(score, 8 * 1024);
+    EXPECT_LT(fs::file_size(log), kSmallLog) << "after a large value";
+    EXPECT_EQ(store->GetInt("LIFETIMESCORE", 0), 320);
+}
+
 TEST_F(StorageTest, KeysAndValuesAreStoredLiterally) {
     const std::vector<std::string> keys = {
         "it's", R"(say "hi")", "'); DROP TABLE kv; --", "x' OR '1'='1", "%", "_", "?1", "",
