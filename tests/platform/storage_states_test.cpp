@@ -29,6 +29,7 @@ using namespace std::chrono_literals;
 
 constexpr int kRecord = 31;
 constexpr int kNewRecord = 41;
+constexpr int kLaterRecord = 51;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -211,7 +212,15 @@ void HoldTheWriteLock(StoreStatesTest& t) {
 }
 // Full before the start: no room for the log's index, a little for a file of changes.
 void FillTheDisk(StoreStatesTest& t) { t.disk_->Fill(8); }
+// Not a byte left: what the run changes has only the room its store kept.
+void FillTheDiskToTheLastByte(StoreStatesTest& t) { t.disk_->Fill(0); }
 void FreeTheDisk(StoreStatesTest& t) { t.disk_.reset(); }
+void FillTheDiskWhileOpen(StoreStatesTest& t, Storage& store) {
+    EXPECT_TRUE(store.Flush(10s));
+    t.disk_->Fill(0);
+    store.SetInt("LIFETIMESCORE", kLaterRecord);
+    EXPECT_FALSE(store.Flush(300ms)) << "written to a full disk";
+}
 void FreeTheDiskWhileOpen(StoreStatesTest& t, Storage& store) {
     EXPECT_FALSE(store.Flush(300ms)) << "written to a full disk";
     t.disk_->Free();
@@ -291,7 +300,12 @@ INSTANTIATE_TEST_SUITE_P(
         StoreState{"DiskFullAtStart", true, FillTheDisk, NothingWhileOpen, FreeTheDisk, true, true, true, false,
                    kNewRecord, "can only be read for now"},
         StoreState{"DiskFullThenFreed", true, FillTheDisk, FreeTheDiskWhileOpen, FreeTheDisk, true, true, true, false,
-                   kNewRecord, "can be written again"}),
+                   kNewRecord, "can be written again"},
+        // The changes go to the spill file in the room kept for it.
+        StoreState{"DiskFullToTheLastByte", true, FillTheDiskToTheLastByte, NothingWhileOpen, FreeTheDisk, true, true,
+                   true, false, kNewRecord, "saved at the next start"},
+        StoreState{"DiskFillsUpWhileOpen", true, Nothing, FillTheDiskWhileOpen, FreeTheDisk, true, true, true, false,
+                   kLaterRecord, "saved at the next start"}),
     [](const auto& state) { return std::string(state.param.name); });
 
 // ---- locks that do not go away ----

@@ -106,7 +106,7 @@ TEST_F(StorageTest, ReopeningKeepsEveryValue) {
         store->DeleteKey("gone");
     }
     // A healthy store leaves no log or index behind once closed.
-    EXPECT_EQ(FilesNamed("store.sqlite3"), std::vector<fs::path>{file_});
+    EXPECT_EQ(FilesNamed("store.sqlite3-"), std::vector<fs::path>{});
     auto store = Storage::Open(file_, SqliteStoreBackend());
     EXPECT_EQ(store->File(), file_);
     EXPECT_EQ(ToCompactText(store->AllAsJson()), R"({"best":120,"name":"ball"})");
