@@ -8,7 +8,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bs {
@@ -81,13 +80,12 @@ void BackgroundStoreWriter::KeepRoom() {
     // Blocks given to the file now, so the room is there whatever fills the disk later.
     int fd = ::open(room_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return;
-    struct stat before {};
-    const bool known = ::fstat(fd, &before) == 0;
     roomKept_ = ::posix_fallocate(fd, 0, kRoomBytes) == 0;
-    // A disk without the room keeps what it had: the blocks a refused call may have taken are
-    // the ones the store's next write needs.
-    if (!roomKept_ && known) (void)::ftruncate(fd, before.st_size);
     ::close(fd);
+    // Only a missing or short file can be refused. What the call took goes back to the disk:
+    // those are the blocks the store's next write needs.
+    std::error_code ec;
+    if (!roomKept_) std::filesystem::remove(room_, ec);
 }
 
 void BackgroundStoreWriter::Spill(const std::string& why) {
