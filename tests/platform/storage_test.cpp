@@ -209,7 +209,9 @@ TEST_F(StorageTest, ValuesForTheNextChangeGoWithItOrAtAFlushOrTheClose) {
             EXPECT_EQ(seen.size(), 1u) << "not one change with the next";
             if (!seen.empty()) {
                 EXPECT_TRUE(seen[0].contains("points") && seen[0].contains("best"));
-                if (c.alsoIn) EXPECT_TRUE(seen[0].contains(c.alsoIn));
+                if (c.alsoIn) {
+                    EXPECT_TRUE(seen[0].contains(c.alsoIn));
+                }
             }
         }
         EXPECT_EQ(IntInFile(file, "points"), 8);
