@@ -51,23 +51,25 @@ void ScoreHandler::increaseScore(int valueToAdd) {
     // Held at the top of int's range, so a stored record never wraps round to a negative one.
     score = SaturatingAdd(score, valueToAdd);
     lifetimeScore = SaturatingAdd(lifetimeScore, valueToAdd);
-    saveLifeTimeScoreToPrefs();
+    StoreEntries records{{lifeTimeScoreDisksName, static_cast<long long>(lifetimeScore)}};
     // A daily run counts for its day's best, apart from the game's own record. The day's best
     // is kept for the latest day played: a run of an earlier day finished later leaves it be.
     if (const int day = Need<GameManager>().dailyDate; day != 0) {
         if (day >= dailyBestDate && score > DailyBestOf(day)) {
             dailyBest = score;
             dailyBestDate = day;
-            HostStorage::SetAll({{dailyBestDisksName, static_cast<long long>(score)},
-                                 {dailyBestDateDisksName, static_cast<long long>(day)}});
+            records.insert_or_assign(dailyBestDisksName, static_cast<long long>(score));
+            records.insert_or_assign(dailyBestDateDisksName, static_cast<long long>(day));
         }
-        return;
-    }
-    // Strictly greater: reaching the record again writes nothing.
-    if (score > highScore) {
+    } else if (score > highScore) {
+        // Strictly greater: reaching the record again writes nothing.
         highScore = score;
-        saveHighScoreToPrefs();
+        records.insert_or_assign(highScoreDisksName, static_cast<long long>(highScore));
     }
+    // Points come as a row is dealt: they reach the store with what ends the turn, its kept run
+    // or the game's end (SavedRun), so a store never holds a turn's points without the kept
+    // run that follows them, nor a finished game's run with the game's records.
+    HostStorage::SetAllWithNextChange(records);
 }
 
 void ScoreHandler::increaseSpecialPoints(int valueToAdd) {

@@ -33,7 +33,8 @@ public:
 
     static void Describe(TypeBuilder<ScoreHandler>& t);
 
-    /// Adds to the score and the lifetime score (stored); stores a beaten high score.
+    /// Adds to the score and the lifetime score; stores them and a beaten high score (or the
+    /// day's best) with the store's next change (HostStorage::SetAllWithNextChange).
     void increaseScore(int valueToAdd);
     /// Adds coins and stores the balance.
     void increaseSpecialPoints(int valueToAdd);

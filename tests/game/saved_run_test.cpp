@@ -200,6 +200,52 @@ TEST_F(SavedRunTest, EveryTurnBoundaryKeepsAValidRunAndANewGameOrAGameOverRemove
     EXPECT_FALSE(At("Canvas/MainMenu/ContinueButton").activeInHierarchy());
 }
 
+// Whatever a store took of the game's changes (a full disk refusing the rest, a crash), its
+// records and its kept run are of one moment: a turn's points arrive with the turn's kept run,
+// the last turn's with the run's removal, so a finished game is never offered again.
+TEST_F(SavedRunTest, TheStoreHoldsARunOnlyWithTheRecordsOfItsTurnAndNoRunWithAFinishedGames) {
+    std::vector<StoreChanges> changes;
+    engine->storage().Watch([&](const StoreChanges& change) { changes.push_back(change); });
+    StartGame();
+    ASSERT_TRUE(RunUntil([&] { return !StoredRun(engine->storage()).empty(); }, 10));
+    for (float dx : {60.0f, -90.0f}) {
+        PlayTurn(dx);
+        if (HasFatalFailure()) return;
+    }
+    // The lowest row one step above the bottom line: the next row dealt ends the game.
+    const RowsGenerator& g = *RowsGenerator::instance();
+    Row* lowest = RowsManager::instance()->liveRows().front();
+    Vector3 p = lowest->transform().position();
+    lowest->transform().setPosition({p.x, -3.5f + g.brickSideSize() + g.spaceBetweenEachBrick, p.z});
+    Drag({270, 520}, {30, -150});
+    ASSERT_TRUE(RunUntil([] { return GameManager::instance()->gameState == GameState::gameover; }, kTurnFrames));
+    const ScoreHandler& scores = *ScoreHandler::instance();
+    ASSERT_GE(scores.lifetimeScore, 3);
+
+    // What a store holds that took the first changes and no more, after each of them.
+    StoreEntries held;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE("after change " + std::to_string(i));
+        for (const auto& [key, value] : changes[i]) {
+            if (value) held.insert_or_assign(key, *value);
+            else held.erase(key);
+        }
+        if (changes[i].contains("LIFETIMESCORE")) {
+            EXPECT_TRUE(changes[i].contains(SavedRun::kDefaultStoreKey)) << "points without the turn's kept run";
+        }
+        auto run = held.find(SavedRun::kDefaultStoreKey);
+        if (run == held.end()) continue;
+        // One game from an empty store: its lifetime score is the game's score.
+        const Json kept = SavedRun::Parse(std::get<std::string>(run->second));
+        ASSERT_FALSE(kept.is_null());
+        const auto lifetime = held.find("LIFETIMESCORE");
+        EXPECT_EQ(lifetime == held.end() ? 0 : std::get<long long>(lifetime->second), kept["score"].get<long long>());
+    }
+    EXPECT_FALSE(held.contains(SavedRun::kDefaultStoreKey)) << "the finished game is still kept";
+    EXPECT_EQ(held["LIFETIMESCORE"], StoreValue(static_cast<long long>(scores.lifetimeScore)));
+    EXPECT_EQ(held["HIGHSCORE"], StoreValue(static_cast<long long>(scores.highScore)));
+}
+
 TEST_F(SavedRunTest, WhileBallsFlyTheKeptRunNeverChanges) {
     StartGame();
     Storage& store = engine->storage();

@@ -3,15 +3,14 @@
 #include "platform/sqlite/sqlite_store_backend.h"
 #include "platform/store/storage.h"
 
+#include "small_disk.h"
 #include "store_write_count.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -19,7 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include <sys/mount.h>
 #include <unistd.h>
 
 namespace bs {
@@ -29,6 +27,7 @@ using namespace std::chrono_literals;
 
 constexpr int kRecord = 31;
 constexpr int kNewRecord = 41;
+constexpr int kLaterRecord = 51;
 
 std::string ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -74,66 +73,6 @@ private:
     std::thread releaser_;
 };
 
-// A file system of 512 KiB mounted over a folder, the folder's files moved onto it; at the
-// end they are moved back and it is unmounted. Only root may mount.
-class SmallDisk {
-public:
-    static constexpr const char* kFiller = "filler.bin";
-
-    explicit SmallDisk(fs::path folder) : folder_(std::move(folder)), held_(folder_.string() + ".held") {
-        fs::create_directories(held_);
-        for (const auto& entry : fs::directory_iterator(folder_)) fs::rename(entry.path(), held_ / entry.path().filename());
-        if (::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=512k") != 0) {
-            why_ = std::strerror(errno);
-            MoveAll(held_, folder_);
-            return;
-        }
-        mounted_ = true;
-        MoveAll(held_, folder_);
-    }
-    ~SmallDisk() {
-        if (!mounted_) return;
-        Free();
-        MoveAll(folder_, held_);
-        EXPECT_EQ(::umount(folder_.c_str()), 0) << std::strerror(errno);
-        MoveAll(held_, folder_);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool mounted() const { return mounted_; }
-    const std::string& why() const { return why_; }
-    // Fills the disk but for `leftKiB`.
-    void Fill(size_t leftKiB) {
-        const std::string page(4096, 'f');
-        {
-            std::ofstream out(folder_ / kFiller, std::ios::binary);
-            while (out.write(page.data(), static_cast<std::streamsize>(page.size())) && out.flush()) {
-            }
-        }
-        const auto size = fs::file_size(folder_ / kFiller);
-        fs::resize_file(folder_ / kFiller, size > leftKiB * 1024 ? size - leftKiB * 1024 : 0);
-    }
-
-    void Free() {
-        std::error_code ec;
-        fs::remove(folder_ / kFiller, ec);
-    }
-
-private:
-    // Across file systems: copied, then removed.
-    static void MoveAll(const fs::path& from, const fs::path& to) {
-        for (const auto& entry : fs::directory_iterator(from)) {
-            fs::copy(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing);
-            fs::remove(entry.path());
-        }
-    }
-
-    fs::path folder_, held_;
-    bool mounted_ = false;
-    std::string why_;
-};
-
 class StoreStatesTest;
 
 struct StoreState {
@@ -156,7 +95,7 @@ public:
     fs::path dir_ = folder_ / "saves";
     fs::path file_ = dir_ / "store.sqlite3";
     std::unique_ptr<LockHolder> holder_;
-    std::unique_ptr<SmallDisk> disk_;
+    std::unique_ptr<test::SmallDisk> disk_;
 
     void Seed() {
         auto store = Storage::Open(file_, SqliteStoreBackend());
@@ -211,7 +150,15 @@ void HoldTheWriteLock(StoreStatesTest& t) {
 }
 // Full before the start: no room for the log's index, a little for a file of changes.
 void FillTheDisk(StoreStatesTest& t) { t.disk_->Fill(8); }
+// Not a byte left: what the run changes has only the room its store kept.
+void FillTheDiskToTheLastByte(StoreStatesTest& t) { t.disk_->Fill(0); }
 void FreeTheDisk(StoreStatesTest& t) { t.disk_.reset(); }
+void FillTheDiskWhileOpen(StoreStatesTest& t, Storage& store) {
+    EXPECT_TRUE(store.Flush(10s));
+    t.disk_->Fill(0);
+    store.SetInt("LIFETIMESCORE", kLaterRecord);
+    EXPECT_FALSE(store.Flush(300ms)) << "written to a full disk";
+}
 void FreeTheDiskWhileOpen(StoreStatesTest& t, Storage& store) {
     EXPECT_FALSE(store.Flush(300ms)) << "written to a full disk";
     t.disk_->Free();
@@ -231,7 +178,7 @@ TEST_P(StoreStatesTest, RecordsAreReadAndNeverLost) {
     if (state.seeded) Seed();
     if (state.smallDisk) {
         fs::create_directories(dir_);
-        disk_ = std::make_unique<SmallDisk>(dir_);
+        disk_ = std::make_unique<test::SmallDisk>(dir_);
         if (!disk_->mounted()) GTEST_SKIP() << "cannot mount a 512 KiB file system here: " << disk_->why();
     }
     const std::string bytesSeeded = state.seeded ? ReadBytes(file_) : "";
@@ -291,7 +238,12 @@ INSTANTIATE_TEST_SUITE_P(
         StoreState{"DiskFullAtStart", true, FillTheDisk, NothingWhileOpen, FreeTheDisk, true, true, true, false,
                    kNewRecord, "can only be read for now"},
         StoreState{"DiskFullThenFreed", true, FillTheDisk, FreeTheDiskWhileOpen, FreeTheDisk, true, true, true, false,
-                   kNewRecord, "can be written again"}),
+                   kNewRecord, "can be written again"},
+        // The changes go to the spill file in the room kept for it.
+        StoreState{"DiskFullToTheLastByte", true, FillTheDiskToTheLastByte, NothingWhileOpen, FreeTheDisk, true, true,
+                   true, false, kNewRecord, "saved at the next start"},
+        StoreState{"DiskFillsUpWhileOpen", true, Nothing, FillTheDiskWhileOpen, FreeTheDisk, true, true, true, false,
+                   kLaterRecord, "saved at the next start"}),
     [](const auto& state) { return std::string(state.param.name); });
 
 // ---- locks that do not go away ----

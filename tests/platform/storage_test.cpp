@@ -12,6 +12,7 @@
 #include <climits>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -106,7 +107,7 @@ TEST_F(StorageTest, ReopeningKeepsEveryValue) {
         store->DeleteKey("gone");
     }
     // A healthy store leaves no log or index behind once closed.
-    EXPECT_EQ(FilesNamed("store.sqlite3"), std::vector<fs::path>{file_});
+    EXPECT_EQ(FilesNamed("store.sqlite3-"), std::vector<fs::path>{});
     auto store = Storage::Open(file_, SqliteStoreBackend());
     EXPECT_EQ(store->File(), file_);
     EXPECT_EQ(ToCompactText(store->AllAsJson()), R"({"best":120,"name":"ball"})");
@@ -134,6 +135,88 @@ TEST_F(StorageTest, EachSetReachesTheFileInWalMode) {
     EXPECT_EQ(queryText("PRAGMA journal_mode"), "wal");
     EXPECT_EQ(queryText("SELECT int_value FROM kv WHERE key = 'coins'"), "5");
     sqlite3_close(reader);
+}
+
+// The log beside the store is what a nearly full disk must find room for: a long game's turns
+// keep it small, and one large value leaves it no larger than that once writing goes on.
+TEST_F(StorageTest, TheLogStaysSmallWhileAGameWritesItsTurns) {
+    constexpr uintmax_t kSmallLog = 160 * 1024;
+    const fs::path log = file_.string() + "-wal";
+    auto store = Storage::Open(file_, SqliteStoreBackend());
+    uintmax_t largest = 0;
+    auto turn = [&](int score, size_t runBytes) {
+        // The records and a kept run that differs every turn, as a game writes them.
+        store->SetAll({{"LIFETIMESCORE", static_cast<long long>(score)},
+                       {"SAVEDRUN", std::string(runBytes, static_cast<char>('a' + score % 26))}});
+        ASSERT_TRUE(store->Flush(std::chrono::seconds(10)));
+        largest = std::max(largest, fs::file_size(log));
+    };
+    for (int score = 1; score <= 300; ++score) turn(score, 8 * 1024);
+    EXPECT_LT(largest, kSmallLog) << "after 300 turns";
+
+    turn(301, 600 * 1024);
+    for (int score = 302; score <= 320; ++score) turn(score, 8 * 1024);
+    EXPECT_LT(fs::file_size(log), kSmallLog) << "after a large value";
+    EXPECT_EQ(store->GetInt("LIFETIMESCORE", 0), 320);
+}
+
+// The integer under `key` in the file, read by a connection of its own; nullopt when none.
+std::optional<long long> IntInFile(const fs::path& file, const char* key) {
+    sqlite3* db = nullptr;
+    std::optional<long long> value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT int_value FROM kv WHERE key = ?1", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(statement, 1, key, -1, SQLITE_STATIC) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+struct NextChange {
+    const char* name;
+    void (*make)(std::unique_ptr<Storage>&);
+    const char* alsoIn;  // the key the change itself brings, or null
+};
+
+TEST_F(StorageTest, ValuesForTheNextChangeGoWithItOrAtAFlushOrTheClose) {
+    const NextChange cases[] = {
+        {"a set", [](std::unique_ptr<Storage>& s) { s->SetString("run", "kept"); }, "run"},
+        {"a SetAll", [](std::unique_ptr<Storage>& s) { s->SetAll({{"coins", 3LL}}); }, "coins"},
+        {"a removal", [](std::unique_ptr<Storage>& s) { s->DeleteKey("old"); }, "old"},
+        {"a flush", [](std::unique_ptr<Storage>& s) { EXPECT_TRUE(s->Flush(std::chrono::seconds(10))); }, nullptr},
+        {"the close", [](std::unique_ptr<Storage>& s) { s.reset(); }, nullptr},
+    };
+    for (const NextChange& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder_ / c.name / "store.sqlite3";
+        auto store = Storage::Open(file, SqliteStoreBackend());
+        store->SetInt("old", 1);
+        ASSERT_TRUE(store->Flush(std::chrono::seconds(10)));
+        std::vector<StoreChanges> seen;
+        store->Watch([&](const StoreChanges& change) { seen.push_back(change); });
+
+        store->SetAllWithNextChange({{"points", 7LL}});
+        store->SetAllWithNextChange({{"points", 8LL}, {"best", 8LL}});
+        EXPECT_EQ(store->GetInt("points", 0), 8) << "the program sees them at once";
+        EXPECT_EQ(store->PendingCount(), 2u);
+        EXPECT_TRUE(seen.empty()) << "queued before the next change";
+        c.make(store);
+        if (store) {
+            EXPECT_TRUE(store->Flush(std::chrono::seconds(10)));
+            EXPECT_EQ(seen.size(), 1u) << "not one change with the next";
+            if (!seen.empty()) {
+                EXPECT_TRUE(seen[0].contains("points") && seen[0].contains("best"));
+                if (c.alsoIn) {
+                    EXPECT_TRUE(seen[0].contains(c.alsoIn));
+                }
+            }
+        }
+        EXPECT_EQ(IntInFile(file, "points"), 8);
+        EXPECT_EQ(IntInFile(file, "best"), 8);
+    }
 }
 
 TEST_F(StorageTest, KeysAndValuesAreStoredLiterally) {

@@ -21,6 +21,9 @@ void HostStorage::SetString(std::string_view key, std::string_view value) {
     Engine::instance().storage().SetString(key, value);
 }
 void HostStorage::SetAll(const StoreEntries& entries) { Engine::instance().storage().SetAll(entries); }
+void HostStorage::SetAllWithNextChange(const StoreEntries& entries) {
+    Engine::instance().storage().SetAllWithNextChange(entries);
+}
 bool HostStorage::HasKey(std::string_view key) { return Engine::instance().storage().HasKey(key); }
 void HostStorage::DeleteKey(std::string_view key) { Engine::instance().storage().DeleteKey(key); }
 bool HostStorage::Flush(std::chrono::milliseconds wait) { return Engine::instance().storage().Flush(wait); }

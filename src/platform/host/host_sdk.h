@@ -166,6 +166,9 @@ struct HostStorage {
     /// Stores several values (integers or strings) together: kept across runs all of them or
     /// none, whatever happens to the program meanwhile.
     static void SetAll(const StoreEntries& entries);
+    /// Stores values that go to the medium only together with the next change (or at a Flush,
+    /// or at exit): values that must not be kept without the change that follows them.
+    static void SetAllWithNextChange(const StoreEntries& entries);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     /// Waits up to `wait` until every change so far is on the medium; true when it is. For a

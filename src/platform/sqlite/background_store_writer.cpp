@@ -7,6 +7,9 @@
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace bs {
 
 namespace {
@@ -19,6 +22,7 @@ constexpr std::chrono::milliseconds kGiveUpPoll{10};
 BackgroundStoreWriter::BackgroundStoreWriter(std::unique_ptr<StoreFile> file, StoreWriterSettings settings)
     : file_(std::move(file)),
       spill_(std::move(settings.spill)),
+      room_(std::filesystem::path(spill_).replace_extension(".room")),
       closeWait_(settings.closeWait),
       giveUp_(std::move(settings.giveUp)),
       backlog_(std::move(settings.name)),
@@ -72,9 +76,25 @@ void BackgroundStoreWriter::SpillTakenIn() {
     spillTakenIn_ = true;
 }
 
+void BackgroundStoreWriter::KeepRoom() {
+    // Blocks given to the file now, so the room is there whatever fills the disk later.
+    int fd = ::open(room_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    roomKept_ = ::posix_fallocate(fd, 0, kRoomBytes) == 0;
+    ::close(fd);
+    // Only a missing or short file can be refused. What the call took goes back to the disk:
+    // those are the blocks the store's next write needs.
+    std::error_code ec;
+    if (!roomKept_) std::filesystem::remove(room_, ec);
+}
+
 void BackgroundStoreWriter::Spill(const std::string& why) {
     const std::string& name = backlog_.name();
     const StoreChanges& left = backlog_.pending();
+    // The spill file takes the room kept for it.
+    std::error_code ec;
+    std::filesystem::remove(room_, ec);
+    roomKept_ = false;
     // Against the store as this writer last found it, so a later run knows whether it moved on.
     if (Result<void> kept = StoreSpill::Write(spill_, {left, file_->Sequence()})) {
         spillTakenIn_ = false;  // the file holds what is waiting now
@@ -90,6 +110,7 @@ void BackgroundStoreWriter::Spill(const std::string& why) {
 }
 
 void BackgroundStoreWriter::Run() {
+    KeepRoom();
     std::unique_lock lock(mutex_);
     std::chrono::milliseconds retry = kFirstRetry;
     for (;;) {
@@ -106,6 +127,8 @@ void BackgroundStoreWriter::Run() {
         if (written) {
             backlog_.Written();
             retry = kFirstRetry;
+            // The disk had room for the write: it may have some for the spill's too.
+            if (!roomKept_) KeepRoom();
             if (spillTakenIn_) {
                 // The store holds the spill's changes (or newer ones) now; the file would only
                 // put older values back.

@@ -1,7 +1,8 @@
 #pragma once
 // The desktop store's writer: SQLite waits on a busy file and syncs to the disk, so changes are
 // written on a thread of its own and a frame never waits for them. Failed writes are retried
-// with growing pauses (20 ms to 1 s).
+// with growing pauses (20 ms to 1 s). Room for the spill file is kept on the disk beside it
+// (kRoomBytes in "<store>.unsaved.room"), so a disk that fills up still takes the changes at exit.
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -20,10 +21,15 @@ namespace bs {
 
 class BackgroundStoreWriter : public StoreWriter {
 public:
-    /// Takes over `file`. On destruction whatever is still waiting is written, waiting up to
-    /// the settings' closeWait for a busy store (less once their giveUp says so); what cannot
-    /// be written by then goes to their spill file (see StoreSpill), or, should that fail too,
-    /// is logged by key.
+    /// Room kept for the spill file, bytes: a spill holds each waiting key's latest value, its
+    /// strings hex-encoded (twice their bytes); a full board's kept run is about 8 KiB.
+    static constexpr long kRoomBytes = 64 * 1024;
+
+    /// Takes over `file`, and keeps the spill file's room (made now, or after the first write
+    /// that goes through while the disk has none). On destruction whatever is still waiting is
+    /// written, waiting up to the settings' closeWait for a busy store (less once their giveUp
+    /// says so); what cannot be written by then goes to their spill file (see StoreSpill) in
+    /// the room given up for it, or, should that fail too, is logged by key.
     BackgroundStoreWriter(std::unique_ptr<StoreFile> file, StoreWriterSettings settings);
     ~BackgroundStoreWriter() override;
     BackgroundStoreWriter(const BackgroundStoreWriter&) = delete;
@@ -39,9 +45,13 @@ private:
     void Run();
     // At exit, after closeWait: keeps what is left in the spill file.
     void Spill(const std::string& why);
+    // Makes the room file when it is missing or short; on the writer's thread only.
+    void KeepRoom();
 
     std::unique_ptr<StoreFile> file_;
     std::filesystem::path spill_;
+    std::filesystem::path room_;
+    bool roomKept_ = false;  // the writer's thread's own
     std::chrono::milliseconds closeWait_;
     std::function<bool()> giveUp_;
 

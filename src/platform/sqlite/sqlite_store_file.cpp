@@ -25,6 +25,17 @@ constexpr const char* kSchema =
 // What another program may hold for a moment; readers wait this long inside each call.
 constexpr int kBusyTimeoutMs = 100;
 
+// The log is copied into the store and begun again from its start once it holds this many
+// pages, rather than SQLite's 1,000 (4 MB), which a game at speed writes in a minute: a turn
+// writes about five pages (the records, the kept run, the header), so the log stays near
+// 80 KiB, and saving goes on in the room it already has on a disk that fills up meanwhile.
+// bench/store_bench: about 200 µs a batch with 16 pages as with 1,000 (the log's peak 80 KiB
+// instead of 4 MiB); four, a checkpoint after every batch, take twice as long.
+constexpr int kCheckpointPages = 16;
+// A log one large batch grew beyond this is cut back to it when it begins again; below it, the
+// log keeps its room.
+constexpr int kLogKeptBytes = 128 * 1024;
+
 // The header keeps the sequence as a signed 32-bit number; it counts round below that.
 constexpr uint64_t kSequenceWraps = uint64_t{1} << 31;
 
@@ -241,6 +252,10 @@ Result<OpenedStore, StoreError> SqliteStoreFile::OpenAs(const fs::path& file, St
         }
         if (Status s = connection->Run("PRAGMA journal_mode=WAL", &mode); !s) return s.error();
         if (mode != "wal") Log::Warning("store " + file.string() + " keeps journal mode " + mode + " (WAL refused)");
+        for (const std::string& bound : {"PRAGMA wal_autocheckpoint = " + std::to_string(kCheckpointPages),
+                                         "PRAGMA journal_size_limit = " + std::to_string(kLogKeptBytes)}) {
+            if (Status s = connection->Run(bound.c_str()); !s) return s.error();
+        }
         if (Status s = connection->Compile(connection->set,
                                            "REPLACE INTO kv(key, int_value, str_value) VALUES (?1, ?2, ?3)");
             !s) {

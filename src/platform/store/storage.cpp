@@ -178,7 +178,9 @@ std::unique_ptr<Storage> Storage::WithSpill(std::unique_ptr<Storage> store, std:
 Storage::Storage(fs::path file, StoreEntries entries, std::unique_ptr<StoreWriter> writer)
     : file_(std::move(file)), entries_(std::move(entries)), writer_(std::move(writer)) {}
 
-Storage::~Storage() = default;
+Storage::~Storage() {
+    if (!waiting_.empty()) Send({});
+}
 
 int Storage::GetInt(std::string_view key, int defaultValue, int min, int max) const {
     auto it = entries_.find(key);
@@ -220,10 +222,26 @@ void Storage::SetAll(const StoreEntries& entries) {
     Queue(std::move(changes));
 }
 
+void Storage::SetAllWithNextChange(const StoreEntries& entries) {
+    for (const auto& [key, value] : entries) {
+        entries_.insert_or_assign(key, value);
+        waiting_.insert_or_assign(key, value);
+    }
+}
+
 void Storage::Queue(StoreChanges changes) {
     for (const auto& [key, value] : changes) {
         if (value) entries_.insert_or_assign(key, *value);
         else if (auto it = entries_.find(key); it != entries_.end()) entries_.erase(it);
+    }
+    Send(std::move(changes));
+}
+
+void Storage::Send(StoreChanges changes) {
+    if (!waiting_.empty()) {
+        // The change's own values are the newer ones.
+        changes.merge(waiting_);
+        waiting_.clear();
     }
     if (watcher_) watcher_(changes);
     if (writer_) writer_->PutAll(std::move(changes));
@@ -232,12 +250,15 @@ void Storage::Queue(StoreChanges changes) {
 void Storage::DeleteKey(std::string_view key) {
     auto it = entries_.find(key);
     if (it == entries_.end()) return;
+    if (!waiting_.empty()) return Queue({{std::string(key), std::nullopt}});
     entries_.erase(it);
     if (watcher_) watcher_({{std::string(key), std::nullopt}});
     if (writer_) writer_->Put(key, std::nullopt);
 }
 
 void Storage::Store(std::string_view key, StoreValue value) {
+    // What waits for the next change goes with this one.
+    if (!waiting_.empty()) return Queue({{std::string(key), std::move(value)}});
     if (watcher_) watcher_({{std::string(key), value}});
     if (writer_) writer_->Put(key, value);
     auto it = entries_.find(key);
@@ -254,9 +275,12 @@ Json Storage::AllAsJson() const {
     return entries;
 }
 
-bool Storage::Flush(std::chrono::milliseconds wait) { return !writer_ || writer_->Flush(wait); }
+bool Storage::Flush(std::chrono::milliseconds wait) {
+    if (!waiting_.empty()) Send({});
+    return !writer_ || writer_->Flush(wait);
+}
 
-size_t Storage::PendingCount() const { return writer_ ? writer_->PendingCount() : 0; }
+size_t Storage::PendingCount() const { return writer_ ? waiting_.size() + writer_->PendingCount() : 0; }
 
 void Storage::Watch(std::function<void(const StoreChanges&)> watcher) { watcher_ = std::move(watcher); }
 

@@ -72,6 +72,11 @@ public:
     /// they reach the file in a single transaction, so after a crash the file holds all of them
     /// or none. Returns at once.
     void SetAll(const StoreEntries& entries);
+    /// Sets every entry now, as SetAll does, but sends them to the file only with the next
+    /// change made here (a set, a SetAll, a removal), in one write with it, or at the next
+    /// Flush or the close: for values that must not reach the file before the change that goes
+    /// with them (a turn's points, before the turn's kept run). A crash before then loses both.
+    void SetAllWithNextChange(const StoreEntries& entries);
     /// True when the key holds a value of either kind.
     bool HasKey(std::string_view key) const;
     /// Removes the key; nothing happens when it is missing.
@@ -88,8 +93,9 @@ public:
     /// Changes not yet in the file (0 when changes are not kept at all).
     size_t PendingCount() const;
     /// Calls `watcher` with every change as it is queued (one call per SetInt, SetString,
-    /// DeleteKey or SetAll); changes reach the file in that order and none of them in part, so
-    /// whatever a crash leaves is the opening state and a run of the first ones. Empty: none.
+    /// DeleteKey or SetAll, holding what SetAllWithNextChange left waiting for it); changes
+    /// reach the file in that order and none of them in part, so whatever a crash leaves is the
+    /// opening state and a run of the first ones. Empty: none.
     void Watch(std::function<void(const StoreChanges&)> watcher);
 
 private:
@@ -104,6 +110,9 @@ private:
     static StoreChanges Recovered(const std::string& name, const StoreEntries& entries);
     // Applies the changes here and queues them for the file as one change.
     void Queue(StoreChanges changes);
+    // Queues `changes` for the file (and shows them to the watcher) as one change, with what
+    // waits for the next one.
+    void Send(StoreChanges changes);
     // Sets the value here and queues it for the file.
     void Store(std::string_view key, StoreValue value);
 
@@ -111,6 +120,8 @@ private:
     StoreEntries entries_;
     // Null when changes are not kept: in memory, or a file that can only be read.
     std::unique_ptr<StoreWriter> writer_;
+    // Set here already, and sent with the next change (SetAllWithNextChange).
+    StoreChanges waiting_;
     std::function<void(const StoreChanges&)> watcher_;
 };
 
