@@ -27,10 +27,11 @@ constexpr uint32_t kFormat = SDL_PIXELFORMAT_ARGB8888;
 // SDL asks the window manager for full screen and from then on takes the window for the size it
 // asked. With no window manager to do it, X leaves the window as it was, and the frame would be
 // drawn for a screen-sized window into the old one, cropped. So the window system is asked for
-// the window's real place and size, and gives it `want` when it differs; SDL hears of the change
-// as of any other.
+// the window's real size, and the window is given `want` where that differs; SDL hears of the
+// change as of any other.
 void MatchWindowSystem(SDL_Window* window, const SDL_Rect& want) {
 #if defined(SDL_VIDEO_DRIVER_X11)
+    if (want.w <= 0 || want.h <= 0) return;  // no size known to go back to
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
