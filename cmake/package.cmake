@@ -41,6 +41,14 @@ if(NOT BRICKSHOT_RELEASE_DATE)
   message(FATAL_ERROR "packaging/changelog: the newest entry has no \" -- name <address>  date\" line")
 endif()
 
+# The game's name, as its string tables write it in English and in Chinese.
+foreach(language en zh)
+  set(table ${CMAKE_SOURCE_DIR}/assets/strings/${language}.json)
+  file(READ ${table} strings)
+  string(JSON BRICKSHOT_NAME_${language} GET "${strings}" strings game.title)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+endforeach()
+
 set(desktop_out ${CMAKE_BINARY_DIR}/desktop)
 configure_file(${packaging}/app.desktop.in ${desktop_out}/${BRICKSHOT_APP_ID}.desktop @ONLY)
 configure_file(${packaging}/metainfo.xml.in ${desktop_out}/${BRICKSHOT_APP_ID}.metainfo.xml @ONLY)
@@ -58,12 +66,17 @@ foreach(size ${icon_sizes})
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# The manual page is the program's own --help and --version with the sections of brickshot.h2m.
+# The manual page is the program's own --help and --version with the sections of brickshot.h2m
+# and the keys of README.md's table (cmake/man_keys.cmake), so it lists what the README does.
+add_custom_command(OUTPUT ${desktop_out}/keys.h2m
+    COMMAND ${CMAKE_COMMAND} -DREADME=${CMAKE_SOURCE_DIR}/README.md -DOUT=${desktop_out}/keys.h2m
+            -P ${CMAKE_SOURCE_DIR}/cmake/man_keys.cmake
+    DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/cmake/man_keys.cmake VERBATIM)
 add_custom_command(OUTPUT ${desktop_out}/brickshot.6.gz
     COMMAND ${HELP2MAN} --section=6 --no-info --include=${packaging}/brickshot.h2m
-            --output=${desktop_out}/brickshot.6 $<TARGET_FILE:brickshot>
+            --include=${desktop_out}/keys.h2m --output=${desktop_out}/brickshot.6 $<TARGET_FILE:brickshot>
     COMMAND ${GZIP} -9nf ${desktop_out}/brickshot.6
-    DEPENDS brickshot ${packaging}/brickshot.h2m VERBATIM)
+    DEPENDS brickshot ${packaging}/brickshot.h2m ${desktop_out}/keys.h2m VERBATIM)
 add_custom_command(OUTPUT ${desktop_out}/changelog.gz
     COMMAND ${GZIP} -9nc ${packaging}/changelog > ${desktop_out}/changelog.gz
     DEPENDS ${packaging}/changelog)
@@ -95,6 +108,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
+# SDL's message box (a second start on a data folder in use) draws with the X server's own
+# fonts, which need these for Chinese.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xfonts-wqy)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/package)
 include(CPack)

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev
   libgtest-dev libbenchmark-dev libcpp-httplib-dev
-  libfontconfig-dev fonts-wqy-microhei
+  libfontconfig-dev libx11-dev fonts-wqy-microhei
   $(toolchain_packages)
   xvfb xauth ca-certificates
   # the Debian package: icons, manual page, and its checks

@@ -9,6 +9,7 @@
 #include "platform/drawing/drawing.h"
 #include "platform/i18n/language_choice.h"
 #include "platform/i18n/strings.h"
+#include "platform/store/storage.h"
 #include "settings/settings_table.h"
 
 namespace bs {
@@ -41,24 +42,34 @@ void CheckGlyphs(const Strings& strings, Renderer& renderer) {
 
 }  // namespace
 
-void AddStrings(Engine& engine, const RunOverrides& run) {
-    std::unique_ptr<Strings> strings = Strings::Load(Assets::Path("strings"));
-    strings->CheckHolds(StringKey::All());
-    std::string language;
-    const std::string* given = run.Setting(SettingsTable::language);
-    if (given) {
-        if (!strings->Has(*given)) {
+LanguageChoice ChooseLanguage(const Strings& strings, const RunOverrides& run, const std::string& stored) {
+    if (const std::string* given = run.Setting(SettingsTable::language)) {
+        if (!strings.Has(*given)) {
             std::string known;
-            for (const std::string& l : strings->languages()) known += (known.empty() ? "" : ", ") + l;
+            for (const std::string& l : strings.languages()) known += (known.empty() ? "" : ", ") + l;
             throw DataError("--lang " + *given + ": no string table " +
                             Assets::Path("strings/" + *given + ".json").string() + " (there are " + known + ")");
         }
-        language = *given;
-    } else {
-        language = LanguageForLocales(SystemLocales(), strings->languages());
+        return {*given, "option"};
     }
-    strings->SetLanguage(language);
-    Log::Info("language: " + language + (given ? " (--lang)" : " (the system's)"));
+    // A stored code without a table (a language a later version dropped) is the settings'
+    // to report; the system decides then.
+    if (!stored.empty() && strings.Has(stored)) return {stored, "stored"};
+    return {LanguageForLocales(SystemLocales(), strings.languages()), "the system's"};
+}
+
+std::unique_ptr<Strings> LoadStrings() {
+    std::unique_ptr<Strings> strings = Strings::Load(Assets::Path("strings"));
+    strings->CheckHolds(StringKey::All());
+    return strings;
+}
+
+void AddStrings(Engine& engine, const RunOverrides& run) {
+    std::unique_ptr<Strings> strings = LoadStrings();
+    const LanguageChoice choice =
+        ChooseLanguage(*strings, run, engine.storage().GetString(SettingsTable::language.key, ""));
+    strings->SetLanguage(choice.code);
+    Log::Info("language: " + choice.code + " (" + choice.reason + ")");
     engine.AddModule(std::move(strings));
 }
 

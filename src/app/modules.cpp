@@ -37,7 +37,7 @@ void AddModules(Engine& engine, const RunOverrides& run, const Platform& platfor
     engine.AddModule(std::move(physics));
     engine.AddModule(std::make_unique<AudioModule>(platform.audio));
     engine.AddModule(platform.androidBridge());
-    engine.AddModule(platform.headless ? NativeDialogs::CreateHeadless() : NativeDialogs::CreateWindowed());
+    engine.AddModule(platform.dialogs());
     engine.AddModule(platform.headless ? Clipboard::CreateHeadless() : Clipboard::CreateWindowed());
 
     std::unique_ptr<Renderer> renderer =

@@ -14,6 +14,7 @@ namespace bs {
 
 class AndroidBridge;
 class HostPresenter;
+class NativeDialogs;
 class Storage;
 
 /// When a run checks the data its first frame does not need (CheckStartData).
@@ -42,6 +43,9 @@ struct Platform {
     /// The Android bridge the device services call (one that records the calls where there is
     /// no Android runtime).
     std::function<std::unique_ptr<AndroidBridge>()> androidBridge;
+    /// The dialogs: message boxes with a display, kept for an answer without one. Also made
+    /// by a program that stops before its run, to say why.
+    std::function<std::unique_ptr<NativeDialogs>()> dialogs;
     /// How the sound device opens.
     AudioSettings audio;
     /// Threads the ball stepper moves the balls on; 0: the build settings' ("physics":

@@ -26,9 +26,13 @@ RunValues RunValuesOf(const RunOverrides& run, const Platform& platform) {
     return values;
 }
 
-std::unique_ptr<Engine> StartRun(const RunOverrides& run, const Platform& platform) {
+void PointAtData(const RunOverrides& run, const Platform& platform) {
     Assets::SetProgramFolder(platform.programFolder);
     if (!run.assetsDir.empty()) Assets::SetRoot(run.assetsDir);
+}
+
+std::unique_ptr<Engine> StartRun(const RunOverrides& run, const Platform& platform) {
+    PointAtData(run, platform);
     if (run.seed) Random::Shared().Seed(*run.seed);
     else Random::Shared().SeedFromClock();
 

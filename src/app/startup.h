@@ -19,6 +19,10 @@ class Engine;
 /// so. Throws DataError on broken data and std::runtime_error when a backend cannot start.
 std::unique_ptr<Engine> StartRun(const RunOverrides& run, const Platform& platform);
 
+/// Points Assets at the run's data (the program's folder, --assets); StartRun's first step, also
+/// taken by a program that stops before its run but still shows words of the string tables.
+void PointAtData(const RunOverrides& run, const Platform& platform);
+
 /// The values of the run that parts below the start-up read from Engine::run().
 RunValues RunValuesOf(const RunOverrides& run, const Platform& platform);
 

@@ -8,6 +8,7 @@
 #include "platform/base/files.h"
 #include "platform/curl/curl_transport.h"
 #include "platform/desktop_host/drawn_host_presenter.h"
+#include "platform/device/native_dialogs.h"
 #include "platform/drawing/drawing.h"
 #include "platform/physics/physics2d.h"
 #include "platform/scene/engine.h"
@@ -60,6 +61,19 @@ TEST(DesktopPlatformTest, TheCommandLineMakesItHeadlessWithItsFolderAndThreads) 
     EXPECT_TRUE(engine->module<Renderer>()->headless());
     EXPECT_EQ(engine->module<Physics2D>()->stepThreads(), 4);
     EXPECT_EQ(engine->stepBudgetSeconds, 0.0) << "headless runs take every step a frame asks for";
+
+    // A second program on the folder reads the stored language without taking the store.
+    engine->storage().SetString("LANGUAGE", "zh");
+    EXPECT_TRUE(engine->storage().Flush(std::chrono::seconds(5)));
+    EXPECT_EQ(ReadStoredString(tmp.path() / "data", "LANGUAGE"), "zh");
+    EXPECT_EQ(ReadStoredString(tmp.path() / "data", "KEPT"), "") << "an integer is no string";
+    EXPECT_EQ(ReadStoredString(tmp.path() / "data", "NOTHING"), "");
+    EXPECT_EQ(ReadStoredString(tmp.path() / "elsewhere", "LANGUAGE"), "");
+    // Headless, nothing is shown and nothing waits for a player.
+    std::unique_ptr<NativeDialogs> dialogs = p.dialogs();
+    EXPECT_FALSE(dialogs->Alert("Brickshot is already open", "..."));
+    ASSERT_EQ(dialogs->alerts.size(), 1u);
+    EXPECT_EQ(dialogs->alerts[0].first, "Brickshot is already open");
 }
 
 }  // namespace

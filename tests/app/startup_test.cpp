@@ -7,6 +7,7 @@
 #include "app/desktop/desktop_platform.h"
 #include "app/startup.h"
 #include "platform/base/assets.h"
+#include "platform/base/log.h"
 #include "platform/data/data_error.h"
 #include "platform/data/json.h"
 #include "platform/data/json_file.h"
@@ -14,6 +15,7 @@
 #include "platform/scene/build_settings.h"
 #include "platform/scene/engine.h"
 #include "platform/store/storage.h"
+#include "platform/scoped_env.h"
 #include "platform/temp_folder.h"
 #include "settings/settings_table.h"
 #include "shooting/turn_speed.h"
@@ -121,6 +123,50 @@ TEST(StartupTest, StringTablesAreCheckedAgainstTheFontAndTheLanguageOption) {
         EXPECT_NE(std::string(e.what()).find("en.json: field \"strings.menu.play\": the font "), std::string::npos)
             << e.what();
         EXPECT_NE(std::string(e.what()).find("no glyph for U+FFFFD"), std::string::npos) << e.what();
+    }
+}
+
+// The language a run starts in is the one its first frame shows, and the log says why: a
+// stored choice is not reported as the system's.
+TEST(StartupTest, TheLogNamesTheLanguageChosenAndWhy) {
+    // An English system, whatever the machine running the tests says.
+    ScopedEnv system("LANGUAGE", "en_US");
+    struct Case {
+        const char* name;
+        const char* option;  // --lang, or null
+        const char* stored;  // the settings' kept choice, or null
+        std::string line;
+    };
+    const Case cases[] = {
+        {"the stored choice", nullptr, "zh", "language: zh (stored)"},
+        {"the option over the stored choice", "en", "zh", "language: en (option)"},
+        {"the option alone", "zh", nullptr, "language: zh (option)"},
+        {"nothing chosen", nullptr, nullptr, "language: en (the system's)"},
+        {"a stored language without a table", nullptr, "fr", "language: en (the system's)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunOverrides run = Headless(fs::path(BRICKSHOT_SOURCE_DIR) / "assets");
+        if (c.option) run.SetSetting(SettingsTable::language, c.option);
+        Platform platform = TestPlatform(run);
+        platform.openStore = [&] {
+            auto store = Storage::InMemory();
+            if (c.stored) store->SetString(SettingsTable::language.key, c.stored);
+            return store;
+        };
+        std::vector<std::string> lines;
+        Log::SetSink([&](LogLevel, const std::string& line) {
+            if (line.find("language: ") != std::string::npos) lines.push_back(line);
+        });
+        std::unique_ptr<Engine> engine = StartRun(run, platform);
+        Log::SetSink({});
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.line), std::string::npos) << lines[0];
+        // Shown from the start, before the settings apply their rows.
+        const std::string code = c.line.substr(10, 2);
+        EXPECT_EQ(engine->module<Strings>()->language(), code);
+        engine->Frame(1.0 / 60.0);
+        EXPECT_EQ(engine->module<Strings>()->language(), code) << "the settings agree";
     }
 }
 

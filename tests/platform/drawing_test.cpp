@@ -12,6 +12,7 @@
 #include "platform/drawing/drawing.h"
 #include "platform/scene/build_settings.h"
 #include "platform/scene/scene.h"
+#include "scoped_env.h"
 #include "temp_folder.h"
 
 namespace bs::test {
@@ -641,25 +642,6 @@ TEST(HeadlessRenderer, WindowCoordinatesStretchOverTheLogicalScreen) {
 }
 
 // ---- the window ------------------------------------------------------------------------------
-
-/// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(WindowedRenderer, WithoutDisplaySaysSoAndSuggestsHeadless) {
     ScopedEnv env("SDL_VIDEODRIVER", "no_such_video_driver");

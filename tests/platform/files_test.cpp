@@ -1,5 +1,6 @@
 #include "platform/base/files.h"
 
+#include "scoped_env.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -133,22 +134,6 @@ TEST_F(FilesTest, AFolderThatMayNotBeMadeSaysWhy) {
     EXPECT_EQ(refused.error().message.find("No such file"), std::string::npos) << refused.error().message;
 }
 
-// Sets or clears an environment variable for one scope.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 struct DataFolderCase {
     const char* xdgDataHome;
     const char* home;
@@ -163,8 +148,8 @@ TEST(FilesDataFolder, FollowsTheXdgRules) {
         {"relative/data", "/home/player", "/home/player/.local/share/brickshot"},
     };
     for (const auto& c : cases) {
-        ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
-        ScopedEnv home("HOME", c.home);
+        test::ScopedEnv xdg("XDG_DATA_HOME", c.xdgDataHome);
+        test::ScopedEnv home("HOME", c.home);
         EXPECT_EQ(Files::DefaultDataFolder(), fs::path(c.expected)) << (c.xdgDataHome ? c.xdgDataHome : "(unset)");
     }
 }

@@ -10,6 +10,7 @@
 #include "platform/curl/curl_transport.h"
 #include "platform/desktop_host/drawn_host_presenter.h"
 #include "platform/host/simulated_host.h"
+#include "platform/i18n/strings.h"
 #include "platform/input/input_module.h"
 #include "platform/loopback_servers.h"
 #include "platform/ui/ui.h"
@@ -232,6 +233,41 @@ TEST(ToastLines, BreakAtWordAndPathBoundaries) {
     }
 }
 
+// The card's caption fits its box: on two lines where that is larger than one, never across
+// its edges, never below the smallest size.
+TEST(CardCaption, FitsItsBoxOnOneLineOrTwo) {
+    // Latin letters 0.6 of the size wide, Chinese characters the size; a line 1.25 sizes high.
+    auto measure = [](const std::string& s, float size) {
+        float w = 0;
+        for (unsigned char c : s)
+            if ((c & 0xC0) != 0x80) w += c >= 0x80 ? size : 0.6f * size;
+        return Vector2{w, 1.25f * size};
+    };
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+        float size;
+    };
+    const Case cases[] = {
+        {"More games", {"More", "games"}, 22 / (2 * 1.25f)},
+        {"更多好玩", {"更多好玩"}, 12},
+        {"Spiele", {"Spiele"}, 12},
+        {"Crazymarbles", {"Crazymarbles"}, 52 / (12 * 0.6f)},
+        {"a b c d e f g h i j k l m n o p q r s t u v w x y z", {"a b c d e f g h i j k l m n o p q r s t u v w x y z"}, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DrawnHostPresenter::FittedText fitted = DrawnHostPresenter::FitText(c.text, {52, 22}, 12, 6, measure);
+        EXPECT_EQ(fitted.lines, c.lines);
+        EXPECT_NEAR(fitted.size, c.size, 0.26f);
+        EXPECT_FLOAT_EQ(fitted.lineHeight, 1.25f * fitted.size);
+        if (fitted.size > 6) {
+            for (const std::string& line : fitted.lines) EXPECT_LE(measure(line, fitted.size).x, 52) << line;
+            EXPECT_LE(fitted.lineHeight * static_cast<float>(fitted.lines.size()), 22.01f);
+        }
+    }
+}
+
 TEST_F(SimulatedHostTest, ThePanelSitsAtTheGivenPlaceOrIsNotOffered) {
     ASSERT_NE(host->GetGamePanelManager(), nullptr);
     auto panel = host->GetGamePanelManager()->CreateGamePanel(GamePanelCount::one, Json::object(),
@@ -264,6 +300,52 @@ TEST_F(SimulatedHostTest, ThePanelSitsAtTheGivenPlaceOrIsNotOffered) {
               nullptr);
     Make(AdsMode::player, std::nullopt, /*panel=*/false);
     EXPECT_EQ(host->GetGamePanelManager(), nullptr);
+}
+
+// A game on the card, clicked, does what a host would: here it says which game it would open.
+TEST_F(SimulatedHostTest, AGameClickedOnTheCardIsNamedInAToast) {
+    engine->AddModule(Strings::Load(std::filesystem::path(BRICKSHOT_SOURCE_DIR) / "assets" / "strings"));
+    struct Case {
+        GamePanelCount count;
+        size_t tile;
+        const char* language;
+        std::string toast;
+    };
+    const Case cases[] = {
+        {GamePanelCount::one, 0, "en", "A real host would open Block Match now"},
+        {GamePanelCount::four, 3, "en", "A real host would open Fruit Link now"},
+        {GamePanelCount::nine, 8, "zh", "真实的平台此时会打开《疯狂弹珠》"},
+        {GamePanelCount::nine, 4, "zh", "真实的平台此时会打开《星星大作战》"},
+    };
+    auto* input = engine->module<InputModule>();
+    auto click = [&](const Rect& r) {
+        const Vector2 at{r.x + r.width / 2, 960 - (r.y + r.height / 2)};
+        input->Inject(InputEvent::MouseDown(at));
+        Frames(1);
+        input->Inject(InputEvent::MouseUp(at));
+        Frames(1);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.toast);
+        Strings::instance()->SetLanguage(c.language);
+        host->GetGamePanelManager()
+            ->CreateGamePanel(c.count, Json::object(), GamePanelSize::large, Json{{"top", 150}, {"left", 30}})
+            ->Show();
+        const std::vector<HostPanelTile> tiles = host->panel()->tiles;
+        auto apart = [](const Rect& a, const Rect& b) {
+            return a.x + a.width < b.x || b.x + b.width < a.x || a.y + a.height < b.y || b.y + b.height < a.y;
+        };
+        for (size_t i = 1; i < tiles.size(); ++i)
+            EXPECT_TRUE(apart(tiles[i].rect, tiles[i - 1].rect)) << "tiles " << i - 1 << " and " << i;
+        const int before = host->counters().toastsShown;
+        click(tiles[c.tile].rect);
+        EXPECT_EQ(host->counters().toastsShown, before + 1);
+        EXPECT_EQ(host->counters().recentToasts.back(), c.toast);
+        EXPECT_TRUE(host->panel()) << "the card stays";
+        // Its caption is no game.
+        click(host->panel()->caption);
+        EXPECT_EQ(host->counters().toastsShown, before + 1);
+    }
 }
 
 TEST_F(SimulatedHostTest, LaunchOptionsAndInitialisation) {

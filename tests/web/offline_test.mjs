@@ -63,7 +63,11 @@ describe("the page as an installed app", () => {
       assert.deepEqual(manifest.errors, []);
       const data = JSON.parse(manifest.data);
       assert.equal(data.orientation, "portrait");
-      assert.ok(data.name && data.short_name);
+      // An English player installing it reads English: the game's name, its language, its words.
+      assert.equal(data.name, "Brickshot");
+      assert.equal(data.short_name, "Brickshot");
+      assert.equal(data.lang, "en");
+      assert.match(data.description, /^[\x20-\x7e]+$/, "the description is English");
       for (const size of ["192x192", "512x512"]) assert.ok(data.icons.some((i) => i.sizes === size), `an icon of ${size}`);
       // The icons the document names are there.
       const icons = await page.evaluate(() => Promise.all([...document.querySelectorAll("link[rel~=icon]")]

@@ -34,13 +34,15 @@ export function startServer(dir = site) {
 }
 
 // A browser with its own empty profile; nothing of it reaches beyond the loopback address.
-// A browser whose languages are `locale` (the page follows them unless its address says ?lang=).
-export async function launch(locale = "zh-CN") {
+// A browser whose languages are `locale` (the page follows them unless its address says ?lang=),
+// its window `viewport` CSS pixels at `deviceScaleFactor` device pixels each.
+export async function launch(locale = "zh-CN", { viewport = logical, deviceScaleFactor = 1 } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "brickshot-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
-    viewport: logical,
+    viewport,
+    deviceScaleFactor,
     locale,
     args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
            "--no-first-run", "--disable-quic", "--disable-gpu-sandbox"],

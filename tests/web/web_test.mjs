@@ -14,6 +14,8 @@ fs.mkdirSync(shots, { recursive: true });
 const playButton = "Canvas/MainMenu/PlayButton";
 const tutorialOk = "Canvas/Tutorial/Panel/CloseButton";
 const rewardButton = "Canvas/MainMenu/RewardButton";
+// The page's title in each language: the game's name, as its string tables have it.
+const titles = { en: "Brickshot", zh: "砖块弹弹乐" };
 
 let server, url, browser;
 before(async () => {
@@ -42,6 +44,23 @@ async function startGame(page) {
   return waitFor(page, "the first row in place", (t) => t.rows.length > 0 && t.timeScale > 0);
 }
 
+// Runs `body(page)` in a page of a browser of its own (`locale`, `options` as launch takes
+// them), the page's log printed when it fails.
+async function inOwnBrowser(locale, options, body) {
+  const own = await launch(locale, options);
+  const page = await own.context.newPage();
+  const log = watch(page);
+  try {
+    await body(page);
+  } catch (e) {
+    console.log(log.join("\n"));
+    throw e;
+  } finally {
+    await page.close();
+    await own.close();
+  }
+}
+
 describe("the page's language", () => {
   const cases = [
     { name: "an English browser", locale: "en-US", query: "", language: "en" },
@@ -49,23 +68,48 @@ describe("the page's language", () => {
     { name: "a Chinese browser", locale: "zh-CN", query: "", language: "zh" },
   ];
   for (const c of cases) {
-    it(`follows ${c.name}`, async () => {
-      const own = await launch(c.locale);
-      const page = await own.context.newPage();
-      const log = watch(page);
-      try {
-        const s = await openMenu(page, url + c.query);
-        assert.equal(s.language, c.language);
-        assert.equal(await page.evaluate(() => document.documentElement.lang), c.language);
-        await page.screenshot({ path: path.join(shots, `menu-${c.language}-${c.locale}.png`) });
-      } catch (e) {
-        console.log(log.join("\n"));
-        throw e;
-      } finally {
-        await page.close();
-        await own.close();
+    it(`follows ${c.name}`, () => inOwnBrowser(c.locale, {}, async (page) => {
+      const s = await openMenu(page, url + c.query);
+      assert.equal(s.language, c.language);
+      assert.equal(await page.evaluate(() => document.documentElement.lang), c.language);
+      assert.equal(await page.title(), titles[c.language]);
+      await page.screenshot({ path: path.join(shots, `menu-${c.language}-${c.locale}.png`) });
+    }));
+  }
+
+  it("names the page after the game in the language chosen in the settings", () => inOwnBrowser("en-US", {}, async (page) => {
+    await openMenu(page, url);
+    assert.equal(await page.title(), titles.en);
+    // The settings come in over the menu; their language row steps to the next language.
+    await tapElement(page, "Canvas/MainMenu/SettingsButton");
+    await page.waitForTimeout(1500);
+    await tapElementUntil(page, "Canvas/Settings/Panel/Rows/LANGUAGE/Step", (s) => s.language === "zh");
+    await page.waitForFunction((title) => document.title === title, titles.zh);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), "zh");
+  }));
+});
+
+describe("the host's card at a phone's size", () => {
+  const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
+  for (const c of [{ locale: "en-US", game: "Block Match" }, { locale: "zh-CN", game: "方块消消乐" }]) {
+    it(`holds its caption inside and names the game a click would open (${c.locale})`, () => inOwnBrowser(c.locale, phone, async (page) => {
+      await openMenu(page, url);
+      await page.waitForSelector("#host-panel .host-panel-caption span");
+      const card = await page.evaluate(() => {
+        const box = (el) => { const r = el.getBoundingClientRect(); return { l: r.left, t: r.top, r: r.right, b: r.bottom }; };
+        const panel = document.getElementById("host-panel");
+        return { card: box(panel), lines: [...panel.querySelectorAll(".host-panel-caption span")].map(box) };
+      });
+      assert.ok(card.lines.length >= 1 && card.lines.length <= 2, JSON.stringify(card));
+      for (const line of card.lines) {
+        assert.ok(line.l >= card.card.l && line.r <= card.card.r && line.t >= card.card.t && line.b <= card.card.b,
+          `a caption line outside the card: ${JSON.stringify(card)}`);
       }
-    });
+      await page.screenshot({ path: path.join(shots, `card-${c.locale}-phone.png`) });
+      await page.click("#host-panel .host-panel-tile");
+      await page.waitForFunction((game) => (document.getElementById("host-toast")?.textContent ?? "").includes(game), c.game);
+      assert.ok((await state(page)).host.toasts.recent.some((t) => t.includes(c.game)));
+    }));
   }
 });
 

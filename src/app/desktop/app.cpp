@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/desktop/already_open.h"
 #include "app/desktop/desktop_platform.h"
 #include "app/game_dump.h"
 #include "app/startup.h"
@@ -68,7 +69,8 @@ int Run(const RunOverrides& run) {
     Result<std::unique_ptr<InstanceLock>> lock = InstanceLock::Acquire(platform.dataFolder);
     if (!lock) {
         Log::Error(lock.error().message);
-        return 1;
+        TellAlreadyOpen(run, platform);
+        return kAlreadyOpenStatus;
     }
     std::unique_ptr<Engine> running = StartRun(run, platform);
     Engine& engine = *running;

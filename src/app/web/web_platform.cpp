@@ -2,6 +2,7 @@
 
 #include "platform/android/recording_android_bridge.h"
 #include "platform/base/files.h"
+#include "platform/device/native_dialogs.h"
 #include "platform/sdl/program_folder.h"
 #include "platform/store/storage.h"
 #include "platform/web/fetch_transport.h"
@@ -20,6 +21,7 @@ Platform WebPlatform() {
     p.hostPresenter = [] { return std::make_unique<PageHostPresenter>(); };
     p.httpTransport = [] { return std::make_unique<FetchTransport>(); };
     p.androidBridge = [] { return std::make_unique<RecordingAndroidBridge>(); };
+    p.dialogs = &NativeDialogs::CreateWindowed;
     // A browser's audio context costs the first frame up to hundreds of milliseconds, and a page
     // sounds nothing before the player's first touch anyway.
     p.audio.openAfterFirstFrame = true;

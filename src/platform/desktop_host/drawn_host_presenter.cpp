@@ -130,27 +130,29 @@ void DrawnHostPresenter::DrawSidebar(RenderSurface& s) {
 void DrawnHostPresenter::DrawPanel(RenderSurface& s, const HostPanelView& p) {
     s.FillRect(Rect{p.card.x + 2, p.card.y + 3, p.card.width, p.card.height}, Color{0, 0, 0, 0.3f});  // shadow
     s.FillRect(p.card, Color{1, 1, 1, 0.95f});
-    // One icon, or a grid of two or three a side.
-    const int perSide = p.count == GamePanelCount::nine ? 3 : p.count == GamePanelCount::four ? 2 : 1;
-    const float gap = 2, tile = (p.icons.width - gap * static_cast<float>(perSide - 1)) / static_cast<float>(perSide);
-    for (size_t i = 0; i < p.tiles.size(); ++i) {
-        const int row = static_cast<int>(i) / perSide, column = static_cast<int>(i) % perSide;
-        const Rect r{p.icons.x + static_cast<float>(column) * (tile + gap), p.icons.y + static_cast<float>(row) * (tile + gap),
-                     tile, tile};
-        s.FillRect(r, p.tiles[i].color);
-        s.DrawText(p.tiles[i].glyph, TextStyle{tile * 0.55f, TextAnchor::MiddleCenter, true}, r, kWhite);
+    for (const HostPanelTile& tile : p.tiles) {
+        s.FillRect(tile.rect, tile.color);
+        s.DrawText(tile.glyph, TextStyle{tile.rect.width * 0.55f, TextAnchor::MiddleCenter, true}, tile.rect, kWhite);
     }
-    // A caption longer than the card is wide ("More games") is drawn smaller, never across its edge.
-    TextStyle caption{12, TextAnchor::MiddleCenter, true};
-    const float room = p.caption.width - 4, wide = s.MeasureText(p.captionText, caption).x;
-    if (wide > room && wide > 0) caption.size = std::max(6.0f, caption.size * room / wide);
-    s.DrawText(p.captionText, caption, p.caption, Color{0.2f, 0.2f, 0.25f, 1});
+    // A caption wider than the card ("More games") goes on two lines, or smaller, inside it.
+    const FittedText caption = FitText(p.captionText, Vector2{p.caption.width - 4, p.caption.height - 2}, 12, 6,
+                                       [&](const std::string& line, float size) {
+                                           return s.MeasureText(line, TextStyle{size, TextAnchor::MiddleCenter, true});
+                                       });
+    float y = p.caption.y + (p.caption.height - caption.lineHeight * static_cast<float>(caption.lines.size())) / 2;
+    for (const std::string& line : caption.lines) {
+        s.DrawText(line, TextStyle{caption.size, TextAnchor::MiddleCenter, true},
+                   Rect{p.caption.x, y, p.caption.width, caption.lineHeight}, Color{0.2f, 0.2f, 0.25f, 1});
+        y += caption.lineHeight;
+    }
     s.FillRect(p.closeMark, Color{0.25f, 0.25f, 0.3f, 0.85f});
     s.DrawText("×", TextStyle{14, TextAnchor::MiddleCenter, true}, p.closeMark, kWhite);
 }
 
-std::vector<std::string> DrawnHostPresenter::BreakLines(const std::string& text, float width,
-                                                        const std::function<float(const std::string&)>& measure) {
+namespace {
+// The stretches of `text` between the places a line may break: after a space or a path
+// separator, or between Chinese characters, never before a closing mark such as "，".
+std::vector<std::string> BreakUnits(const std::string& text) {
     // Code points: a break may come before one when the one before it allows it.
     std::vector<std::string> points;
     for (size_t i = 0; i < text.size();) {
@@ -171,13 +173,27 @@ std::vector<std::string> DrawnHostPresenter::BreakLines(const std::string& text,
         if (closing(at)) return false;
         return before == " " || before == "/" || wide(before) || wide(at);
     };
-    // Units: the stretches between break opportunities, laid out greedily.
-    std::vector<std::string> lines;
-    std::string line;
+    std::vector<std::string> units;
     size_t i = 0;
     while (i < points.size()) {
         std::string unit = points[i++];
         while (i < points.size() && !breakBefore(i)) unit += points[i++];
+        units.push_back(std::move(unit));
+    }
+    return units;
+}
+
+void TrimTrailingSpaces(std::string& line) {
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+}
+}  // namespace
+
+std::vector<std::string> DrawnHostPresenter::BreakLines(const std::string& text, float width,
+                                                        const std::function<float(const std::string&)>& measure) {
+    // The units laid out greedily.
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::string& unit : BreakUnits(text)) {
         if (line.empty() || measure(line + unit) <= width) {
             line += unit;
         } else {
@@ -200,9 +216,49 @@ std::vector<std::string> DrawnHostPresenter::BreakLines(const std::string& text,
         }
     }
     if (!line.empty() || lines.empty()) lines.push_back(line);
-    for (std::string& l : lines)
-        while (!l.empty() && l.back() == ' ') l.pop_back();
+    for (std::string& l : lines) TrimTrailingSpaces(l);
     return lines;
+}
+
+DrawnHostPresenter::FittedText DrawnHostPresenter::FitText(
+    const std::string& text, Vector2 box, float largest, float smallest,
+    const std::function<Vector2(const std::string&, float)>& measure) {
+    // The largest size at which these lines fit, checked at that size (glyphs do not scale
+    // exactly with it).
+    auto fit = [&](std::vector<std::string> lines) {
+        const auto count = static_cast<float>(lines.size());
+        auto extent = [&](float size) {
+            Vector2 e;
+            for (const std::string& line : lines) {
+                const Vector2 m = measure(line, size);
+                e = {std::max(e.x, m.x), std::max(e.y, m.y)};
+            }
+            return e;
+        };
+        const Vector2 atLargest = extent(largest);
+        float size = largest;
+        if (atLargest.x > box.x) size = largest * box.x / atLargest.x;
+        if (atLargest.y * count > box.y) size = std::min(size, largest * box.y / (atLargest.y * count));
+        size = std::max(size, smallest);
+        Vector2 e = extent(size);
+        while (size > smallest && (e.x > box.x || e.y * count > box.y)) {
+            size = std::max(smallest, size - 0.25f);
+            e = extent(size);
+        }
+        return FittedText{std::move(lines), size, e.y};
+    };
+    FittedText best = fit({text});
+    // Two lines, broken where a line may break.
+    const std::vector<std::string> units = BreakUnits(text);
+    for (size_t at = 1; at < units.size(); ++at) {
+        std::string first, second;
+        for (size_t i = 0; i < units.size(); ++i) (i < at ? first : second) += units[i];
+        TrimTrailingSpaces(first);
+        TrimTrailingSpaces(second);
+        FittedText two = fit({first, second});
+        if (two.size > best.size) best = std::move(two);
+    }
+    return best;
 }
 
 const std::vector<std::string>& DrawnHostPresenter::LinesOf(RenderSurface& s, const std::string& text, float width) {

@@ -35,6 +35,19 @@ public:
     static std::vector<std::string> BreakLines(const std::string& text, float width,
                                                const std::function<float(const std::string&)>& measure);
 
+    /// A text set to fit a small box: its lines, their glyph height and the height of a line.
+    struct FittedText {
+        std::vector<std::string> lines;
+        float size = 0;
+        float lineHeight = 0;
+    };
+    /// `text` in the largest size up to `largest` at which it fits `box` (width, height), on one
+    /// line or on two broken after a space or between Chinese characters, whichever is larger;
+    /// never below `smallest`. `measure` gives the size a line covers at a glyph height; lines
+    /// stand the tallest of them apart.
+    static FittedText FitText(const std::string& text, Vector2 box, float largest, float smallest,
+                              const std::function<Vector2(const std::string&, float size)>& measure);
+
 private:
     void DrawVideo(RenderSurface& s, const HostOverlayView& o);
     void DrawInterstitial(RenderSurface& s, const HostOverlayView& o);

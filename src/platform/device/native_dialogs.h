@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/engine.h"
@@ -85,6 +86,12 @@ public:
     virtual void Present(std::shared_ptr<RateDialog> dialog) = 0;
     /// Opens a link in the system's browser (windowed) or only records it (headless).
     virtual void OpenUrl(const std::string& url) = 0;
+    /// Tells the player something at once and returns when they have closed it: for a program
+    /// that stops before its first frame, with no engine running (another copy holds the data
+    /// folder). Windowed: SDL's simple message box, modal; false, with the reason logged, when
+    /// none can be shown (no display). Headless: nothing is shown, the alert is only kept in
+    /// `alerts`; false.
+    virtual bool Alert(const std::string& title, const std::string& message) = 0;
 
     /// Dialogs shown and not yet answered, oldest first. Headless they wait here for AnswerMessage,
     /// DismissMessage or AnswerRate; windowed they open at the start of the next frame.
@@ -92,6 +99,8 @@ public:
     std::vector<std::shared_ptr<RateDialog>> pendingRates;
     /// Links asked to be opened, oldest first (both backends record them).
     std::vector<std::string> openedUrls;
+    /// Alerts given, oldest first, as title and message (both backends record them).
+    std::vector<std::pair<std::string, std::string>> alerts;
 
     /// Headless answers: the oldest pending dialog of its kind is answered and leaves the list.
     /// False when none is pending (or the index names no button).

@@ -20,6 +20,11 @@ public:
         Log::Info("link not opened headless: " + url);
         openedUrls.push_back(url);
     }
+    // The caller has logged what the player would be told; there is no one else to tell.
+    bool Alert(const std::string& title, const std::string& message) override {
+        alerts.emplace_back(title, message);
+        return false;
+    }
 };
 
 }  // namespace

@@ -23,7 +23,7 @@ constexpr float kPanelSeconds = 8.0f;
 // Seconds a toast takes to fade out after its time is up.
 constexpr float kToastFadeSeconds = 0.4f;
 
-const StringKey kMoreGames{"host.moreGames"};
+const StringKey kMoreGames{"host.moreGames"}, kOpenGame{"host.openGame"};
 const StringKey kPanelGames[] = {StringKey{"host.panelGame"},  StringKey{"host.panelGame2"}, StringKey{"host.panelGame3"},
                                  StringKey{"host.panelGame4"}, StringKey{"host.panelGame5"}, StringKey{"host.panelGame6"},
                                  StringKey{"host.panelGame7"}, StringKey{"host.panelGame8"}, StringKey{"host.panelGame9"}};
@@ -134,11 +134,11 @@ void SimulatedHost::Present(std::shared_ptr<Overlay> overlay) { overlays_.push_b
 void SimulatedHost::ShowPanel(GamePanelCount count, GamePanelSize size, float top, float left) {
     // The games it recommends; a real host fills these from the query.
     static const HostPanelTile kGames[] = {
-        {kPanelGames[0], "", "", {0.96f, 0.42f, 0.42f, 1}}, {kPanelGames[1], "", "", {0.30f, 0.55f, 1.00f, 1}},
-        {kPanelGames[2], "", "", {0.18f, 0.76f, 0.49f, 1}}, {kPanelGames[3], "", "", {1.00f, 0.70f, 0.28f, 1}},
-        {kPanelGames[4], "", "", {0.62f, 0.42f, 0.88f, 1}}, {kPanelGames[5], "", "", {0.93f, 0.36f, 0.66f, 1}},
-        {kPanelGames[6], "", "", {0.20f, 0.70f, 0.82f, 1}}, {kPanelGames[7], "", "", {0.95f, 0.55f, 0.20f, 1}},
-        {kPanelGames[8], "", "", {0.45f, 0.62f, 0.30f, 1}},
+        {kPanelGames[0], "", "", {0.96f, 0.42f, 0.42f, 1}, {}}, {kPanelGames[1], "", "", {0.30f, 0.55f, 1.00f, 1}, {}},
+        {kPanelGames[2], "", "", {0.18f, 0.76f, 0.49f, 1}, {}}, {kPanelGames[3], "", "", {1.00f, 0.70f, 0.28f, 1}, {}},
+        {kPanelGames[4], "", "", {0.62f, 0.42f, 0.88f, 1}, {}}, {kPanelGames[5], "", "", {0.93f, 0.36f, 0.66f, 1}, {}},
+        {kPanelGames[6], "", "", {0.20f, 0.70f, 0.82f, 1}, {}}, {kPanelGames[7], "", "", {0.95f, 0.55f, 0.20f, 1}, {}},
+        {kPanelGames[8], "", "", {0.45f, 0.62f, 0.30f, 1}, {}},
     };
     // Icon side by size; the card is the icon with a margin and the caption below it.
     static constexpr float kIconSides[] = {36, 42, 48};
@@ -151,7 +151,23 @@ void SimulatedHost::ShowPanel(GamePanelCount count, GamePanelSize size, float to
     v.caption = Rect{left, top + kMargin + icon, v.card.width, kCaptionHeight};
     v.closeMark = Rect{left + v.card.width - kCloseMark + 6, top - 6, kCloseMark, kCloseMark};
     v.tiles.assign(std::begin(kGames), std::begin(kGames) + static_cast<int>(count));
+    // One icon, or a grid of two or three a side.
+    const int perSide = count == GamePanelCount::nine ? 3 : count == GamePanelCount::four ? 2 : 1;
+    constexpr float kGap = 2;
+    const float tile = (icon - kGap * static_cast<float>(perSide - 1)) / static_cast<float>(perSide);
+    for (size_t i = 0; i < v.tiles.size(); ++i) {
+        const auto row = static_cast<float>(static_cast<int>(i) / perSide);
+        const auto column = static_cast<float>(static_cast<int>(i) % perSide);
+        v.tiles[i].rect = Rect{v.icons.x + column * (tile + kGap), v.icons.y + row * (tile + kGap), tile, tile};
+    }
     panel_ = Panel{std::move(v), 0};
+}
+
+void SimulatedHost::OpenPanelGame(size_t index) {
+    if (!panel_ || index >= panel_->view.tiles.size()) return;
+    const std::string name = Strings::Text(panel_->view.tiles[index].key);
+    Strings* strings = Strings::instance();
+    ShowToast(strings ? strings->Format(kOpenGame, {{"game", name}}) : name);
 }
 
 Vector2 SimulatedHost::ScreenSize() const {
@@ -304,8 +320,14 @@ void SimulatedHost::BeginFrame() {
             }
             if (done) Close(false);
         }
-    } else if (overPanel && up && panel_->view.closeMark.Contains(pointer)) {
-        panel_.reset();  // its close mark
+    } else if (overPanel && up) {
+        if (panel_->view.closeMark.Contains(pointer)) {
+            panel_.reset();
+        } else {
+            const std::vector<HostPanelTile>& tiles = panel_->view.tiles;
+            for (size_t i = 0; i < tiles.size(); ++i)
+                if (tiles[i].rect.Contains(pointer)) OpenPanelGame(i);
+        }
     }
 
     if (panel_ && (panel_->age += dt) >= kPanelSeconds) panel_.reset();

@@ -65,6 +65,8 @@ struct HostPanelTile {
     std::string name;
     std::string glyph;
     Color color;
+    /// Its icon: logical pixels, origin top-left; a click there opens the game (OpenPanelGame).
+    Rect rect;
 };
 
 /// The game panel card on screen: a compact entry, as hosts show recommendations beside a
@@ -152,6 +154,9 @@ public:
     bool CloseOverlayByPlayer();
     /// The close mark of the game panel card.
     void ClosePanel() { panel_.reset(); }
+    /// A click on the card's game `index`: a real host would open that game; this one says so
+    /// in a toast (host.openGame with the game's name). Nothing without a card or such a game.
+    void OpenPanelGame(size_t index);
 
     /// Something in front of the game that ends by a click on its close button or by itself.
     struct Overlay {

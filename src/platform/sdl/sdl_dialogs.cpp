@@ -63,6 +63,15 @@ public:
         }
         if (SDL_OpenURL(url.c_str()) != 0) Log::Error("cannot open " + url + ": " + SDL_GetError());
     }
+    // SDL shows it without its video started: the program may have opened no window yet.
+    bool Alert(const std::string& title, const std::string& message) override {
+        alerts.emplace_back(title, message);
+        if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), message.c_str(), nullptr) != 0) {
+            Log::Error("cannot show the message box \"" + title + "\": " + SDL_GetError());
+            return false;
+        }
+        return true;
+    }
 };
 
 }  // namespace

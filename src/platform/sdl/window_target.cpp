@@ -1,6 +1,7 @@
 #include "platform/sdl/window_target.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>  // brings Xlib's declarations where SDL has its X11 driver
 
 #include <algorithm>
 #include <stdexcept>
@@ -21,6 +22,33 @@ constexpr uint32_t kFormat = SDL_PIXELFORMAT_ARGB8888;
 
 [[noreturn]] void NoDisplay(const std::string& what) {
     throw std::runtime_error("no display: " + sdl::ErrorText(what) + " (run with --headless to play without a window)");
+}
+
+// SDL asks the window manager for full screen and from then on takes the window for the size it
+// asked. With no window manager to do it, X leaves the window as it was, and the frame would be
+// drawn for a screen-sized window into the old one, cropped. So the window system is asked for
+// the window's real size, and the window is given `want` where that differs; SDL hears of the
+// change as of any other.
+void MatchWindowSystem(SDL_Window* window, const SDL_Rect& want) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (want.w <= 0 || want.h <= 0) return;  // no size known to go back to
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    XWindowAttributes real;
+    if (XGetWindowAttributes(display, info.info.x11.window, &real) == 0) return;
+    if (real.width == want.w && real.height == want.h) return;
+    Log::Info("the window system left the window at " + std::to_string(real.width) + " x " +
+              std::to_string(real.height) + "; sizing it to " + std::to_string(want.w) + " x " + std::to_string(want.h));
+    XMoveResizeWindow(display, info.info.x11.window, want.x, want.y, static_cast<unsigned>(want.w),
+                      static_cast<unsigned>(want.h));
+    XRaiseWindow(display, info.info.x11.window);
+    XSync(display, False);
+#else
+    (void)window;
+    (void)want;
+#endif
 }
 }  // namespace
 
@@ -110,8 +138,20 @@ Vector2 WindowTarget::WindowToLogical(float x, float y) const {
 void WindowTarget::ToggleFullscreen() {
     // The desktop's own size: no mode change, and the letterbox keeps the portrait frame.
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    SDL_Rect want = windowed_;
+    if (!full) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &want) != 0) {
+            Log::Warning(sdl::ErrorText("cannot read the screen's size"));
+            return;
+        }
+    }
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         Log::Warning(sdl::ErrorText("cannot switch full screen"));
+        return;
+    }
+    MatchWindowSystem(window_, want);
 }
 
 }  // namespace bs

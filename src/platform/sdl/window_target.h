@@ -2,6 +2,8 @@
 // Frames drawn off-screen at the logical size, then letterboxed into a resizable window.
 #include "platform/sdl/render_target.h"
 
+#include <SDL_rect.h>
+
 struct SDL_Texture;
 struct SDL_Window;
 
@@ -24,6 +26,9 @@ public:
     void BindFrame() override;
     void Present() override;
     Vector2 WindowToLogical(float x, float y) const override;
+    /// Switches between the window and the desktop's full screen. The window system is then
+    /// asked for the window's real size, which it keeps as SDL takes it, with or without a
+    /// window manager.
     void ToggleFullscreen() override;
 
 private:
@@ -34,6 +39,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* frame_ = nullptr;  // the logical-size frame, read back for screenshots
+    SDL_Rect windowed_{};           // the window's place and size before full screen
 };
 
 }  // namespace bs

@@ -58,7 +58,7 @@ std::string PanelJson(const std::optional<HostPanelView>& panel) {
         char colour[8];
         std::snprintf(colour, sizeof colour, "#%02x%02x%02x", static_cast<int>(t.color.r * 255 + 0.5f),
                       static_cast<int>(t.color.g * 255 + 0.5f), static_cast<int>(t.color.b * 255 + 0.5f));
-        tiles.push_back(Json{{"name", t.name}, {"glyph", t.glyph}, {"color", colour}});
+        tiles.push_back(Json{{"name", t.name}, {"glyph", t.glyph}, {"color", colour}, {"rect", RectJson(t.rect)}});
     }
     return ToCompactText(Json{{"card", RectJson(panel->card)},
                               {"icons", RectJson(panel->icons)},
@@ -76,6 +76,9 @@ EM_JS(void, bs_page_texts, (const char* json, const char* language), {
         console.warn("brickshot: the page's texts failed (" + e + ")");
     }
 });
+
+// The page's title, in the language shown.
+const StringKey kTitle{"game.title"};
 
 // The page's presenter, when the running host has one.
 PageHostPresenter* RunningPresenter() {
@@ -95,7 +98,7 @@ void PageHostPresenter::SendTexts() {
     for (const StringTable& t : strings->tables())
         if (t.language() == strings->language())
             for (const auto& [key, text] : t.entries())
-                if (key.starts_with("host.") || key.starts_with("page.")) texts[key] = text;
+                if (key.starts_with("host.") || key.starts_with("page.") || key == kTitle.key()) texts[key] = text;
     bs_page_texts(ToCompactText(texts).c_str(), strings->language().c_str());
 }
 
@@ -110,6 +113,9 @@ void PageHostPresenter::BeginStep(SimulatedHost& host) {
         panelCloseRequested_ = false;
         host.ClosePanel();
     }
+    std::vector<size_t> games;
+    games.swap(openGameRequests_);
+    for (size_t index : games) host.OpenPanelGame(index);
 }
 
 void PageHostPresenter::Present(const SimulatedHost& host) {
@@ -150,6 +156,12 @@ EMSCRIPTEN_KEEPALIVE void brickshot_host_close() {
 /// The page's close mark of the game panel card.
 EMSCRIPTEN_KEEPALIVE void brickshot_host_close_panel() {
     if (bs::PageHostPresenter* page = bs::RunningPresenter()) page->RequestPanelClose();
+}
+
+/// The page's icon of the card's game `index`.
+EMSCRIPTEN_KEEPALIVE void brickshot_host_open_game(int index) {
+    if (bs::PageHostPresenter* page = bs::RunningPresenter(); page && index >= 0)
+        page->RequestOpenGame(static_cast<size_t>(index));
 }
 
 }  // extern "C"

@@ -3,7 +3,9 @@
 // card as its own elements above the canvas (host.js), so nothing of the host is drawn into the
 // game's frame. The page's close buttons are taken at the host's step, so every callback still
 // runs at its fixed point.
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/host/host_presenter.h"
 
@@ -21,6 +23,8 @@ public:
     void RequestClose() { closeRequested_ = true; }
     /// The page's close mark of the game panel card was clicked.
     void RequestPanelClose() { panelCloseRequested_ = true; }
+    /// The page's icon of the card's game `index` was clicked.
+    void RequestOpenGame(size_t index) { openGameRequests_.push_back(index); }
 
 private:
     struct Shown {
@@ -37,6 +41,7 @@ private:
     void SendTexts();
     Shown shown_;
     bool closeRequested_ = false, panelCloseRequested_ = false;
+    std::vector<size_t> openGameRequests_;
     bool textsSent_ = false;
     unsigned textsRevision_ = 0;
 };

@@ -76,6 +76,7 @@
       // The game's own texts (setTexts) win over the file's once it runs.
       texts = Object.assign({}, table.strings || {}, texts);
       showStatus();
+      setTitle();
     })
     .catch((e) => console.warn("brickshot: the page's string table could not be read (" + e + ")"));
 
@@ -97,6 +98,48 @@
       if (i < parts.length - 1) el.appendChild(document.createElement("wbr"));
     });
   }
+  // The card's caption set as the drawn card sets it: the largest size up to `largest` at which
+  // it fits `width` x `height`, on one line or on two broken at a space or between Chinese
+  // characters, never below `smallest`.
+  const captionLineSpacing = 1.15;
+  function fitCaption(el, text, largest, smallest, width, height) {
+    const measure = document.createElement("canvas").getContext("2d");
+    measure.font = "bold 100px " + getComputedStyle(el).fontFamily;
+    const wide = (line) => measure.measureText(line).width / 100;
+    const wideChar = (c) => c.codePointAt(0) >= 0x2e80;
+    const candidates = [[text]];
+    const chars = [...text];
+    for (let i = 1; i < chars.length; ++i) {
+      if (!/[，。！？、：；）」』》]/.test(chars[i]) && (chars[i - 1] === " " || wideChar(chars[i - 1]) || wideChar(chars[i])))
+        candidates.push([chars.slice(0, i).join("").trimEnd(), chars.slice(i).join("").trim()]);
+    }
+    let best = null;
+    for (const lines of candidates) {
+      const widest = Math.max(...lines.map(wide));
+      const size = Math.max(smallest, Math.min(largest, widest > 0 ? width / widest : largest,
+                                               height / (captionLineSpacing * lines.length)));
+      if (!best || size > best.size) best = { lines, size };
+    }
+    el.textContent = "";
+    for (const line of best.lines) {
+      const span = document.createElement("span");
+      span.textContent = line;
+      el.appendChild(span);
+    }
+    // The browser's own widths decide at last.
+    let size = best.size;
+    el.style.fontSize = size + "px";
+    while (size > smallest && [...el.children].some((span) => span.offsetWidth > width)) {
+      size = Math.max(smallest, size - 0.25);
+      el.style.fontSize = size + "px";
+    }
+  }
+
+  // The page's title follows the language the game shows.
+  function setTitle() {
+    if (texts["game.title"]) document.title = texts["game.title"];
+  }
+
   window.brickshotHost = {
     // A short message near the bottom that fades after `seconds` (the host's toastSeconds).
     toast(text, seconds) {
@@ -184,36 +227,37 @@
       el.style.cssText = "background:rgba(255,255,255,.95);box-shadow:2px 3px 0 rgba(0,0,0,.3);" +
         "font-family:sans-serif;color:#333;overflow:visible";
       place(el, card.card, screen);
-      // One icon, or a grid of two or three a side, each a glyph in white on its colour.
-      const perSide = card.count === 9 ? 3 : card.count === 4 ? 2 : 1;
-      const icons = document.createElement("div");
-      place(icons, card.icons, card.card);
-      icons.style.display = "grid";
-      icons.style.gridTemplateColumns = "repeat(" + perSide + ", 1fr)";
-      icons.style.gap = "2px";
-      for (const tile of card.tiles) {
+      // Each game an icon where the host laid it out, a glyph in white on its colour; a click
+      // on it is the host's to answer.
+      card.tiles.forEach((tile, index) => {
         const t = document.createElement("div");
+        place(t, tile.rect, card.card);
+        t.className = "host-panel-tile";
         t.title = tile.name;
         t.textContent = tile.glyph;
-        t.style.cssText = "display:flex;align-items:center;justify-content:center;color:#fff;font-weight:bold;" +
-          "font-size:" + (perSide === 1 ? 1.6 : 0.8) + "em;background:" + tile.color;
-        icons.appendChild(t);
-      }
+        t.style.cssText += ";display:flex;align-items:center;justify-content:center;color:#fff;font-weight:bold;" +
+          "cursor:pointer;background:" + tile.color;
+        t.addEventListener("click", () => Module.ccall("brickshot_host_open_game", null, ["number"], [index]));
+        el.appendChild(t);
+      });
       const caption = document.createElement("div");
       place(caption, card.caption, card.card);
-      caption.textContent = card.text;
-      caption.style.cssText += ";display:flex;align-items:center;justify-content:center;font-size:11px;font-weight:bold";
+      caption.className = "host-panel-caption";
+      caption.style.cssText += ";display:flex;flex-direction:column;align-items:center;justify-content:center;" +
+        "font-weight:bold;line-height:" + captionLineSpacing + ";white-space:nowrap";
       const close = document.createElement("button");
       place(close, card.closeMark, card.card);
       close.className = "host-panel-close";
       close.textContent = "×";
       close.style.cssText += ";border:0;padding:0;color:#fff;background:rgba(64,64,77,.85);font:12px sans-serif";
       close.addEventListener("click", () => Module.ccall("brickshot_host_close_panel", null, [], []));
-      el.append(icons, caption, close);
+      el.append(caption, close);
       hostLayer.appendChild(el);
-      // A caption longer than the card is wide is set smaller, never across its edge.
-      caption.style.whiteSpace = "nowrap";
-      for (let size = 11; size > 6 && caption.scrollWidth > caption.clientWidth; size -= 0.5) caption.style.fontSize = size + "px";
+      // Sizes as the drawn card has them, in the page's pixels: the glyphs, and the caption on
+      // one line or two, whichever is larger, never across the card's edge.
+      const scale = el.clientWidth / card.card.width;
+      for (const t of el.querySelectorAll(".host-panel-tile")) t.style.fontSize = (t.clientWidth * 0.55) + "px";
+      fitCaption(caption, card.text, 12 * scale, 6 * scale, caption.clientWidth - 4 * scale, caption.clientHeight - 2 * scale);
     },
     // The game's texts in the language it shows, as a JSON object of key to text; sent at the
     // start and again whenever the player changes the language.
@@ -221,6 +265,7 @@
       try {
         texts = Object.assign(texts, JSON.parse(json));
         if (languageCode) document.documentElement.lang = languageCode;
+        setTitle();
       } catch (e) {
         console.warn("brickshot: ignoring texts that are no JSON (" + e + ")");
       }
