@@ -188,15 +188,18 @@ int Storage::GetInt(std::string_view key, int defaultValue, int min, int max) co
     // Only SetInt writes integers here, but the file may have been edited by hand.
     const long long* value = std::get_if<long long>(&it->second);
     if (!value) {
-        Log::Warning("store: \"" + std::string(key) + "\" holds the text \"" +
-                     Log::Excerpt(std::get<std::string>(it->second), 40) + "\" where a whole number belongs; " +
-                     std::to_string(defaultValue) + " is used");
+        if (FirstReport(key))
+            Log::Warning("store: \"" + std::string(key) + "\" holds the text \"" +
+                         Log::Excerpt(std::get<std::string>(it->second), 40) + "\" where a whole number belongs; " +
+                         std::to_string(defaultValue) + " is used");
         return defaultValue;
     }
     if (*value >= min && *value <= max) return static_cast<int>(*value);
     const int clamped = *value < min ? min : max;
-    Log::Warning("store: \"" + std::string(key) + "\" holds " + std::to_string(*value) + ", outside " +
-                 std::to_string(min) + " to " + std::to_string(max) + "; " + std::to_string(clamped) + " is used");
+    if (FirstReport(key))
+        Log::Warning("store: \"" + std::string(key) + "\" holds " + std::to_string(*value) + ", outside " +
+                     std::to_string(min) + " to " + std::to_string(max) + "; " + std::to_string(clamped) +
+                     " is used");
     return clamped;
 }
 
@@ -204,11 +207,14 @@ std::string Storage::GetString(std::string_view key, std::string_view defaultVal
     auto it = entries_.find(key);
     if (it == entries_.end()) return std::string(defaultValue);
     if (const std::string* value = std::get_if<std::string>(&it->second)) return *value;
-    Log::Warning("store: \"" + std::string(key) + "\" holds the number " +
-                 std::to_string(std::get<long long>(it->second)) + " where a text belongs; \"" +
-                 Log::Excerpt(defaultValue, 40) + "\" is used");
+    if (FirstReport(key))
+        Log::Warning("store: \"" + std::string(key) + "\" holds the number " +
+                     std::to_string(std::get<long long>(it->second)) + " where a text belongs; \"" +
+                     Log::Excerpt(defaultValue, 40) + "\" is used");
     return std::string(defaultValue);
 }
+
+bool Storage::FirstReport(std::string_view key) const { return reported_.emplace(key).second; }
 
 bool Storage::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -113,6 +114,8 @@ private:
     // Queues `changes` for the file (and shows them to the watcher) as one change, with what
     // waits for the next one.
     void Send(StoreChanges changes);
+    // True the first time `key` is reported as holding an unusable value.
+    bool FirstReport(std::string_view key) const;
     // Sets the value here and queues it for the file.
     void Store(std::string_view key, StoreValue value);
 
@@ -122,6 +125,9 @@ private:
     std::unique_ptr<StoreWriter> writer_;
     // Set here already, and sent with the next change (SetAllWithNextChange).
     StoreChanges waiting_;
+    // Keys whose stored value was reported as unusable: each once a run, however often it is
+    // read (the start-up and the settings both read the language, for one).
+    mutable std::set<std::string, std::less<>> reported_;
     std::function<void(const StoreChanges&)> watcher_;
 };
 
