@@ -86,8 +86,9 @@ void GUIManager::OnGameOver() {
 }
 
 void GUIManager::OnShopClosed() {
-    // Hidden first, so the menu comes in after the shop has left.
+    // Hidden first, so the menu (and the game's bar under it) comes in after the shop has left.
     if (shopGUI) Leave(shopGUI->gameObject());
+    if (inGameGUI) Reveal(inGameGUI->gameObject());
     ShowMainMenuGUI();
 }
 
@@ -129,6 +130,9 @@ void GUIManager::ShowShopGUI() {
         Log::Warning("GUIManager.ShowShopGUI: shopGUI is not set");
         return;
     }
+    // The shop covers the whole screen: the game's bar has no place over it, nor over the strip
+    // that shows while the screen before the shop leaves.
+    if (inGameGUI) inGameGUI->gameObject().SetActive(false);
     Reveal(shopGUI->gameObject());
     shopGUI->Open();
 }

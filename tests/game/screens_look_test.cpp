@@ -219,6 +219,36 @@ TEST_F(ScreensLookTest, TheBarShowsTheBestScoreBesideTheScore) {
     EXPECT_EQ(Get<Text>("Canvas/InGame/Best").text, "42");
 }
 
+// From the menu to the shop and back: nothing of the game's bar (score, best, its buttons) is
+// drawn over the shop's strip, from the menu's exit until the shop has left; then it is back.
+TEST_F(ScreensLookTest, NothingOfTheGameShowsOverTheShop) {
+    Menu();
+    const Camera& strip = *ShopCamera::instance()->currentCamera;
+    auto barDrawn = [&] {
+        std::string drawn;
+        for (Graphic* g : At("Canvas/InGame").GetComponentsInChildren<Graphic>())
+            if (g->isActiveAndEnabled() && g->effectiveAlpha() > 0.01f) drawn += g->gameObject().path() + " ";
+        return drawn;
+    };
+    MainMenuGUI::instance()->OnShopButtonClick();
+    int framesWithStrip = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        Frame();
+        if (!strip.enabled()) continue;
+        ++framesWithStrip;
+        EXPECT_EQ(barDrawn(), "") << "frame " << frame << ", over the shop";
+    }
+    EXPECT_GT(framesWithStrip, 60);
+    ShopGUI::instance()->OnBackButtonClick();
+    for (int frame = 0; frame < 60 && strip.enabled(); ++frame) {
+        EXPECT_EQ(barDrawn(), "") << "frame " << frame << " of the shop's exit";
+        Frame();
+    }
+    SettleScreens();
+    ASSERT_TRUE(Shown("MainMenu"));
+    EXPECT_TRUE(Shown("InGame")) << "behind the menu again";
+}
+
 TEST_F(ScreensLookTest, TheShopsStripShowsANeighbourEachSideAtASizeThatReadsAndLockedSkinsKeepAnOutline) {
     engine->storage().SetInt("SPECIALPOINTS", 1000);
     Menu();
