@@ -39,32 +39,58 @@ double Now() {
     return e ? e->unscaledTime() : 0;
 }
 
-// Half the width of a rectangle with corners rounded by `radius`, at height `y` (inside it).
-float HalfWidthAt(const Rect& box, float radius, float y) {
-    float into = 0;
-    if (y < box.y + radius) into = box.y + radius - y;
-    else if (y > box.y + box.height - radius) into = y - (box.y + box.height - radius);
-    const float inset = into > 0 ? radius - std::sqrt(std::max(0.0f, radius * radius - into * into)) : 0;
-    return box.width / 2 - inset;
+// Signed distance from `p` to a rectangle with corners rounded by `radius` (negative inside).
+float DistanceToRounded(Vector2 p, const Rect& box, float radius) {
+    const float qx = std::abs(p.x - (box.x + box.width / 2)) - (box.width / 2 - radius);
+    const float qy = std::abs(p.y - (box.y + box.height / 2)) - (box.height / 2 - radius);
+    const float outside = std::sqrt(std::max(qx, 0.0f) * std::max(qx, 0.0f) + std::max(qy, 0.0f) * std::max(qy, 0.0f));
+    return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
 
 // Fills the ring between `outer` and `outer` shrunk by `thickness`, each with rounded corners
-// (the inner radius the outer one less the thickness), one pixel row at a time.
+// (the inner radius the outer one less the thickness), a pixel row at a time: runs of covered
+// pixels as one rectangle, the edge pixels by how much of them the ring covers.
 void FillRoundedRing(RenderSurface& surface, const Rect& outer, float radius, float thickness, Color ink) {
     const Rect inner{outer.x + thickness, outer.y + thickness, outer.width - 2 * thickness, outer.height - 2 * thickness};
     const float innerRadius = std::max(0.0f, radius - thickness);
-    const float middle = outer.x + outer.width / 2;
-    for (float top = std::floor(outer.y); top < outer.y + outer.height; top += 1) {
-        const float y = top + 0.5f;
-        if (y < outer.y) continue;
-        const float half = HalfWidthAt(outer, radius, y);
-        if (y <= inner.y || y >= inner.y + inner.height) {
-            surface.FillRect({middle - half, top, 2 * half, 1}, ink);
-            continue;
+    const int left = static_cast<int>(std::floor(outer.x)), right = static_cast<int>(std::ceil(outer.x + outer.width));
+    const int top = static_cast<int>(std::floor(outer.y)), bottom = static_cast<int>(std::ceil(outer.y + outer.height));
+    // A pixel whose centre lies in the inner shape shrunk by half a pixel all round is not
+    // covered at all: each row passes over that stretch unweighed.
+    const float middle = inner.x + inner.width / 2;
+    const float holeTop = inner.y + 0.5f, holeBottom = inner.y + inner.height - 0.5f;
+    const float holeHalf = inner.width / 2 - 0.5f, holeRadius = std::max(0.0f, innerRadius - 0.5f);
+    for (int y = top; y < bottom; ++y) {
+        int holeFrom = right, holeTo = right;
+        if (const float hy = static_cast<float>(y) + 0.5f; hy > holeTop && hy < holeBottom) {
+            const float into = std::max({0.0f, holeTop + holeRadius - hy, hy - (holeBottom - holeRadius)});
+            const float half = holeHalf - (holeRadius - std::sqrt(std::max(0.0f, holeRadius * holeRadius - into * into)));
+            holeFrom = static_cast<int>(std::floor(middle - half - 0.5f)) + 1;
+            holeTo = static_cast<int>(std::ceil(middle + half - 0.5f));
         }
-        const float hole = HalfWidthAt(inner, innerRadius, y);
-        surface.FillRect({middle - half, top, half - hole, 1}, ink);
-        surface.FillRect({middle + hole, top, half - hole, 1}, ink);
+        int runStart = -1;
+        auto endRun = [&](int x) {
+            if (runStart >= 0) surface.FillRect({static_cast<float>(runStart), static_cast<float>(y), static_cast<float>(x - runStart), 1}, ink);
+            runStart = -1;
+        };
+        for (int x = left; x < right; ++x) {
+            if (x >= holeFrom && x < holeTo) {
+                endRun(x);
+                x = holeTo - 1;
+                continue;
+            }
+            const Vector2 centre{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float covered = std::clamp(0.5f - DistanceToRounded(centre, outer, radius), 0.0f, 1.0f) *
+                                  std::clamp(0.5f + DistanceToRounded(centre, inner, innerRadius), 0.0f, 1.0f);
+            if (covered >= 0.999f) {
+                if (runStart < 0) runStart = x;
+                continue;
+            }
+            endRun(x);
+            if (covered > 0.004f)
+                surface.FillRect({static_cast<float>(x), static_cast<float>(y), 1, 1}, Color{ink.r, ink.g, ink.b, ink.a * covered});
+        }
+        endRun(right);
     }
 }
 }  // namespace
