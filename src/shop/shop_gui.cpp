@@ -91,8 +91,7 @@ void ShopGUI::Update() {
 void ShopGUI::OnBackButtonClick() { Close(); }
 
 void ShopGUI::onUnlockButtonClick() {
-    const ShopHandler& shop = Need<ShopHandler>();
-    ShopItem* item = shop.selectedItem.get();
+    ShopItem* item = Need<ShopHandler>().selectedItem.get();
     if (!item) {
         Log::Warning("ShopGUI.onUnlockButtonClick: no selected item");
         return;

@@ -34,9 +34,9 @@ public:
     void Step(InputModule& input);
     /// Moves the focus to the nearest interactable button whose centre lies in `direction`
     /// (unit, screen axes with y up) from the focused one, or from the scope's middle when none
-    /// is focused (then only a button wholly that way of the middle): one in line that way first (its extent across the move overlaps the start's),
-    /// then the nearest row (or column) that way, the nearer along it among several. Stays when
-    /// there is none.
+    /// is focused (then only a button wholly that way of the middle): one in line that way
+    /// first (its extent across the move overlaps the start's), then the nearest row (or
+    /// column) that way, the nearer along it among several. Stays when there is none.
     void Move(Vector2 direction);
     /// Whether the frame shows: from the first key or pad press on, until the pointer goes down.
     bool visible() const { return visible_; }
