@@ -20,6 +20,7 @@ void Brick::Describe(TypeBuilder<Brick>& t) {
     t.Field("spriteRenderer", &Brick::spriteRenderer)
         .Field("lifeText", &Brick::lifeText)
         .Shown("life", &Brick::life)
+        .Shown("colorScore", &Brick::colorScore)
         .Requires<ScoreHandler>()
         .Requires<SoundsManager>()
         .Requires<ColorsManager>();
@@ -30,18 +31,20 @@ void Brick::Start() {
     if (lifePreset_) {
         // A rebuilt brick draws nothing from the shared generator: the saved draws stay in order.
         UpdateLifeText();
-        SetColorBasedOnLife();
+        if (spriteRenderer) spriteRenderer->color = ColorAt(colorScore);
         if (lifeText) lifeText->transform().setRotation(0);
         return;
     }
     life = Need<ScoreHandler>().score;
+    colorScore = 0;
     UpdateLifeText();
     if (spriteRenderer) spriteRenderer->color = Need<ColorsManager>().brickColorOnMaxLife;
     setHalfBrickRotation();
 }
 
-void Brick::PresetLife(int savedLife) {
+void Brick::PresetLife(int savedLife, int savedColorScore) {
     life = savedLife;
+    colorScore = savedColorScore;
     lifePreset_ = true;
 }
 
@@ -58,14 +61,18 @@ void Brick::TakeDamage() {
         StartRoutine(DestroyObject());
         return;
     }
+    // The fade's target is taken at this score, once.
+    colorScore = Need<ScoreHandler>().score;
     StartRoutine(DamageColorEffect());
     UpdateLifeText();
 }
 
-Color Brick::getTargetColorBasedOnLife() const {
+Color Brick::getTargetColorBasedOnLife() const { return ColorAt(Need<ScoreHandler>().score); }
+
+Color Brick::ColorAt(int score) const {
     const ColorsManager& colors = Need<ColorsManager>();
-    int score = Need<ScoreHandler>().score;
-    // Bricks exist only from score 1 on; a zero score would make the ratio meaningless.
+    // Bricks exist only from score 1 on; a zero score would make the ratio meaningless, and
+    // stands for a brick never hit.
     if (score <= 0) return colors.brickColorOnMaxLife;
     float s = static_cast<float>(score);
     float t = static_cast<float>(life) / s - 1.0f / s;
@@ -73,7 +80,8 @@ Color Brick::getTargetColorBasedOnLife() const {
 }
 
 void Brick::SetColorBasedOnLife() {
-    if (spriteRenderer) spriteRenderer->color = getTargetColorBasedOnLife();
+    colorScore = Need<ScoreHandler>().score;
+    if (spriteRenderer) spriteRenderer->color = ColorAt(colorScore);
 }
 
 void Brick::UpdateLifeText() {

@@ -17,14 +17,19 @@ public:
     Ref<TextMesh> lifeText;
     /// Remaining hits; the current score when the brick starts.
     int life = 0;
+    /// The score its colour was last taken at (its last hit, or a refresh); 0 while it shows the
+    /// full-life colour, never hit. With `life` it is all the colour depends on.
+    int colorScore = 0;
     Ref<RowObject> rowObject;
 
     static void Describe(TypeBuilder<Brick>& t);
 
     /// One life off: bursts at 0, otherwise fades the colour and rewrites the number.
     void TakeDamage();
-    /// Colour between the two reference colours for (life - 1) / score.
+    /// Colour between the two reference colours for (life - 1) / score, at the current score.
     Color getTargetColorBasedOnLife() const;
+    /// The same at `score`; the full-life colour at 0.
+    Color ColorAt(int score) const;
     void SetColorBasedOnLife();
     void UpdateLifeText();
     /// Fades the sprite to the colour for the current life in 0.1 s.
@@ -36,8 +41,9 @@ public:
     /// Turns the brick by 90 × quarterTurns degrees and sets the number upright.
     void ApplyQuarterTurn(int quarterTurns);
     /// A brick rebuilt from a saved game: keeps `savedLife` and its present rotation instead of
-    /// taking the score and a random turn when it starts. Call before its first frame.
-    void PresetLife(int savedLife);
+    /// taking the score and a random turn when it starts, and shows the colour it had: the one
+    /// for its life at `savedColorScore` (see colorScore). Call before its first frame.
+    void PresetLife(int savedLife, int savedColorScore);
 
     void Start() override;
     void OnCollisionEnter2D(const Collision2D& collision) override;

@@ -112,6 +112,10 @@ std::string ValidateObject(const Json& o, const Json& row, long long score, cons
     // A brick takes the score as its life when dealt and only loses life after that.
     if (o["type"] == "BRICK" || o.contains("life"))
         if (std::string e = FirstComplaint(o, {WholeNumber("life", 1, std::max(score, 1LL))}); !e.empty()) return e;
+    // A brick's colour is taken at a score the game has reached; kept runs from before it was
+    // kept have none.
+    if (o.contains("colorScore"))
+        if (std::string e = FirstComplaint(o, {WholeNumber("colorScore", 0, score)}); !e.empty()) return e;
     if (o.contains("column"))
         if (std::string e = FirstComplaint(o, {WholeNumber("column", 0, limits.columns - 1)}); !e.empty()) return e;
     const double x = row["x"].get<double>() + o["x"].get<double>(), y = row["y"].get<double>() + o["y"].get<double>();
@@ -285,7 +289,10 @@ Json SavedRun::Capture() const {
             Vector3 p = o->transform().localPosition();
             Json oj;
             oj["type"] = EnumName(o->objectType);
-            if (const Brick* b = o->brickComponent.get()) oj["life"] = b->life;
+            if (const Brick* b = o->brickComponent.get()) {
+                oj["life"] = b->life;
+                oj["colorScore"] = b->colorScore;
+            }
             // The column is for people reading the store; the position is what is restored.
             float pitch = gen.brickSideSize() + gen.spaceBetweenEachBrick;
             float world = o->transform().position().x;
@@ -346,7 +353,8 @@ bool SavedRun::Resume(const std::string& key, bool daily) {
     game.ResetGame();
     game.dailyDate = dailyDate;
     game.oneMoreChanceUsed = run["oneMoreChanceUsed"].get<bool>();
-    Need<ScoreHandler>().score = run["score"].get<int>();
+    const int score = run["score"].get<int>();
+    Need<ScoreHandler>().score = score;
     Need<ShootHandler>().ammos = run["ammos"].get<int>();
     Transform& launcher = Need<Pointer>().transform();
     Vector3 at = launcher.localPosition();
@@ -364,7 +372,9 @@ bool SavedRun::Resume(const std::string& key, bool daily) {
             obj.transform.setLocalPosition({o["x"].get<float>(), o["y"].get<float>(), p.z});
             obj.transform.setLocalRotation(o["rotation"].get<float>());
             if (RowObject* ro = obj.GetComponent<RowObject>()) ro->hasToBeDestroyedAtNextRowMoveDown = o["used"].get<bool>();
-            if (Brick* b = obj.GetComponent<Brick>()) b->PresetLife(o["life"].get<int>());
+            // A run kept before the colour's score was has the colour this version showed
+            // then: the one for the brick's life at the run's score.
+            if (Brick* b = obj.GetComponent<Brick>()) b->PresetLife(o["life"].get<int>(), o.value("colorScore", score));
         }
         rows.AddRow(row);
     }

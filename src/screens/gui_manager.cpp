@@ -86,8 +86,9 @@ void GUIManager::OnGameOver() {
 }
 
 void GUIManager::OnShopClosed() {
-    // Hidden first, so the menu comes in after the shop has left.
+    // Hidden first, so the menu (and the game's bar under it) comes in after the shop has left.
     if (shopGUI) Leave(shopGUI->gameObject());
+    if (inGameGUI) Reveal(inGameGUI->gameObject());
     ShowMainMenuGUI();
 }
 
@@ -129,6 +130,9 @@ void GUIManager::ShowShopGUI() {
         Log::Warning("GUIManager.ShowShopGUI: shopGUI is not set");
         return;
     }
+    // The shop covers the whole screen: the game's bar has no place over it, nor over the strip
+    // that shows while the screen before the shop leaves.
+    if (inGameGUI) inGameGUI->gameObject().SetActive(false);
     Reveal(shopGUI->gameObject());
     shopGUI->Open();
 }
@@ -224,16 +228,17 @@ void GUIManager::Update() {
         front_ = front;
         frontSince_ = Time::frameCount();
     }
-    // The shop's left and right move its carousel, so its buttons take up and down only.
-    if (UISystem* ui = UISystem::instance()) ui->focus().SetScope(front, front != screen(shopGUI));
+    UISystem* ui = UISystem::instance();
+    if (ui) ui->focus().SetScope(front);
     if (!front) {
         const bool pause = Input::GetKeyDown(Key::Escape) || Input::GetPadButtonDown(PadButton::Start);
         if (pause && Need<GameManager>().gameState == GameState::game && Time::timeScale() > 0 && inGameGUI)
             inGameGUI->OnPauseButtonClick();
         return;
     }
-    // Not in the frame a screen came up: the key that opened it is not meant for it.
-    if (Time::frameCount() == frontSince_) return;
+    // Not in the frame a screen came up: the key that opened it is not meant for it; nor while
+    // the screen is still deaf to keys (its FocusScope's quiet time).
+    if (Time::frameCount() == frontSince_ || (ui && ui->focus().quiet())) return;
     const bool back = Input::GetKeyDown(Key::Escape) || Input::GetPadButtonDown(PadButton::B) ||
                       (pauseGUI && front == &pauseGUI->gameObject() && Input::GetPadButtonDown(PadButton::Start));
     if (back) Back(*front);

@@ -4,6 +4,7 @@
 
 #include "flow/game_manager.h"
 #include "game/execution_order.h"
+#include "platform/i18n/strings.h"
 #include "platform/ui/ui.h"
 #include "settings/settings.h"
 #include "shooting/balls_container.h"
@@ -12,6 +13,10 @@
 namespace bs {
 
 BS_REGISTER_COMPONENT(TurnSpeed)
+
+namespace {
+const StringKey kSpeedText{"hud.speed"};
+}  // namespace
 
 void TurnSpeed::Describe(TypeBuilder<TurnSpeed>& t) {
     t.Field("speedButtonDelay", &TurnSpeed::speedButtonDelay,
@@ -67,6 +72,12 @@ void TurnSpeed::Update() {
     Apply();
 }
 
+std::string TurnSpeed::SpeedText(int speed) {
+    const std::string number = std::to_string(speed);
+    if (Strings* strings = Strings::instance()) return strings->Format(kSpeedText, {{"speed", number}});
+    return "\xC3\x97" + number;  // ×N
+}
+
 bool TurnSpeed::buttonsShown() const { return inVolley_ && !finishing && volleySeconds >= speedButtonDelay; }
 
 void TurnSpeed::Apply() {
@@ -74,7 +85,7 @@ void TurnSpeed::Apply() {
     bool shown = buttonsShown();
     if (speedButton) speedButton->SetActive(shown);
     if (finishButton) finishButton->SetActive(shown);
-    if (speedLabel) speedLabel->text = "\xC3\x97" + std::to_string(speed);  // ×N
+    if (speedLabel) speedLabel->text = SpeedText(speed);
     if (finishCue)
         finishCue->SetActive(finishing && Time::drawnFrameCount() >= finishStartFrame_ + static_cast<unsigned>(cueAfterFrames));
 }

@@ -2,6 +2,8 @@
 // Speeds up a long volley and finishes it at once on request. A faster game runs more whole
 // game steps per drawn frame, never longer ones, so every ball takes the same path at every
 // speed and a finished turn ends exactly as a watched one would.
+#include <string>
+
 #include "platform/scene/scene.h"
 #include "settings/setting_row.h"
 
@@ -42,6 +44,8 @@ public:
     void OnSpeedButtonClick();
     /// The finish button: the rest of the volley runs without being watched.
     void OnFinishButtonClick();
+    /// What the speed button says at `speed` (its label beside the speed icon: "×2").
+    static std::string SpeedText(int speed);
     /// Whether a volley is running (balls fired and not all home).
     bool volleyRunning() const { return inVolley_; }
     /// Whether the speed and finish buttons are on screen.

@@ -31,6 +31,7 @@ void ShopGUI::Describe(TypeBuilder<ShopGUI>& t) {
         .Field("unlockButton", &ShopGUI::unlockButton)
         .Field("priceIcon", &ShopGUI::priceIcon)
         .Field("playButton", &ShopGUI::playButton)
+        .Field("inUseLabel", &ShopGUI::inUseLabel)
         .Field("caption", &ShopGUI::caption, Strings::CheckKey)
         .Method("OnBackButtonClick", &ShopGUI::OnBackButtonClick)
         .Method("onUnlockButtonClick", &ShopGUI::onUnlockButtonClick)
@@ -57,19 +58,19 @@ void ShopGUI::Close() {
 }
 
 void ShopGUI::Start() {
-    Show(unlockButton.get(), false);
-    Show(playButton.get(), false);
+    for (GameObject* o : {unlockButton.get(), playButton.get(), inUseLabel.get()}) Show(o, false);
 }
 
 void ShopGUI::Update() {
     if (selectedItemText) selectedItemText->key = caption;
-    ShopItem* item = Need<ShopHandler>().selectedItem.get();
+    const ShopHandler& shop = Need<ShopHandler>();
+    ShopItem* item = shop.selectedItem.get();
     // Leaving, the price and the buy or use button go at once: they come and go with the
     // selection, so they are none of the canvas's elements with an exit of their own.
     const bool leaving = closing_;
     if (!item || leaving) {
         if (leaving) {
-            for (GameObject* o : {unlockButton.get(), playButton.get(), priceIcon.get()}) Show(o, false);
+            for (GameObject* o : {unlockButton.get(), playButton.get(), inUseLabel.get(), priceIcon.get()}) Show(o, false);
             if (selectedItemPriceText) Show(&selectedItemPriceText->gameObject(), false);
         }
         return;
@@ -80,8 +81,11 @@ void ShopGUI::Update() {
         Show(&selectedItemPriceText->gameObject(), !item->unlocked);
     }
     Show(priceIcon.get(), !item->unlocked);
+    // The skin worn already says so; only another owned one offers to be used.
+    const bool inUse = item->unlocked && item == shop.shopItemToUse.get();
     ShowButton(unlockButton.get(), !item->unlocked);
-    ShowButton(playButton.get(), item->unlocked);
+    ShowButton(playButton.get(), item->unlocked && !inUse);
+    Show(inUseLabel.get(), inUse);
 }
 
 void ShopGUI::OnBackButtonClick() { Close(); }

@@ -20,8 +20,10 @@ public:
     Ref<GameObject> priceIcon;
     /// Buy button; shown only for a locked selected item.
     Ref<GameObject> unlockButton;
-    /// Use button; shown only for an unlocked selected item.
+    /// Use button; shown only for an unlocked selected item that is not the one in use.
     Ref<GameObject> playButton;
+    /// Says the selected item is the one in use, in the use button's place (optional).
+    Ref<GameObject> inUseLabel;
     /// The caption: a key of the string tables.
     std::string caption = "shop.caption";
     /// The player left the shop (back, or use): the overlay is to leave and the main menu to

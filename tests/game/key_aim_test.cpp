@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "flow/game_manager.h"
+#include "platform/host/simulated_host.h"
 #include "platform/i18n/strings.h"
 #include "platform/store/storage.h"
 #include "platform/ui/ui.h"
@@ -225,6 +226,30 @@ TEST_F(KeyMenusTest, TheKeyThatPressesAButtonIsNotAlsoAShot) {
     Frames(30);
     EXPECT_EQ(BallsInPlay(), 0);
     EXPECT_FALSE(DragHandler::instance()->keyAiming);
+}
+
+// The game is lost as the player fires with Space: the continue offer that comes up takes none
+// of those presses, chooses no button for them, and plays a video only for a button picked.
+TEST_F(KeyMenusTest, TheFireKeyNeverAcceptsTheContinueOffersVideo) {
+    StartGame();
+    const HostCounters& host = SimulatedHost::instance()->counters();
+    GameManager::instance()->GameOver();
+    ASSERT_TRUE(Shown("OneMoreChance"));
+    for (int frame = 0; frame < 30; ++frame) {
+        if (frame % 3 == 0) Press(SDLK_SPACE);
+        if (frame == 10) Press(SDLK_DOWN);
+        if (frame == 20) Press(SDLK_ESCAPE);
+        Frame();
+    }
+    EXPECT_TRUE(Shown("OneMoreChance")) << "Escape within its first half second declined it";
+    Settle();
+    for (SDL_Keycode key : {SDLK_SPACE, SDLK_RETURN, SDLK_LEFT, SDLK_SPACE, SDLK_RIGHT, SDLK_RETURN}) Tap(key);
+    EXPECT_EQ(host.rewardedVideosRequested, 0);
+    EXPECT_EQ(Focused(), nullptr) << "the aim keys pick nothing, and nothing is chosen for the fire key";
+    Tap(SDLK_DOWN);
+    EXPECT_EQ(FocusedName(), "ContinueButton");
+    Tap(SDLK_SPACE);
+    EXPECT_EQ(host.rewardedVideosRequested, 1) << "the button the player picked";
 }
 
 TEST_F(KeyMenusTest, TheSettingsAreReachedAndChangedWithTheArrowsAndEnter) {

@@ -18,7 +18,11 @@
 #include "platform/base/random.h"
 #include "platform/data/json.h"
 #include "platform/store/storage.h"
+#include "platform/drawing/drawing.h"
+#include "playfield/brick.h"
+#include "playfield/colors_manager.h"
 #include "playfield/row.h"
+#include "playfield/row_object.h"
 #include "playfield/rows_generator.h"
 #include "playfield/rows_manager.h"
 #include "screens/gui_manager.h"
@@ -35,12 +39,26 @@ bool RowsSettled() { return RowsManager::instance() && !RowsManager::instance()-
 
 std::string StoredRun(Storage& store) { return store.GetString(SavedRun::kDefaultStoreKey, ""); }
 
-// The board as the dump shows it: rows and their objects, score, balls, launcher, continue flag.
+// The colour each brick shows, row by row.
+Json BrickColors() {
+    Json colors = Json::array();
+    for (Row* row : RowsManager::instance()->liveRows())
+        for (const Ref<RowObject>& o : row->rowObjects)
+            if (o && o->brickComponent && o->brickComponent->spriteRenderer) {
+                const Color c = o->brickComponent->spriteRenderer->color;
+                colors.push_back({c.r, c.g, c.b, c.a});
+            }
+    return colors;
+}
+
+// The board as the dump shows it: rows and their objects, score, balls, launcher, continue
+// flag; and the bricks' colours.
 Json Board() {
     Json dump = DumpGameState(Engine::instance());
     Json board;
     for (const char* field : {"score", "ammos", "oneMoreChanceUsed", "rows"}) board[field] = dump[field];
     board["launcherX"] = dump["launcher"]["x"];
+    board["brickColors"] = BrickColors();
     return board;
 }
 
@@ -108,6 +126,19 @@ TEST_F(SavedRunTest, ARestartedProgramContinuesTheRunExactlyAsItWasKept) {
     const uint64_t keptState = Random::Shared().State();
     ASSERT_GT(kept["rows"].size(), 1u);
     EXPECT_TRUE(SavedRun::Validate(*ParseJson(keptText)).empty());
+    // The board holds what a brick's colour depends on, beyond its life: bricks never hit from
+    // rows dealt before this turn (the full-life colour though their life is below the score)
+    // and bricks hit in an earlier turn.
+    const int score = ScoreHandler::instance()->score;
+    int olderUnhit = 0, hitEarlier = 0;
+    for (Row* row : RowsManager::instance()->liveRows())
+        for (const Ref<RowObject>& o : row->rowObjects)
+            if (const Brick* b = o ? o->brickComponent.get() : nullptr) {
+                if (b->colorScore == 0 && b->life < score) ++olderUnhit;
+                if (b->colorScore > 0 && b->colorScore < score) ++hitEarlier;
+            }
+    EXPECT_GT(olderUnhit, 0);
+    EXPECT_GT(hitEarlier, 0);
 
     // What the next turn gives when played on: the restarted run must give the same.
     PlayTurn(-40);
@@ -337,6 +368,7 @@ TEST_F(SavedRunTest, AKeptRunThatCannotBeReadIsDroppedWithALogLineAndOnlyANewGam
         {"score beyond an int", ValidRunWith("score", "2147483648"), "\"score\""},
         {"brick above the score", ValidRunWith("rows/0/objects/0/life", "5"), "\"life\" is 5, not a whole number from 1 to 4"},
         {"column beyond the row", ValidRunWith("rows/0/objects/0/column", "7"), "\"column\" is 7"},
+        {"colour taken beyond the score", ValidRunWith("rows/0/objects/0/colorScore", "5"), "\"colorScore\" is 5"},
         {"ten thousand rows", ManyRows(10000, 1), "bytes long, more than a run can be"},
         {"more rows than fit", ManyRows(23, 1), "not a list of at most 22"},
         {"a hundred thousand objects", ManyRows(1, 100000), "bytes long, more than a run can be"},
@@ -435,6 +467,42 @@ TEST_F(SavedRunTest, AContinuedRunIsOutOfTheFileWhileItIsRebuiltAndBackOnceTheBo
     ASSERT_FALSE(run.is_null()) << error;
     EXPECT_EQ(run["score"], 4);
     EXPECT_EQ(run["ammos"], 3);
+}
+
+// A continued brick shows the colour its life had at the score its colour was taken at; a run
+// kept by a version that did not keep that score shows what that version showed.
+TEST_F(SavedRunTest, AContinuedBrickShowsTheColourOfItsLastHit) {
+    struct Case {
+        const char* name;
+        const char* colorScore;  // as kept, or "<none>"
+        float share;             // of the way from the last-life colour to the full-life one
+    };
+    // A brick of life 2 on a board at score 4.
+    const Case cases[] = {
+        {"never hit", "0", 1.0f},
+        {"hit at score 2", "2", 0.5f},
+        {"hit at score 4", "4", 0.25f},
+        {"kept before the colour's score was", "<none>", 0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewEngine();
+        engine->storage().SetInt("TUTORIALSHOWN", 1);
+        Json run = *ParseJson(ValidRunWith("rows/0/objects/0/colorScore", c.colorScore));
+        run["rows"][0]["objects"][0]["life"] = 2;
+        engine->storage().SetString(SavedRun::kDefaultStoreKey, ToCompactText(run));
+        LoadGame();
+        Frames(2);
+        Tap("Canvas/MainMenu/ContinueButton");
+        Frames(2);
+        const ColorsManager& colors = *ColorsManager::instance();
+        const Color expected = Color::Lerp(colors.brickColorOnMinLife, colors.brickColorOnMaxLife, c.share);
+        const Json shown = BrickColors();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NEAR(shown[0][0].get<float>(), expected.r, kTolerance);
+        EXPECT_NEAR(shown[0][1].get<float>(), expected.g, kTolerance);
+        EXPECT_NEAR(shown[0][2].get<float>(), expected.b, kTolerance);
+    }
 }
 
 TEST_F(SavedRunTest, EveryKindOfRowObjectComesBackAsThatKind) {

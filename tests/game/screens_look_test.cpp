@@ -15,12 +15,14 @@
 #include "gui_effects/gui_effect.h"
 #include "platform/drawing/drawing.h"
 #include "platform/host/simulated_host.h"
+#include "platform/i18n/strings.h"
 #include "platform/input/input_module.h"
 #include "platform/store/storage.h"
 #include "platform/ui/ui.h"
 #include "playfield/rows_manager.h"
 #include "screens/gui_manager.h"
 #include "screens/main_menu_gui.h"
+#include "shooting/turn_speed.h"
 #include "shop/shop_camera.h"
 #include "shop/shop_gui.h"
 #include "shop/shop_handler.h"
@@ -88,19 +90,26 @@ struct PanelScreen {
 
 class PanelLookTest : public ScreensLookTest, public ::testing::WithParamInterface<PanelScreen> {};
 
-TEST_P(PanelLookTest, EveryLabelAndButtonStaysInsideItsPanelComingInAndGoingOut) {
+// Moving, nothing leaves the panel; at rest, everything stands clear of its border.
+TEST_P(PanelLookTest, EveryLabelAndButtonStaysInsideItsPanelComingInAndGoingOutAndClearOfItsBorderAtRest) {
     const PanelScreen& p = GetParam();
     Menu();
     const std::string root = std::string("Canvas/") + p.name, panel = root + "/Panel";
-    auto check = [&](const char* when, int frame) {
-        const Rect outer = ScreenRect(panel);
+    auto check = [&](const char* when, int frame, bool atRest) {
+        const Rect edge = ScreenRect(panel);
+        // panel.svg draws its border within 7/256 of each side; at rest what the panel holds
+        // stays 4 pixels clear of it.
+        const float inX = atRest ? edge.width * 7 / 256 + 4 : 0, inY = atRest ? edge.height * 7 / 256 + 4 : 0;
+        const Rect outer{edge.x + inX, edge.y + inY, edge.width - 2 * inX, edge.height - 2 * inY};
         for (RectTransform* item : At(panel).GetComponentsInChildren<RectTransform>()) {
             if (&item->gameObject() == &At(panel) || !item->gameObject().GetComponent<Graphic>()) continue;
             const Rect inner = TopLeft(item->screenRect());
+            // A flash of the panel's own shape covers it whole, border and all.
+            if (inner.x == edge.x && inner.y == edge.y && inner.width == edge.width && inner.height == edge.height) continue;
             EXPECT_TRUE(Inside(inner, outer)) << when << ", frame " << frame << ": " << item->gameObject().path() << " at ("
                                               << inner.x << ", " << inner.y << ", " << inner.width << " x " << inner.height
-                                              << ") outside the panel (" << outer.x << ", " << outer.y << ", " << outer.width
-                                              << " x " << outer.height << ")";
+                                              << ") outside (" << outer.x << ", " << outer.y << ", " << outer.width << " x "
+                                              << outer.height << ")";
         }
     };
     GUIManager& gui = *GUIManager::instance();
@@ -108,12 +117,14 @@ TEST_P(PanelLookTest, EveryLabelAndButtonStaysInsideItsPanelComingInAndGoingOut)
     SettleScreens();
     ASSERT_TRUE(Shown(p.name));
     for (int frame = 0; frame < 150; ++frame) {
-        check("coming in", frame);
+        check("coming in", frame, false);
         Frame();
     }
+    ASSERT_TRUE(Get<GUICanvas>(root).spawnSettled());
+    check("at rest", 150, true);
     (gui.*p.hide)();
     for (int frame = 0; frame < 120 && Shown(p.name); ++frame) {
-        check("going out", frame);
+        check("going out", frame, false);
         Frame();
     }
     EXPECT_FALSE(Shown(p.name));
@@ -127,6 +138,19 @@ INSTANTIATE_TEST_SUITE_P(Screens, PanelLookTest,
                                            PanelScreen{"OneMoreChance", &GUIManager::ShowOneMoreChanceGUI,
                                                        &GUIManager::HideOneMoreChanceGUI}),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The instructions tell a new player what the coins are for and what the speed pill does,
+// naming the pill by what it shows.
+TEST_F(ScreensLookTest, TheEnglishInstructionsSayWhatCoinsBuyAndWhatTheSpeedPillDoes) {
+    Menu();
+    Strings::instance()->SetLanguage("en");
+    GUIManager::instance()->ShowTutorialGUI();
+    SettleScreens();
+    std::string said;
+    for (Text* line : At("Canvas/Tutorial/Panel").GetComponentsInChildren<Text>()) said += line->shownText() + "\n";
+    for (const std::string& words : {std::string("Coins buy new balls in the shop"), TurnSpeed::SpeedText(1), std::string("speed up")})
+        EXPECT_NE(said.find(words), std::string::npos) << "no \"" << words << "\" in:\n" << said;
+}
 
 // Hidden, each screen plays its exit: it stays up a little while something of it moves or fades,
 // its buttons dead, then it is off.
@@ -217,6 +241,36 @@ TEST_F(ScreensLookTest, TheBarShowsTheBestScoreBesideTheScore) {
     Frames(2);
     EXPECT_EQ(Get<Text>("Canvas/InGame/Score").text, "1");
     EXPECT_EQ(Get<Text>("Canvas/InGame/Best").text, "42");
+}
+
+// From the menu to the shop and back: nothing of the game's bar (score, best, its buttons) is
+// drawn over the shop's strip, from the menu's exit until the shop has left; then it is back.
+TEST_F(ScreensLookTest, NothingOfTheGameShowsOverTheShop) {
+    Menu();
+    const Camera& strip = *ShopCamera::instance()->currentCamera;
+    auto barDrawn = [&] {
+        std::string drawn;
+        for (Graphic* g : At("Canvas/InGame").GetComponentsInChildren<Graphic>())
+            if (g->isActiveAndEnabled() && g->effectiveAlpha() > 0.01f) drawn += g->gameObject().path() + " ";
+        return drawn;
+    };
+    MainMenuGUI::instance()->OnShopButtonClick();
+    int framesWithStrip = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        Frame();
+        if (!strip.enabled()) continue;
+        ++framesWithStrip;
+        EXPECT_EQ(barDrawn(), "") << "frame " << frame << ", over the shop";
+    }
+    EXPECT_GT(framesWithStrip, 60);
+    ShopGUI::instance()->OnBackButtonClick();
+    for (int frame = 0; frame < 60 && strip.enabled(); ++frame) {
+        EXPECT_EQ(barDrawn(), "") << "frame " << frame << " of the shop's exit";
+        Frame();
+    }
+    SettleScreens();
+    ASSERT_TRUE(Shown("MainMenu"));
+    EXPECT_TRUE(Shown("InGame")) << "behind the menu again";
 }
 
 TEST_F(ScreensLookTest, TheShopsStripShowsANeighbourEachSideAtASizeThatReadsAndLockedSkinsKeepAnOutline) {

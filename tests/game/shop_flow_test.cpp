@@ -76,10 +76,19 @@ TEST_F(ShopFlowTest, APlayerBuysASkinWearsItInTheNextVolleyAndKeepsItAfterAResta
     Frames(1);
     EXPECT_EQ(LauncherSkin(), name);
 
-    // The next visit's buttons take presses too, though they were hidden when the shop left.
+    // The next visit opens on the skin worn, which says so; the first skin, owned, offers to be
+    // worn again, its button taking presses though it was hidden when the shop left.
     Tap("Canvas/MainMenu/ShopButton");
     Frames(1);
+    EXPECT_TRUE(Shown("Shop/InUse"));
+    EXPECT_FALSE(Shown("Shop/UseButton"));
+    EXPECT_EQ(At("Canvas/Shop/InUse").GetComponent<Text>()->shownText(), "使用中");
+    while (shop().selectedItem.get() != shop().shopItems.front().get()) {
+        shop().StepItem(-1);
+        ASSERT_TRUE(RunUntil([&] { return Settled(); }, kSettleFrames));
+    }
     ASSERT_TRUE(Shown("Shop/UseButton"));
+    EXPECT_FALSE(Shown("Shop/InUse"));
     EXPECT_TRUE(Get<Button>("Canvas/Shop/UseButton").IsInteractable());
     Tap("Canvas/Shop/BackButton");
     ASSERT_TRUE(Shown("MainMenu"));
@@ -91,7 +100,7 @@ TEST_F(ShopFlowTest, APlayerBuysASkinWearsItInTheNextVolleyAndKeepsItAfterAResta
     ASSERT_GT(BallsInPlay(), 0);
     Json dump = DumpGameState(Engine::instance());
     EXPECT_EQ(dump["shop"]["itemInUse"], name);
-    EXPECT_EQ(dump["shop"]["selectedItem"], name);
+    EXPECT_EQ(dump["shop"]["selectedItem"], "BallClassic") << "where the strip was left";
     for (const Json& worn : dump["shop"]["ballSkins"]) EXPECT_EQ(worn, name);
     EXPECT_EQ(dump["shop"]["unlockedItems"], Json::array({"BallClassic", name}));
 

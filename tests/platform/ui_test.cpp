@@ -1,6 +1,7 @@
 // Screen-space UI: rectangle layout, drawing order and opacity, the button rules, scene bindings.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -539,6 +540,174 @@ TEST_F(UITest, BrokenUIDataNamesTheField) {
             for (const std::string& m : c.mentions)
                 EXPECT_NE(std::string(e.what()).find(m), std::string::npos) << e.what() << " lacks " << m;
         }
+    }
+}
+
+// ---- keyboard and pad focus ----------------------------------------------------------------
+
+class FocusTest : public UITest {
+public:
+    FocusTest() : screen(MakeCanvas()) {}
+    Button& Add(const std::string& name, Vector2 size, Vector2 position) {
+        Button& b = MakeButton(name, screen, size, position, clicks);
+        buttons[name] = &b;
+        return b;
+    }
+    /// The main menu's buttons: two wide ones stacked, four round ones in a row below.
+    void Menu() {
+        Add("Continue", {320, 100}, {0, -100});
+        Add("Play", {320, 100}, {0, -215});
+        Add("Shop", {92, 92}, {-195, -335});
+        Add("Reward", {92, 92}, {-65, -335});
+        Add("Daily", {92, 92}, {65, -335});
+        Add("Settings", {92, 92}, {195, -335});
+    }
+    /// The settings' rows: a wide button, a pair of small ones, a wide one, rows 72 apart.
+    void Rows() {
+        Add("Sound", {200, 60}, {105, 0});
+        Add("Less", {60, 60}, {35, -72});
+        Add("More", {60, 60}, {175, -72});
+        Add("Language", {200, 60}, {105, -144});
+    }
+    std::string Focused() {
+        Button* b = ui->focus().focused();
+        return b ? b->gameObject().name : "(none)";
+    }
+    /// One frame of the keys: `key` goes down, the focus steps, the frame's flags clear.
+    void Press(Key key) {
+        input.Apply(InputEvent::KeyDown(key));
+        ui->focus().Step(input);
+        input.Apply(InputEvent::KeyUp(key));
+        input.BeginFrame();
+    }
+
+    GameObject& screen;
+    InputModule input;
+    std::map<std::string, Button*> buttons;
+    int clicks = 0;
+};
+
+TEST_F(FocusTest, ADirectionMovesToTheNearestButtonThatWayInLineFirst) {
+    struct Case {
+        void (FocusTest::*layout)();
+        const char* from;
+        Vector2 direction;
+        const char* expected;
+    };
+    const Vector2 up{0, 1}, down{0, -1}, left{-1, 0}, right{1, 0};
+    const Case cases[] = {
+        // Along the round buttons, never up to Play, which lies nearer but out of the row.
+        {&FocusTest::Menu, "Reward", right, "Daily"},
+        {&FocusTest::Menu, "Daily", left, "Reward"},
+        {&FocusTest::Menu, "Shop", right, "Reward"},
+        {&FocusTest::Menu, "Settings", right, "Settings"},  // nothing that way: it stays
+        {&FocusTest::Menu, "Shop", left, "Shop"},
+        // Up and down between the rows: the nearest row first, the nearest in it.
+        {&FocusTest::Menu, "Play", down, "Reward"},
+        {&FocusTest::Menu, "Play", up, "Continue"},
+        {&FocusTest::Menu, "Continue", down, "Play"},
+        {&FocusTest::Menu, "Daily", up, "Play"},
+        {&FocusTest::Menu, "Settings", up, "Play"},
+        {&FocusTest::Menu, "Continue", up, "Continue"},
+        {&FocusTest::Menu, "Play", left, "Reward"},
+        {&FocusTest::Rows, "Sound", down, "Less"},
+        {&FocusTest::Rows, "Less", right, "More"},
+        {&FocusTest::Rows, "More", down, "Language"},
+        {&FocusTest::Rows, "Language", up, "Less"},
+        {&FocusTest::Rows, "More", up, "Sound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " by (" + std::to_string(c.direction.x) + ", " + std::to_string(c.direction.y) + ")");
+        for (auto& [name, b] : buttons) DestroyImmediate(&b->gameObject());
+        buttons.clear();
+        (this->*c.layout)();
+        ui->focus().SetScope(&screen);
+        ui->focus().Focus(buttons.at(c.from));
+        ui->focus().Move(c.direction);
+        EXPECT_EQ(Focused(), c.expected);
+        ui->focus().SetScope(nullptr);
+    }
+}
+
+TEST_F(FocusTest, AScreenThatChoosesNoButtonIsDeafAtFirstAndPressesOnlyWhatADirectionPicked) {
+    // A continue offer: its two buttons stacked below the middle of the screen.
+    Button& watch = Add("Watch", {300, 100}, {0, -95});
+    Add("Decline", {220, 68}, {0, -190});
+    FocusScope& scope = screen.AddComponent<FocusScope>();
+    scope.preselect = false;
+    scope.quietSeconds = 0.5f;
+    ui->focus().SetScope(&screen);
+    // Deaf for half a second of real time: not even a direction picks a button.
+    for (Key key : {Key::Space, Key::Down, Key::Return}) {
+        engine->Frame(0.1);
+        Press(key);
+        EXPECT_EQ(Focused(), "(none)");
+        EXPECT_TRUE(ui->focus().quiet());
+    }
+    engine->Frame(0.25);
+    EXPECT_FALSE(ui->focus().quiet());
+    for (Key key : {Key::Space, Key::Return, Key::Left, Key::Right, Key::Up}) {
+        Press(key);
+        EXPECT_EQ(Focused(), "(none)") << "nothing lies that way from the middle, and nothing is chosen for a press";
+    }
+    EXPECT_EQ(clicks, 0);
+    Press(Key::Down);
+    EXPECT_EQ(ui->focus().focused(), &watch);
+    Press(Key::Space);
+    EXPECT_EQ(clicks, 1) << "a button the player chose presses";
+}
+
+TEST_F(FocusTest, AScreenWithoutAScopeGivesItsFirstButtonTheFocusAtOnce) {
+    Menu();
+    ui->focus().SetScope(&screen);
+    EXPECT_FALSE(ui->focus().quiet());
+    Press(Key::Return);
+    EXPECT_EQ(Focused(), "Continue");
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FocusTest, TheMarkFollowsTheButtonsShape) {
+    struct Case {
+        const char* name;
+        Vector2 size;
+        float roundness;
+        bool cornersMarked;
+    };
+    const Case cases[] = {
+        {"a round button", {92, 92}, 1, false},
+        {"a pill", {300, 100}, 1, false},
+        {"a square-cornered button", {92, 92}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Button& b = Add(c.name, c.size, {0, 0});
+        b.roundness = c.roundness;
+        ui->focus().SetScope(&screen);
+        ui->focus().Focus(&b);
+        Press(Key::Up);  // the keys in use: the mark shows
+        ASSERT_EQ(ui->focus().focused(), &b);
+        RecordingSurface surface;
+        ui->focus().Draw(surface);
+        auto marked = [&](float x, float y) {
+            for (const RecordingSurface::Call& call : surface.calls)
+                if (call.what == "fill" && x >= call.rect.x && x < call.rect.x + call.rect.width && y >= call.rect.y &&
+                    y < call.rect.y + call.rect.height)
+                    return true;
+            return false;
+        };
+        // The button spans its size about the screen's middle; the mark lies 2 to 6 pixels out.
+        const float left = 270 - c.size.x / 2, top = 480 - c.size.y / 2, right = 270 + c.size.x / 2, bottom = 480 + c.size.y / 2;
+        EXPECT_TRUE(marked(270, top - 4)) << "above the middle";
+        EXPECT_TRUE(marked(270, bottom + 4)) << "below the middle";
+        EXPECT_TRUE(marked(left - 4, 480)) << "left of the middle";
+        EXPECT_TRUE(marked(right + 4, 480)) << "right of the middle";
+        EXPECT_FALSE(marked(270, 480)) << "nothing over the button";
+        EXPECT_FALSE(marked(270, top - 1)) << "a gap between the button and the mark";
+        for (Vector2 corner : {Vector2{left - 3, top - 3}, Vector2{right + 3, top - 3}, Vector2{left - 3, bottom + 3},
+                               Vector2{right + 3, bottom + 3}})
+            EXPECT_EQ(marked(corner.x, corner.y), c.cornersMarked) << "at the corner " << corner.x << ", " << corner.y;
+        DestroyImmediate(&b.gameObject());
+        buttons.clear();
     }
 }
 

@@ -11,6 +11,7 @@
 #include "game/game_scene_test.h"
 #include "platform/base/random.h"
 #include "platform/data/json.h"
+#include "platform/drawing/drawing.h"
 #include "platform/ui/ui.h"
 #include "playfield/rows_manager.h"
 #include "screens/in_game_gui.h"
@@ -106,6 +107,32 @@ TEST_F(TurnSpeedTest, ButtonsShowAfterTheDelayAndStepTheSpeed) {
     }
     EXPECT_EQ(seen, (std::vector<int>{2, 4, 8, 1}));
     EXPECT_EQ(Get<Text>("Canvas/InGame/SpeedButton/Label").text, "\xC3\x97" "1");
+}
+
+// Beside the launcher's "x25" ball count, the pill must read as the speed control it is: the
+// speed icon beside its "×1", both within the pill, and the count keeps its own "x" text.
+TEST_F(TurnSpeedTest, TheSpeedPillShowsTheSpeedIconBesideItsSpeed) {
+    StartGame();
+    ASSERT_TRUE(RunUntil([&] { return BoardReady(); }, 600));
+    EXPECT_EQ(At("Character/BallsText").GetComponent<TextMesh>()->text, "x1");
+    TurnSpeed& turn = *TurnSpeed::instance();
+    Shoot({-40, -160});
+    ASSERT_TRUE(RunUntil([&] { return turn.buttonsShown(); }, 400));
+    Frame();
+    const Rect pill = Get<RectTransform>("Canvas/InGame/SpeedButton").screenRect();
+    const Rect icon = Get<RectTransform>("Canvas/InGame/SpeedButton/Icon").screenRect();
+    const Rect label = Get<RectTransform>("Canvas/InGame/SpeedButton/Label").screenRect();
+    EXPECT_EQ(Get<Image>("Canvas/InGame/SpeedButton/Icon").sprite, "sprites/icon_speed.svg");
+    EXPECT_GT(Get<Image>("Canvas/InGame/SpeedButton/Icon").effectiveAlpha(), 0.9f);
+    auto inside = [&](const Rect& r) {
+        return r.x >= pill.x && r.y >= pill.y && r.x + r.width <= pill.x + pill.width && r.y + r.height <= pill.y + pill.height;
+    };
+    EXPECT_TRUE(inside(icon));
+    EXPECT_TRUE(inside(label));
+    EXPECT_LE(icon.x + icon.width, label.x) << "the icon before the number, apart";
+    EXPECT_EQ(Get<Text>("Canvas/InGame/SpeedButton/Label").text, "\xC3\x97" "1");
+    Tap("Canvas/InGame/SpeedButton");
+    EXPECT_EQ(Get<Text>("Canvas/InGame/SpeedButton/Label").text, "\xC3\x97" "2");
 }
 
 TEST_F(TurnSpeedTest, PauseFreezesAFastVolleyAndGivesItsSpeedBack) {

@@ -47,20 +47,37 @@ TEST_F(ShopScreenTest, TheOverlayShowsCaptionPriceAndTheButtonThatApplies) {
     // This scene runs without string tables, so the caption shows its key.
     EXPECT_EQ(TextOf("Screens/Shop/Caption"), "shop.caption");
     EXPECT_EQ(TextOf("Screens/Shop/Price"), "0");
-    EXPECT_TRUE(Shown("Screens/Shop/Use"));
+    // The first skin, worn already: it says so instead of offering to be used.
+    EXPECT_TRUE(Shown("Screens/Shop/InUse"));
+    EXPECT_FALSE(Shown("Screens/Shop/Use"));
     EXPECT_FALSE(Shown("Screens/Shop/Buy"));
 
     Slide(-60);
     ASSERT_EQ(shop().selectedItem->gameObject().name, "StarBig");
     EXPECT_EQ(TextOf("Screens/Shop/Price"), "50");
     EXPECT_FALSE(Shown("Screens/Shop/Use"));
+    EXPECT_FALSE(Shown("Screens/Shop/InUse"));
     EXPECT_TRUE(Shown("Screens/Shop/Buy"));
 
     ShopGUI::instance()->onUnlockButtonClick();
     Frames(1);
     EXPECT_EQ(ScoreHandler::instance()->specialPoints, 30);
-    EXPECT_TRUE(Shown("Screens/Shop/Use"));
+    EXPECT_TRUE(Shown("Screens/Shop/Use")) << "bought, not yet worn";
+    EXPECT_FALSE(Shown("Screens/Shop/InUse"));
     EXPECT_FALSE(Shown("Screens/Shop/Buy"));
+
+    // Worn, and the shop opened again: the worn one says so, the first is offered again.
+    ShopGUI::instance()->onPlayButtonClick();
+    Frames(1);
+    MainMenuGUI::instance()->OnShopButtonClick();
+    Frames(1);
+    ASSERT_EQ(shop().selectedItem->gameObject().name, "StarBig");
+    EXPECT_TRUE(Shown("Screens/Shop/InUse"));
+    EXPECT_FALSE(Shown("Screens/Shop/Use"));
+    Slide(60);
+    ASSERT_EQ(shop().selectedItem->gameObject().name, "Plain");
+    EXPECT_TRUE(Shown("Screens/Shop/Use"));
+    EXPECT_FALSE(Shown("Screens/Shop/InUse"));
 }
 
 TEST_F(ShopScreenTest, UseWearsTheSelectedItemAndReturnsToTheMenu) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/scene/component_type.h"
+#include "platform/scene/field_checks.h"
 #include "platform/scene/signal.h"
 
 namespace bs {
@@ -27,6 +28,9 @@ public:
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.8f, 0.8f, 0.8f, 1};
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+    /// How round its corners are, as a share of half its shorter side: 1 a circle or a pill,
+    /// 0 square corners. The focus mark follows this shape; the drawn sprite is the graphic's.
+    float roundness = 1;
 
     static void Describe(TypeBuilder<Button>& t) {
         t.Field("interactable", &Button::interactable)
@@ -35,6 +39,7 @@ public:
             .Field("normalColor", &Button::normalColor)
             .Field("pressedColor", &Button::pressedColor)
             .Field("disabledColor", &Button::disabledColor)
+            .Field("roundness", &Button::roundness, InRange{0, 1})
             .Method("Click", &Button::Click);
     }
 
