@@ -1,6 +1,7 @@
 #include "flow/daily_run.h"
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 
 namespace bs {
@@ -18,6 +19,12 @@ int DailyRun::DateNumber(int year, int month, int day) {
                               std::chrono::day(static_cast<unsigned>(day))};
     if (year < 1 || year > 9999 || !date.ok()) return 0;
     return year * 10000 + month * 100 + day;
+}
+
+std::string DailyRun::DateText(int dateNumber) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", dateNumber / 10000 % 10000, dateNumber / 100 % 100, dateNumber % 100);
+    return text;
 }
 
 uint64_t DailyRun::SeedFor(int dateNumber) {

@@ -315,6 +315,11 @@ void SavedRun::Discard() {
     (daily ? dailyPresent : present) = false;
 }
 
+int SavedRun::KeptScore(bool daily) const {
+    const Json run = ReadStored(daily ? dailyStoreKey : storeKey, SceneLimits());
+    return run.is_null() ? -1 : run["score"].get<int>();
+}
+
 bool SavedRun::Continue() { return Resume(storeKey, false); }
 
 bool SavedRun::ContinueDaily() { return Resume(dailyStoreKey, true); }

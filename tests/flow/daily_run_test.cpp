@@ -15,6 +15,7 @@
 #include "platform/store/storage.h"
 #include "playfield/rows_manager.h"
 #include "platform/ui/ui.h"
+#include "screens/confirm_gui.h"
 #include "screens/gui_manager.h"
 #include "screens/main_menu_gui.h"
 #include "shooting/shoot_handler.h"
@@ -138,7 +139,10 @@ TEST_F(DailyRunGameTest, ADailyRunOfAnEarlierDayIsKeptAndCountsForItsOwnDay) {
         Frames(2);
         ASSERT_TRUE(SavedRun::instance()->dailyPresent);
         EXPECT_EQ(SavedRun::instance()->dailyRunDate, earlier);
+        // Asked whether to finish it or start today's: finished.
         MainMenuGUI::instance()->OnDailyButtonClick();
+        ASSERT_TRUE(Shown("Confirm"));
+        GUIManager::instance()->confirmGUI->OnKeepButtonClick();
         EXPECT_EQ(GameManager::instance()->dailyDate, earlier);
         EXPECT_EQ(ScoreHandler::instance()->score, 29) << "continued, not started anew";
         EXPECT_EQ(ShootHandler::instance()->ammos, 46);

@@ -7,8 +7,11 @@
 #include "flow/game_manager.h"
 #include "game/game_scene_test.h"
 #include "platform/i18n/strings.h"
+#include "platform/store/storage.h"
 #include "platform/ui/ui.h"
+#include "playfield/saved_run.h"
 #include "screens/gui_manager.h"
+#include "screens/main_menu_gui.h"
 #include "settings/settings.h"
 
 namespace bs::test {
@@ -66,10 +69,27 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
     Show("MainMenu", [&] {
         At("Canvas/Shop").SetActive(false);
         gui.ShowMainMenuGUI();
-        At("Canvas/MainMenu/ContinueButton").SetActive(true);
     });
+    // With a run kept: continue, a new game, and the questions before one replaces it.
+    Show("MainMenu with a run kept", [&] {
+        for (const char* o : {"ContinueButton", "NewGameButton"}) At("Canvas/MainMenu/" + std::string(o)).SetActive(true);
+    });
+    for (const char* question : {"OnPlayButtonClick", "OnDailyButtonClick"})
+        Show(std::string("Confirm ") + question, [&] {
+            SavedRun& kept = *SavedRun::instance();
+            engine->storage().SetString(kept.storeKey, R"({"layout":1,"score":2147483647,"ammos":1,"launcherX":0,)"
+                                                       R"("oneMoreChanceUsed":false,"random":{"seed":1,"state":2},"rows":[]})");
+            engine->storage().SetString(kept.dailyStoreKey, R"({"layout":1,"score":2147483647,"ammos":1,"launcherX":0,)"
+                                                            R"("oneMoreChanceUsed":false,"daily":20261225,)"
+                                                            R"("random":{"seed":1,"state":2},"rows":[]})");
+            kept.present = kept.dailyPresent = true;
+            kept.dailyRunDate = 20261225;
+            if (std::string(question) == "OnPlayButtonClick") MainMenuGUI::instance()->OnPlayButtonClick();
+            else MainMenuGUI::instance()->OnDailyButtonClick();
+        });
     // The settings with their longest values, and the frame counter.
     Show("Settings", [&] {
+        At("Canvas/Confirm").SetActive(false);
         Settings& s = *Settings::instance();
         s.Set(SettingsTable::aimGuide, static_cast<int>(AimGuide::always));
         s.Set(SettingsTable::frameCounter, 1);
