@@ -100,6 +100,11 @@ void ScoreHandler::loadHighScoreFromPrefs() { highScore = HostStorage::GetInt(hi
 void ScoreHandler::loadLifeTimeScoreFromPrefs() { lifetimeScore = HostStorage::GetInt(lifeTimeScoreDisksName, 0, 0, INT_MAX); }
 void ScoreHandler::loadNumberOfGamesFromDisks() { numberOfGames = HostStorage::GetInt(numberOfGamesDisksName, 0, 0, INT_MAX); }
 
+int ScoreHandler::best() const {
+    const int day = Need<GameManager>().dailyDate;
+    return day != 0 ? DailyBestOf(day) : highScore;
+}
+
 void ScoreHandler::reset() { score = 0; }
 
 }  // namespace bs

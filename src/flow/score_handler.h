@@ -30,6 +30,9 @@ public:
     int dailyBestDate = 0;
     /// The best daily-run score of the day `date` (0 when none is stored for it).
     int DailyBestOf(int date) const { return date != 0 && date == dailyBestDate ? dailyBest : 0; }
+    /// The best the game in play is measured against: its day's best in a daily run, else the
+    /// high score.
+    int best() const;
 
     static void Describe(TypeBuilder<ScoreHandler>& t);
 

@@ -1,5 +1,6 @@
 #pragma once
-// The game-over screen: the final score and the high score, and the way back.
+// The game-over screen: the final score and the best it is measured against (a daily run's
+// day's best), and the way back.
 #include "platform/scene/scene.h"
 
 namespace bs {
@@ -10,6 +11,8 @@ class Text;
 class GameOverGUI : public Component {
     BS_COMPONENT(GameOverGUI, Component)
 public:
+    /// The score's label: its name, or after a daily run the run's name and day.
+    Ref<Text> scoreLabel;
     Ref<Text> scoreText;
     Ref<Text> highScoreText;
     /// The best score's label: the record's name, or the day's best after a daily run.

@@ -43,6 +43,9 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
     Show("InGame", [&] {
         for (const char* o : {"SpeedButton", "FinishButton", "FinishCue"}) At("Canvas/InGame/" + std::string(o)).SetActive(true);
     });
+    // A daily run names itself and its day on the bar.
+    Show("InGame daily", [&] { GameManager::instance()->dailyDate = 20261225; });
+    GameManager::instance()->dailyDate = 0;
     Show("Pause", [&] { gui.ShowPauseGUI(); });
     Show("Tutorial", [&] {
         gui.HidePauseGUI();
@@ -56,7 +59,7 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
         gui.HideOneMoreChanceGUI();
         gui.ShowGameOverGUI();
     });
-    // After a daily run the game over names the day's best.
+    // After a daily run the game over names the run, its day and the day's best.
     Show("GameOver daily", [&] {
         gui.HideGameOverGUI();
         GameManager::instance()->dailyDate = 20261225;
