@@ -29,6 +29,7 @@ void ScoreHandler::Describe(TypeBuilder<ScoreHandler>& t) {
         .Field("dailyBestDateDisksName", &ScoreHandler::dailyBestDateDisksName, CheckKey)
         .Shown("dailyBest", &ScoreHandler::dailyBest)
         .Shown("dailyBestDate", &ScoreHandler::dailyBestDate)
+        .Shown("newBest", &ScoreHandler::newBest)
         .Method("incrementNumberOfGames", &ScoreHandler::incrementNumberOfGames)
         .Method("saveSpecialPointsToDisks", &ScoreHandler::saveSpecialPointsToDisks)
         .Method("saveHighScoreToPrefs", &ScoreHandler::saveHighScoreToPrefs)
@@ -58,6 +59,7 @@ void ScoreHandler::increaseScore(int valueToAdd) {
         if (day >= dailyBestDate && score > DailyBestOf(day)) {
             dailyBest = score;
             dailyBestDate = day;
+            newBest = true;
             HostStorage::SetAll({{dailyBestDisksName, static_cast<long long>(score)},
                                  {dailyBestDateDisksName, static_cast<long long>(day)}});
         }
@@ -66,6 +68,7 @@ void ScoreHandler::increaseScore(int valueToAdd) {
     // Strictly greater: reaching the record again writes nothing.
     if (score > highScore) {
         highScore = score;
+        newBest = true;
         saveHighScoreToPrefs();
     }
 }
@@ -105,6 +108,14 @@ int ScoreHandler::best() const {
     return day != 0 ? DailyBestOf(day) : highScore;
 }
 
-void ScoreHandler::reset() { score = 0; }
+void ScoreHandler::reset() {
+    score = 0;
+    newBest = false;
+}
+
+void ScoreHandler::Resume(int keptScore) {
+    score = keptScore;
+    newBest = keptScore > 0 && keptScore == best();
+}
 
 }  // namespace bs

@@ -351,7 +351,7 @@ bool SavedRun::Resume(const std::string& key, bool daily) {
     game.ResetGame();
     game.dailyDate = dailyDate;
     game.oneMoreChanceUsed = run["oneMoreChanceUsed"].get<bool>();
-    Need<ScoreHandler>().score = run["score"].get<int>();
+    Need<ScoreHandler>().Resume(run["score"].get<int>());
     Need<ShootHandler>().ammos = run["ammos"].get<int>();
     Transform& launcher = Need<Pointer>().transform();
     Vector3 at = launcher.localPosition();

@@ -27,6 +27,7 @@ void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
         .Field("scoreText", &GameOverGUI::scoreText)
         .Field("highScoreLabel", &GameOverGUI::highScoreLabel)
         .Field("highScoreText", &GameOverGUI::highScoreText)
+        .Field("newBest", &GameOverGUI::newBest)
         .Field("rewardAds", &GameOverGUI::rewardAds)
         .Method("Deactivate", &GameOverGUI::Deactivate)
         .Method("OnPlayButtonClick", &GameOverGUI::OnPlayButtonClick)
@@ -40,6 +41,10 @@ void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
         .Requires<GUIManager>()
         .Requires<ScoreHandler>()
         .Requires<GameManager>();
+}
+
+void GameOverGUI::OnEnable() {
+    if (newBest) newBest->SetActive(Need<ScoreHandler>().newBest);
 }
 
 void GameOverGUI::Update() {

@@ -1,6 +1,6 @@
 #pragma once
 // The game-over screen: the final score and the best it is measured against (a daily run's
-// day's best), and the way back.
+// day's best), a new best celebrated, and the way back.
 #include "platform/scene/scene.h"
 
 namespace bs {
@@ -17,6 +17,9 @@ public:
     Ref<Text> highScoreText;
     /// The best score's label: the record's name, or the day's best after a daily run.
     Ref<Text> highScoreLabel;
+    /// Shown only after a game that raised its best (ScoreHandler::newBest), with its own
+    /// entrance among the screen's elements.
+    Ref<GameObject> newBest;
     /// What a video watched from this screen pays; none in a scene without the host's ads.
     Ref<RewardAds> rewardAds;
 
@@ -36,6 +39,8 @@ public:
     /// the scene data may call it (the shipped screens bind none).
     void HandleShowResult();
 
+    /// Shows the celebration of a new best, or leaves it out, before the screen comes in.
+    void OnEnable() override;
     /// Follows the score and the high score every frame while shown.
     void Update() override;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "flow/game_manager.h"
+#include "flow/score_handler.h"
 #include "game/game_scene_test.h"
 #include "platform/i18n/strings.h"
 #include "platform/store/storage.h"
@@ -59,10 +60,12 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
         gui.HideOneMoreChanceGUI();
         gui.ShowGameOverGUI();
     });
-    // After a daily run the game over names the run, its day and the day's best.
-    Show("GameOver daily", [&] {
+    // After a daily run the game over names the run, its day and the day's best; a new best is
+    // celebrated.
+    Show("GameOver daily, a new best", [&] {
         gui.HideGameOverGUI();
         GameManager::instance()->dailyDate = 20261225;
+        ScoreHandler::instance()->newBest = true;
         gui.ShowGameOverGUI();
     });
     Show("Shop", [&] {
