@@ -5,6 +5,7 @@
 #include "flow/daily_run.h"
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
+#include "gui_effects/gui_canvas.h"
 #include "platform/host/host_settings.h"
 #include "platform/i18n/strings.h"
 #include "playfield/saved_run.h"
@@ -152,7 +153,10 @@ void MainMenuGUI::OnContinueButtonClick() {
         return;
     }
     if (!savedRun->Continue()) {
+        // The run could not be read and is gone: the menu comes in again with Play in place of
+        // Continue, since an element switched on without its entrance would stay unseen.
         RefreshContinueButton();
+        if (GUICanvas* canvas = GetComponent<GUICanvas>()) canvas->activateCanvas();
         return;
     }
     Leave();

@@ -30,8 +30,8 @@ public:
     void OnPlayButtonClick();
     /// Hides the menu and starts a new game, asking nothing.
     void StartNewGame();
-    /// Continues the saved run, then hides the menu; a run that cannot be read leaves the menu
-    /// with only a new game on offer.
+    /// Continues the saved run, then hides the menu; a run that cannot be read leaves the menu,
+    /// come in again, with only a new game on offer.
     void OnContinueButtonClick();
     /// Opens the settings above the menu.
     void OnSettingsButtonClick();

@@ -168,6 +168,24 @@ TEST_F(KeptRunMenuTest, ANewGameAsksBeforeItReplacesTheKeptRun) {
     }
 }
 
+// A kept run gone unreadable by the time Continue is pressed is dropped, and the menu comes in
+// again with Play, seen and pressable, in its place.
+TEST_F(KeptRunMenuTest, AKeptRunThatCannotBeReadAtTheContinueLeavesPlayShown) {
+    StartWith(SavedRun::kDefaultStoreKey, KeptRun());
+    if (HasFatalFailure()) return;
+    engine->storage().SetString(SavedRun::kDefaultStoreKey, "{\"layout\":1}");
+    Tap("Canvas/MainMenu/ContinueButton");
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::menu);
+    EXPECT_FALSE(engine->storage().HasKey(SavedRun::kDefaultStoreKey));
+    ASSERT_TRUE(ShownAt("Canvas/MainMenu/PlayButton"));
+    EXPECT_FALSE(ShownAt("Canvas/MainMenu/ContinueButton"));
+    const GUICanvas& menu = Get<GUICanvas>("Canvas/MainMenu");
+    ASSERT_TRUE(RunUntil([&] { return menu.spawnSettled(); }, 120));
+    EXPECT_GT(At("Canvas/MainMenu/PlayButton").transform.localScale().x, 0.9f) << "Play is seen";
+    Tap("Canvas/MainMenu/PlayButton");
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
+}
+
 // The day's own kept run needs no question: the daily entry goes on with it.
 TEST_F(KeptRunMenuTest, TodaysKeptDailyRunIsContinuedWithoutAQuestion) {
     StartWith("SAVEDDAILYRUN", KeptRun(DailyRun::Today()));

@@ -76,23 +76,22 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
         At("Canvas/Shop").SetActive(false);
         gui.ShowMainMenuGUI();
     });
-    // With a run kept: continue, a new game, and the questions before one replaces it.
+    // With runs kept (the highest score, a daily run of an earlier day): continue, a new game,
+    // and the questions before one is replaced.
     Show("MainMenu with a run kept", [&] {
-        for (const char* o : {"ContinueButton", "NewGameButton"}) At("Canvas/MainMenu/" + std::string(o)).SetActive(true);
+        SavedRun& kept = *SavedRun::instance();
+        engine->storage().SetString(kept.storeKey, R"({"layout":1,"score":2147483647,"ammos":1,"launcherX":0,)"
+                                                   R"("oneMoreChanceUsed":false,"random":{"seed":1,"state":2},"rows":[]})");
+        engine->storage().SetString(kept.dailyStoreKey, R"({"layout":1,"score":2147483647,"ammos":1,"launcherX":0,)"
+                                                        R"("oneMoreChanceUsed":false,"daily":20261225,)"
+                                                        R"("random":{"seed":1,"state":2},"rows":[]})");
+        kept.present = kept.dailyPresent = true;
+        kept.dailyRunDate = 20261225;
+        At("Canvas/MainMenu").SetActive(false);
+        gui.ShowMainMenuGUI();
     });
-    for (const char* question : {"OnPlayButtonClick", "OnDailyButtonClick"})
-        Show(std::string("Confirm ") + question, [&] {
-            SavedRun& kept = *SavedRun::instance();
-            engine->storage().SetString(kept.storeKey, R"({"layout":1,"score":2147483647,"ammos":1,"launcherX":0,)"
-                                                       R"("oneMoreChanceUsed":false,"random":{"seed":1,"state":2},"rows":[]})");
-            engine->storage().SetString(kept.dailyStoreKey, R"({"layout":1,"score":2147483647,"ammos":1,"launcherX":0,)"
-                                                            R"("oneMoreChanceUsed":false,"daily":20261225,)"
-                                                            R"("random":{"seed":1,"state":2},"rows":[]})");
-            kept.present = kept.dailyPresent = true;
-            kept.dailyRunDate = 20261225;
-            if (std::string(question) == "OnPlayButtonClick") MainMenuGUI::instance()->OnPlayButtonClick();
-            else MainMenuGUI::instance()->OnDailyButtonClick();
-        });
+    Show("Confirm a new game", [&] { MainMenuGUI::instance()->OnPlayButtonClick(); });
+    Show("Confirm the daily run", [&] { MainMenuGUI::instance()->OnDailyButtonClick(); });
     // The settings with their longest values, and the frame counter.
     Show("Settings", [&] {
         At("Canvas/Confirm").SetActive(false);
