@@ -18,6 +18,7 @@
 #include "playfield/row_object.h"
 #include "playfield/rows_generator.h"
 #include "playfield/rows_manager.h"
+#include "screens/confirm_gui.h"
 #include "screens/game_over_gui.h"
 #include "screens/gui_manager.h"
 #include "screens/in_game_gui.h"
@@ -198,12 +199,15 @@ bool Autoplay::PlanScreens(const GameScene& scene, GameObject* gameOver) {
     const GUIManager& gui = *scene.gui;
     // Screens in front first, topmost first. A screen still coming in is watched until its
     // buttons stand still.
-    for (GameObject* shown : {ShownScreen(gui.tutorialGUI), ShownScreen(gui.pauseGUI), ShownScreen(gui.oneMoreChanceGUI),
-                              gameOver, ShownScreen(gui.mainMenuGUI)})
+    for (GameObject* shown : {ShownScreen(gui.confirmGUI), ShownScreen(gui.tutorialGUI), ShownScreen(gui.pauseGUI),
+                              ShownScreen(gui.oneMoreChanceGUI), gameOver, ShownScreen(gui.mainMenuGUI)})
         if (const GUICanvas* canvas = shown ? shown->GetComponent<GUICanvas>() : nullptr; canvas && !canvas->spawnSettled())
             return true;
 
-    if (GameObject* s = ShownScreen(gui.tutorialGUI)) {
+    if (GameObject* q = ShownScreen(gui.confirmGUI)) {
+        // Asked before a kept game is replaced (one it left through the pause): a new one.
+        ClickBinding(q, "ConfirmGUI.OnReplaceButtonClick");
+    } else if (GameObject* s = ShownScreen(gui.tutorialGUI)) {
         ClickBinding(s, "TutorialGUI.OnCloseButtonClick");
     } else if (GameObject* p = ShownScreen(gui.pauseGUI)) {
         if (ClickBinding(p, abandoning_ ? "PauseGUI.onHomeButtonClick" : "PauseGUI.OnCloseButtonClick")) {

@@ -37,7 +37,7 @@ void BuildFullRows(Engine& engine) {
     RowsManager& manager = *scene.rows;
     g.brickSpawnProbability = -1;
     g.plusBonusSpawnProbability = g.coinBonusSpawnProbability = g.totalprob;
-    scene.mainMenu->OnPlayButtonClick();
+    scene.mainMenu->StartNewGame();
     // The first turn: its row is dealt at the end of this frame and then descends one step.
     engine.Frame(kStep);
     for (int i = 0; i < 120 && manager.isScrollingRows; ++i) engine.Frame(kStep);

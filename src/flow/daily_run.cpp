@@ -1,15 +1,23 @@
 #include "flow/daily_run.h"
 
 #include <chrono>
-#include <ctime>
+#include <cstdio>
+
+#include "platform/i18n/strings.h"
 
 namespace bs {
 
-int DailyRun::Today() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return DateNumber(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+namespace {
+const StringKey kTitle{"daily.title"};
+}  // namespace
+
+int DailyRun::Today() { return DayAt(std::time(nullptr)); }
+
+int DailyRun::DayAt(std::time_t when) {
+    // UTC, not the machine's zone: players in two zones share one board at the same moment.
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    return DateNumber(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday);
 }
 
 int DailyRun::DateNumber(int year, int month, int day) {
@@ -18,6 +26,18 @@ int DailyRun::DateNumber(int year, int month, int day) {
                               std::chrono::day(static_cast<unsigned>(day))};
     if (year < 1 || year > 9999 || !date.ok()) return 0;
     return year * 10000 + month * 100 + day;
+}
+
+std::string DailyRun::DateText(int dateNumber) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", dateNumber / 10000 % 10000, dateNumber / 100 % 100, dateNumber % 100);
+    return text;
+}
+
+std::string DailyRun::Title(int dateNumber) {
+    const std::string date = DateText(dateNumber);
+    if (Strings* strings = Strings::instance()) return strings->Format(kTitle, {{"date", date}});
+    return date;
 }
 
 uint64_t DailyRun::SeedFor(int dateNumber) {

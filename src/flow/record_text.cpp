@@ -15,6 +15,7 @@ int ValueOf(const ScoreHandler& scores, ScoreRecord record) {
         case ScoreRecord::score: return scores.score;
         case ScoreRecord::highScore: return scores.highScore;
         case ScoreRecord::specialPoints: return scores.specialPoints;
+        case ScoreRecord::best: return scores.best();
     }
     return 0;
 }

@@ -7,8 +7,9 @@ namespace bs {
 
 class Text;
 
-/// What a RecordText shows: the ScoreHandler field of that name (specialPoints are the coins).
-BS_ENUM(ScoreRecord, score, highScore, specialPoints)
+/// What a RecordText shows: the ScoreHandler value of that name (specialPoints are the coins;
+/// best is the one the game in play is measured against, the day's best in a daily run).
+BS_ENUM(ScoreRecord, score, highScore, specialPoints, best)
 
 class RecordText : public Component {
     BS_COMPONENT(RecordText, Component)

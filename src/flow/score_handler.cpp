@@ -29,6 +29,7 @@ void ScoreHandler::Describe(TypeBuilder<ScoreHandler>& t) {
         .Field("dailyBestDateDisksName", &ScoreHandler::dailyBestDateDisksName, CheckKey)
         .Shown("dailyBest", &ScoreHandler::dailyBest)
         .Shown("dailyBestDate", &ScoreHandler::dailyBestDate)
+        .Shown("newBest", &ScoreHandler::newBest)
         .Method("incrementNumberOfGames", &ScoreHandler::incrementNumberOfGames)
         .Method("saveSpecialPointsToDisks", &ScoreHandler::saveSpecialPointsToDisks)
         .Method("saveHighScoreToPrefs", &ScoreHandler::saveHighScoreToPrefs)
@@ -58,12 +59,14 @@ void ScoreHandler::increaseScore(int valueToAdd) {
         if (day >= dailyBestDate && score > DailyBestOf(day)) {
             dailyBest = score;
             dailyBestDate = day;
+            newBest = true;
             records.insert_or_assign(dailyBestDisksName, static_cast<long long>(score));
             records.insert_or_assign(dailyBestDateDisksName, static_cast<long long>(day));
         }
     } else if (score > highScore) {
         // Strictly greater: reaching the record again writes nothing.
         highScore = score;
+        newBest = true;
         records.insert_or_assign(highScoreDisksName, static_cast<long long>(highScore));
     }
     // Points come as a row is dealt: they reach the store with what ends the turn, its kept run
@@ -102,6 +105,19 @@ void ScoreHandler::loadHighScoreFromPrefs() { highScore = HostStorage::GetInt(hi
 void ScoreHandler::loadLifeTimeScoreFromPrefs() { lifetimeScore = HostStorage::GetInt(lifeTimeScoreDisksName, 0, 0, INT_MAX); }
 void ScoreHandler::loadNumberOfGamesFromDisks() { numberOfGames = HostStorage::GetInt(numberOfGamesDisksName, 0, 0, INT_MAX); }
 
-void ScoreHandler::reset() { score = 0; }
+int ScoreHandler::best() const {
+    const int day = Need<GameManager>().dailyDate;
+    return day != 0 ? DailyBestOf(day) : highScore;
+}
+
+void ScoreHandler::reset() {
+    score = 0;
+    newBest = false;
+}
+
+void ScoreHandler::Resume(int keptScore) {
+    score = keptScore;
+    newBest = keptScore > 0 && keptScore == best();
+}
 
 }  // namespace bs

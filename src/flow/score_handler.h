@@ -30,6 +30,11 @@ public:
     int dailyBestDate = 0;
     /// The best daily-run score of the day `date` (0 when none is stored for it).
     int DailyBestOf(int date) const { return date != 0 && date == dailyBestDate ? dailyBest : 0; }
+    /// The best the game in play is measured against: its day's best in a daily run, else the
+    /// high score.
+    int best() const;
+    /// Whether the game in play has raised that best (cleared when a game starts).
+    bool newBest = false;
 
     static void Describe(TypeBuilder<ScoreHandler>& t);
 
@@ -55,6 +60,9 @@ public:
 
     /// Zeroes the current game's score; the records stay.
     void reset();
+    /// Takes up a kept run at `keptScore`. A run that stands at its best made it: the best only
+    /// rises with the score of the game that holds it.
+    void Resume(int keptScore);
 
     void Awake() override;
 };

@@ -22,6 +22,10 @@ void Gather(const GameObject& o, std::vector<Ref<GUIElement>>& out) {
 void SetButtonsInteractable(const GameObject& root, bool interactable) {
     for (Button* b : root.GetComponentsInChildren<Button>()) b->interactable = interactable;
 }
+
+// An element its screen has switched off (one of two buttons that take turns) has nothing to
+// show: it neither comes in nor goes.
+bool Shown(const Ref<GUIElement>& e) { return e && e->gameObject().activeInHierarchy(); }
 }  // namespace
 
 void GUICanvas::Describe(TypeBuilder<GUICanvas>& t) {
@@ -50,7 +54,7 @@ void GUICanvas::SpawnElements() {
     SetButtonsInteractable(gameObject(), true);
     spawns_.clear();
     for (const Ref<GUIElement>& e : guiElements_)
-        if (e) spawns_.push_back(StartRoutine(e->spawn()));
+        if (Shown(e)) spawns_.push_back(StartRoutine(e->spawn()));
 }
 
 bool GUICanvas::spawnEnded() const {
@@ -99,7 +103,7 @@ Routine GUICanvas::DeactivateRoutine(std::function<void()> whenOff) {
             for (const Ref<GUIEffect>& fx : e->spawnEffects)
                 if (fx) fx->setIsExecuting(false);
     for (const Ref<GUIElement>& e : guiElements_)
-        if (e) e->disappear();
+        if (Shown(e)) e->disappear();
     // With motion reduced the exit has covered its way in one step: nothing is left to watch.
     co_await GUIClock::Wait(unscaledTime, Settings::ReduceMotion() ? 0.0f : secondsToWaitBeforeDeactivating);
     gameObject().SetActive(false);

@@ -322,6 +322,11 @@ void SavedRun::Discard() {
     (daily ? dailyPresent : present) = false;
 }
 
+int SavedRun::KeptScore(bool daily) const {
+    const Json run = ReadStored(daily ? dailyStoreKey : storeKey, SceneLimits());
+    return run.is_null() ? -1 : run["score"].get<int>();
+}
+
 bool SavedRun::Continue() { return Resume(storeKey, false); }
 
 bool SavedRun::ContinueDaily() { return Resume(dailyStoreKey, true); }
@@ -354,7 +359,7 @@ bool SavedRun::Resume(const std::string& key, bool daily) {
     game.dailyDate = dailyDate;
     game.oneMoreChanceUsed = run["oneMoreChanceUsed"].get<bool>();
     const int score = run["score"].get<int>();
-    Need<ScoreHandler>().score = score;
+    Need<ScoreHandler>().Resume(score);
     Need<ShootHandler>().ammos = run["ammos"].get<int>();
     Transform& launcher = Need<Pointer>().transform();
     Vector3 at = launcher.localPosition();

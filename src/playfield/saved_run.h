@@ -71,6 +71,8 @@ public:
     void Save();
     /// Removes the stored run of the game's kind (normal or daily).
     void Discard();
+    /// The score of the kept run of that kind (normal or daily); -1 when none can be continued.
+    int KeptScore(bool daily) const;
     /// Rebuilds the stored normal run and enters the game at its aim; false (and the run
     /// dropped, with a log line) when it cannot be read. The run leaves the store before
     /// anything is built and comes back after the rebuilt board's first physics step, so a run

@@ -1,5 +1,6 @@
 #include "screens/game_over_gui.h"
 
+#include "flow/daily_run.h"
 #include "flow/game_manager.h"
 #include "platform/i18n/strings.h"
 
@@ -15,14 +16,18 @@ namespace bs {
 BS_REGISTER_COMPONENT(GameOverGUI)
 
 namespace {
-const StringKey kBestKey{"menu.best"}, kDailyBestKey{"gameOver.dailyBest"};
-const std::string kBest{kBestKey.key()}, kDailyBest{kDailyBestKey.key()};
+const StringKey kScoreKey{"gameOver.score"}, kBestKey{"menu.best"}, kDailyBestKey{"gameOver.dailyBest"},
+    kDayBestKey{"gameOver.dayBest"};
+const std::string kScore{kScoreKey.key()}, kBest{kBestKey.key()}, kDailyBest{kDailyBestKey.key()},
+    kDayBest{kDayBestKey.key()};
 }  // namespace
 
 void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
-    t.Field("scoreText", &GameOverGUI::scoreText)
+    t.Field("scoreLabel", &GameOverGUI::scoreLabel)
+        .Field("scoreText", &GameOverGUI::scoreText)
         .Field("highScoreLabel", &GameOverGUI::highScoreLabel)
         .Field("highScoreText", &GameOverGUI::highScoreText)
+        .Field("newBest", &GameOverGUI::newBest)
         .Field("rewardAds", &GameOverGUI::rewardAds)
         .Method("Deactivate", &GameOverGUI::Deactivate)
         .Method("OnPlayButtonClick", &GameOverGUI::OnPlayButtonClick)
@@ -38,13 +43,22 @@ void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
         .Requires<GameManager>();
 }
 
+void GameOverGUI::OnEnable() {
+    if (newBest) newBest->SetActive(Need<ScoreHandler>().newBest);
+}
+
 void GameOverGUI::Update() {
     const ScoreHandler& scores = Need<ScoreHandler>();
     if (scoreText) scoreText->text = std::to_string(scores.score);
-    // A daily run is measured against its day's best, not the game's record.
+    // A daily run is measured against its day's best, not the game's record, and says which
+    // day it was: one of an earlier day can be finished later.
     const int day = Need<GameManager>().dailyDate;
-    if (highScoreText) highScoreText->text = std::to_string(day ? scores.DailyBestOf(day) : scores.highScore);
-    if (highScoreLabel) highScoreLabel->key = day ? kDailyBest : kBest;
+    if (highScoreText) highScoreText->text = std::to_string(scores.best());
+    if (highScoreLabel) highScoreLabel->key = day == 0 ? kBest : day == DailyRun::Today() ? kDailyBest : kDayBest;
+    if (scoreLabel) {
+        scoreLabel->key = day == 0 ? kScore : std::string();
+        scoreLabel->text = day == 0 ? std::string() : DailyRun::Title(day);
+    }
 }
 
 void GameOverGUI::Deactivate() { Need<GUIManager>().Leave(gameObject()); }

@@ -1,5 +1,6 @@
 #pragma once
-// The game-over screen: the final score and the high score, and the way back.
+// The game-over screen: the final score and the best it is measured against (a daily run's
+// day's best), a new best celebrated, and the way back.
 #include "platform/scene/scene.h"
 
 namespace bs {
@@ -10,10 +11,15 @@ class Text;
 class GameOverGUI : public Component {
     BS_COMPONENT(GameOverGUI, Component)
 public:
+    /// The score's label: its name, or after a daily run the run's name and day.
+    Ref<Text> scoreLabel;
     Ref<Text> scoreText;
     Ref<Text> highScoreText;
     /// The best score's label: the record's name, or the day's best after a daily run.
     Ref<Text> highScoreLabel;
+    /// Shown only after a game that raised its best (ScoreHandler::newBest), with its own
+    /// entrance among the screen's elements.
+    Ref<GameObject> newBest;
     /// What a video watched from this screen pays; none in a scene without the host's ads.
     Ref<RewardAds> rewardAds;
 
@@ -33,6 +39,8 @@ public:
     /// the scene data may call it (the shipped screens bind none).
     void HandleShowResult();
 
+    /// Shows the celebration of a new best, or leaves it out, before the screen comes in.
+    void OnEnable() override;
     /// Follows the score and the high score every frame while shown.
     void Update() override;
 };

@@ -6,6 +6,7 @@
 #include "game/execution_order.h"
 #include "gui_effects/gui_canvas.h"
 #include "platform/host/host_sdk.h"
+#include "screens/confirm_gui.h"
 #include "screens/game_over_gui.h"
 #include "screens/in_game_gui.h"
 #include "screens/main_menu_gui.h"
@@ -52,6 +53,7 @@ void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
         .Field("mainMenuGUI", &GUIManager::mainMenuGUI)
         .Field("oneMoreChanceGUI", &GUIManager::oneMoreChanceGUI)
         .Field("settingsGUI", &GUIManager::settingsGUI)
+        .Field("confirmGUI", &GUIManager::confirmGUI)
         .Method("ShowSettingsGUI", &GUIManager::ShowSettingsGUI)
         .Method("HideSettingsGUI", &GUIManager::HideSettingsGUI)
         .Method("ShowMainMenuGUI", &GUIManager::ShowMainMenuGUI)
@@ -215,8 +217,8 @@ void GUIManager::HideSettingsGUI() { SetShown(*this, settingsGUI, "settingsGUI",
 GameObject* GUIManager::FrontScreen() const {
     // A screen on its way out is no longer in front: keys and the focus go to what follows.
     auto up = [this](GameObject* o) { return o && o->activeInHierarchy() && !leaving(*o) ? o : nullptr; };
-    for (GameObject* o : {screen(settingsGUI), screen(pauseGUI), screen(tutorialGUI), screen(oneMoreChanceGUI),
-                          screen(gameOverGUI), screen(shopGUI), screen(mainMenuGUI)})
+    for (GameObject* o : {screen(confirmGUI), screen(settingsGUI), screen(pauseGUI), screen(tutorialGUI),
+                          screen(oneMoreChanceGUI), screen(gameOverGUI), screen(shopGUI), screen(mainMenuGUI)})
         if (GameObject* shown = up(o)) return shown;
     return nullptr;
 }
@@ -245,7 +247,8 @@ void GUIManager::Update() {
 }
 
 void GUIManager::Back(GameObject& front) {
-    if (settingsGUI && &front == &settingsGUI->gameObject()) settingsGUI->OnBackButtonClick();
+    if (confirmGUI && &front == &confirmGUI->gameObject()) confirmGUI->OnBackButtonClick();
+    else if (settingsGUI && &front == &settingsGUI->gameObject()) settingsGUI->OnBackButtonClick();
     else if (pauseGUI && &front == &pauseGUI->gameObject()) pauseGUI->OnCloseButtonClick();
     else if (tutorialGUI && &front == &tutorialGUI->gameObject()) tutorialGUI->OnCloseButtonClick();
     else if (oneMoreChanceGUI && &front == &oneMoreChanceGUI->gameObject()) oneMoreChanceGUI->OnGameOverButtonClick();

@@ -9,6 +9,7 @@
 
 namespace bs {
 
+class ConfirmGUI;
 class GameOverGUI;
 class InGameGUI;
 class MainMenuGUI;
@@ -32,6 +33,8 @@ public:
     Ref<OneMoreChanceGUI> oneMoreChanceGUI;
     /// The settings, opened above the main menu or the pause screen; optional.
     Ref<SettingsGUI> settingsGUI;
+    /// The question asked above the main menu before a kept game is replaced; optional.
+    Ref<ConfirmGUI> confirmGUI;
 
     static void Describe(TypeBuilder<GUIManager>& t);
 
@@ -51,8 +54,8 @@ public:
     /// Shows the settings above whatever screen is up (it hides to reveal it again).
     void ShowSettingsGUI();
     void HideSettingsGUI();
-    /// The screen in front (settings, pause, tutorial, continue offer, game over, shop, main
-    /// menu, in that order), or null in play.
+    /// The screen in front (a question, settings, pause, tutorial, continue offer, game over,
+    /// shop, main menu, in that order), or null in play.
     GameObject* FrontScreen() const;
     /// Each frame: screens waiting come in once nothing leaves; the screen in front (not one
     /// on its way out) takes the keyboard and pad focus, and Escape or the

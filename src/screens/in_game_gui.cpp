@@ -1,5 +1,8 @@
 #include "screens/in_game_gui.h"
 
+#include "flow/daily_run.h"
+#include "flow/game_manager.h"
+#include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
 #include "screens/pause_gui.h"
 #include "screens/tutorial_gui.h"
@@ -9,9 +12,23 @@ namespace bs {
 BS_REGISTER_COMPONENT(InGameGUI)
 
 void InGameGUI::Describe(TypeBuilder<InGameGUI>& t) {
-    t.Method("OnPauseButtonClick", &InGameGUI::OnPauseButtonClick)
+    t.Field("dailyTitle", &InGameGUI::dailyTitle)
+        .Field("score", &InGameGUI::score)
+        .Field("dailyScoreLift", &InGameGUI::dailyScoreLift)
+        .Method("OnPauseButtonClick", &InGameGUI::OnPauseButtonClick)
         .Method("OnTutorialButtonClick", &InGameGUI::OnTutorialButtonClick)
-        .Requires<GUIManager>();
+        .Requires<GUIManager>()
+        .Requires<GameManager>();
+}
+
+void InGameGUI::Awake() {
+    if (score) scoreAt_ = score->anchoredPosition;
+}
+
+void InGameGUI::Update() {
+    const int day = Need<GameManager>().dailyDate;
+    if (dailyTitle) dailyTitle->text = day != 0 ? DailyRun::Title(day) : std::string();
+    if (score) score->anchoredPosition = scoreAt_ + Vector2{0, day != 0 ? dailyScoreLift : 0.0f};
 }
 
 void InGameGUI::OnPauseButtonClick() {

@@ -2,8 +2,10 @@
 
 #include "ads/advertisement_manager.h"
 #include "feedback/floating_label.h"
+#include "flow/daily_run.h"
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
+#include "gui_effects/gui_canvas.h"
 #include "platform/host/host_settings.h"
 #include "platform/i18n/strings.h"
 #include "playfield/saved_run.h"
@@ -16,6 +18,10 @@ BS_REGISTER_COMPONENT(MainMenuGUI)
 
 namespace {
 const StringKey kCoinGain{"menu.coinGain"};
+const StringKey kNewGameTitle{"confirm.newGame.title"}, kNewGameMessage{"confirm.newGame.message"},
+    kNewGame{"menu.newGame"}, kContinue{"menu.continue"};
+const StringKey kDailyTitle{"confirm.daily.title"}, kDailyMessage{"confirm.daily.message"},
+    kDailyKeep{"confirm.daily.keep"}, kDailyReplace{"confirm.daily.replace"};
 }  // namespace
 
 std::string MainMenuGUI::CoinGainText(int coins) {
@@ -26,6 +32,8 @@ std::string MainMenuGUI::CoinGainText(int coins) {
 
 void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
     t.Field("continueButton", &MainMenuGUI::continueButton)
+        .Field("newGameButton", &MainMenuGUI::newGameButton)
+        .Field("playButton", &MainMenuGUI::playButton)
         .Field("coinGain", &MainMenuGUI::coinGain)
         .Field("savedRun", &MainMenuGUI::savedRun)
         .Method("OnPlayButtonClick", &MainMenuGUI::OnPlayButtonClick)
@@ -41,15 +49,41 @@ void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
 }
 
 void MainMenuGUI::OnPlayButtonClick() {
+    const int kept = savedRun ? savedRun->KeptScore(false) : -1;
+    if (kept < 0) {
+        StartNewGame();
+        return;
+    }
+    Ask({std::string(kNewGameTitle.key()),
+         [kept] {
+             Strings* strings = Strings::instance();
+             return strings ? strings->Format(kNewGameMessage, {{"score", std::to_string(kept)}}) : std::to_string(kept);
+         },
+         std::string(kContinue.key()),
+         std::string(kNewGame.key()),
+         [this] { OnContinueButtonClick(); },
+         [this] { StartNewGame(); }});
+}
+
+void MainMenuGUI::StartNewGame() {
     // Leaving first: a tutorial the new game opens comes in after the menu has gone.
     Leave();
     Need<GameManager>().StartGame();
 }
 
+void MainMenuGUI::Ask(ConfirmGUI::Question question) {
+    ConfirmGUI* confirm = Need<GUIManager>().confirmGUI.get();
+    if (!confirm) {
+        Log::Warning("MainMenuGUI: no question panel in the scene; the kept run is kept");
+        if (question.keep) question.keep();
+        return;
+    }
+    HideHostCard();
+    confirm->Ask(std::move(question));
+}
+
 void MainMenuGUI::Leave() {
     HideHostCard();
-    // Not one of the canvas's elements (it is off when the screen is made): it goes at once.
-    if (continueButton) continueButton->SetActive(false);
     Need<GUIManager>().Leave(gameObject());
 }
 
@@ -65,18 +99,51 @@ void MainMenuGUI::OnSettingsButtonClick() {
 }
 
 void MainMenuGUI::OnDailyButtonClick() {
-    // Leaving first, as for Play. Today's daily run goes on where it stood; otherwise today's
-    // board starts afresh.
-    Leave();
+    // Today's daily run goes on where it stood, and without a kept one today's board starts.
+    // One of an earlier day can still be finished, for its own day: starting today's would
+    // replace it, so the player is asked.
     SavedRun* saved = savedRun.get();
-    if (!saved || !saved->dailyPresent || !saved->ContinueDaily()) Need<GameManager>().StartDailyGame();
+    const int day = saved && saved->dailyPresent ? saved->dailyRunDate : 0;
+    const int kept = day != 0 ? saved->KeptScore(true) : -1;
+    if (kept < 0) {
+        StartDailyRun();
+        return;
+    }
+    if (day == DailyRun::Today()) {
+        ContinueDailyRun();
+        return;
+    }
+    Ask({std::string(kDailyTitle.key()),
+         [day, kept] {
+             Strings* strings = Strings::instance();
+             const std::string date = DailyRun::DateText(day), score = std::to_string(kept);
+             return strings ? strings->Format(kDailyMessage, {{"date", date}, {"score", score}}) : date + " " + score;
+         },
+         std::string(kDailyKeep.key()),
+         std::string(kDailyReplace.key()),
+         [this] { ContinueDailyRun(); },
+         [this] { StartDailyRun(); }});
+}
+
+void MainMenuGUI::StartDailyRun() {
+    // Leaving first, as for Play.
+    Leave();
+    Need<GameManager>().StartDailyGame();
+}
+
+void MainMenuGUI::ContinueDailyRun() {
+    Leave();
+    // A kept run that cannot be read is dropped: today's board starts instead.
+    if (!savedRun || !savedRun->ContinueDaily()) Need<GameManager>().StartDailyGame();
 }
 
 void MainMenuGUI::OnEnable() { RefreshContinueButton(); }
 
 void MainMenuGUI::RefreshContinueButton() {
-    if (!continueButton) return;
-    continueButton->SetActive(savedRun && savedRun->present);
+    const bool kept = savedRun && savedRun->present;
+    if (continueButton) continueButton->SetActive(kept);
+    if (newGameButton) newGameButton->SetActive(kept);
+    if (playButton) playButton->SetActive(!kept);
 }
 
 void MainMenuGUI::OnContinueButtonClick() {
@@ -86,7 +153,10 @@ void MainMenuGUI::OnContinueButtonClick() {
         return;
     }
     if (!savedRun->Continue()) {
+        // The run could not be read and is gone: the menu comes in again with Play in place of
+        // Continue, since an element switched on without its entrance would stay unseen.
         RefreshContinueButton();
+        if (GUICanvas* canvas = GetComponent<GUICanvas>()) canvas->activateCanvas();
         return;
     }
     Leave();

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu's button handlers.
 #include "platform/scene/scene.h"
+#include "screens/confirm_gui.h"
 
 namespace bs {
 
@@ -10,8 +11,13 @@ class SavedRun;
 class MainMenuGUI : public Component, public Singleton<MainMenuGUI> {
     BS_COMPONENT(MainMenuGUI, Component)
 public:
-    /// Shown above the play button only while a saved run can be continued.
+    /// The main button while a saved run can be continued (the keys' focus takes it first);
+    /// hidden otherwise.
     Ref<GameObject> continueButton;
+    /// Shown with the continue button: a new game, which asks before it replaces the kept run.
+    Ref<GameObject> newGameButton;
+    /// The main button while no run is kept; hidden while one is.
+    Ref<GameObject> playButton;
     /// Rises by the menu's balance with the coins a video paid (optional).
     Ref<FloatingLabel> coinGain;
     /// The kept run that Continue and the daily run go on with; none in a scene without a board.
@@ -19,16 +25,21 @@ public:
 
     static void Describe(TypeBuilder<MainMenuGUI>& t);
 
-    /// Starts a game, then hides the menu.
+    /// Starts a game and hides the menu; with a run kept, asks first whether to continue it or
+    /// replace it.
     void OnPlayButtonClick();
-    /// Continues the saved run, then hides the menu; a run that cannot be read leaves the menu
-    /// with only a new game on offer.
+    /// Hides the menu and starts a new game, asking nothing.
+    void StartNewGame();
+    /// Continues the saved run, then hides the menu; a run that cannot be read leaves the menu,
+    /// come in again, with only a new game on offer.
     void OnContinueButtonClick();
     /// Opens the settings above the menu.
     void OnSettingsButtonClick();
-    /// Today's daily run: continued when one is kept for today, else started.
+    /// Today's daily run: continued when one is kept for today, started when none is kept; a
+    /// kept run of an earlier day asks whether to finish it or start today's.
     void OnDailyButtonClick();
-    /// Shows the continue button when a saved run is there, hides it otherwise.
+    /// Shows the continue and new game buttons when a saved run is there, the play button
+    /// otherwise.
     void RefreshContinueButton();
     /// Hides the menu and opens the shop (the menu stays while there is no shop).
     void OnShopButtonClick();
@@ -47,6 +58,10 @@ public:
 
 private:
     static void HideHostCard();
+    // Puts the question to the player; a scene without the question's panel keeps the run.
+    void Ask(ConfirmGUI::Question question);
+    void StartDailyRun();
+    void ContinueDailyRun();
 };
 
 }  // namespace bs

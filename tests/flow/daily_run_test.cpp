@@ -2,6 +2,8 @@
 // score per day, and a kept daily run apart from the normal one.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <set>
 
 #include "app/game_dump.h"
@@ -12,9 +14,11 @@
 #include "game/game_scene_test.h"
 #include "platform/base/random.h"
 #include "platform/data/json.h"
+#include "platform/i18n/strings.h"
 #include "platform/store/storage.h"
 #include "playfield/rows_manager.h"
 #include "platform/ui/ui.h"
+#include "screens/confirm_gui.h"
 #include "screens/gui_manager.h"
 #include "screens/main_menu_gui.h"
 #include "shooting/shoot_handler.h"
@@ -41,6 +45,36 @@ TEST(DailyRunSeedTest, OneSeedPerDateAndAnotherForTheNextDay) {
     EXPECT_EQ(DailyRun::DateNumber(2026, 2, 29), 0) << "no such day";
     EXPECT_EQ(DailyRun::DateNumber(2028, 2, 29), 20280229);
     EXPECT_NE(DailyRun::Today(), 0);
+}
+
+// The day is the UTC date wherever the machine is: two players an ocean apart share a board.
+TEST(DailyRunDayTest, TheDayIsTheUtcDateWhateverTheMachinesZone) {
+    struct Case {
+        const char* zone;  // POSIX TZ: "UTC-14" is fourteen hours ahead of UTC
+        std::time_t when;
+        int day;
+    };
+    constexpr std::time_t kJan3At2000 = 1799006400;  // 2027-01-03 20:00 UTC
+    constexpr std::time_t kJan3At0200 = 1798941600;  // 2027-01-03 02:00 UTC
+    const Case cases[] = {
+        {"UTC0", kJan3At2000, 20270103},
+        {"UTC-14", kJan3At2000, 20270103},  // already the 4th there
+        {"UTC+12", kJan3At0200, 20270103},  // still the 2nd there
+        {"UTC+10", kJan3At0200, 20270103},
+    };
+    const char* before = std::getenv("TZ");
+    const std::string saved = before ? before : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        setenv("TZ", c.zone, 1);
+        tzset();
+        EXPECT_EQ(DailyRun::DayAt(c.when), c.day);
+    }
+    if (before) setenv("TZ", saved.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
+    EXPECT_EQ(DailyRun::DateText(20270103), "2027-01-03");
+    EXPECT_EQ(DailyRun::DateText(20261225), "2026-12-25");
 }
 
 class DailyRunGameTest : public GameSceneTest {
@@ -138,7 +172,10 @@ TEST_F(DailyRunGameTest, ADailyRunOfAnEarlierDayIsKeptAndCountsForItsOwnDay) {
         Frames(2);
         ASSERT_TRUE(SavedRun::instance()->dailyPresent);
         EXPECT_EQ(SavedRun::instance()->dailyRunDate, earlier);
+        // Asked whether to finish it or start today's: finished.
         MainMenuGUI::instance()->OnDailyButtonClick();
+        ASSERT_TRUE(Shown("Confirm"));
+        GUIManager::instance()->confirmGUI->OnKeepButtonClick();
         EXPECT_EQ(GameManager::instance()->dailyDate, earlier);
         EXPECT_EQ(ScoreHandler::instance()->score, 29) << "continued, not started anew";
         EXPECT_EQ(ShootHandler::instance()->ammos, 46);
@@ -147,6 +184,62 @@ TEST_F(DailyRunGameTest, ADailyRunOfAnEarlierDayIsKeptAndCountsForItsOwnDay) {
         EXPECT_EQ(store.GetInt("DAILYBESTDATE", 0), c.afterDate);
         ASSERT_TRUE(RunUntil([&] { return !store.GetString("SAVEDDAILYRUN", "").empty(); }, 10));
         EXPECT_EQ(SavedRun::Parse(store.GetString("SAVEDDAILYRUN", ""))["daily"], earlier) << "kept as its own day's";
+    }
+}
+
+// While playing, the bar names the daily run and its day, and its crown holds the best the game is
+// measured against; the game over says the same: the day, the score, the day's best.
+TEST_F(DailyRunGameTest, TheBarAndTheGameOverSayWhichRunItIsAndMeasureItByItsBest) {
+    const int today = DailyRun::Today(), earlier = 20000101;
+    const std::string todayText = DailyRun::DateText(today);
+    struct Case {
+        const char* name;
+        const char* language;
+        int day;  // of the game: 0 normal, else a daily run of that day
+        const char* title;  // on the bar and over the game over's score ("" in a normal game)
+        const char* crown;
+        const char* bestKey;
+    };
+    const std::string enToday = "Daily run · " + todayText + " UTC", zhToday = "每日挑战 · " + todayText + " UTC";
+    const Case cases[] = {
+        {"a normal game", "en", 0, "", "50", "menu.best"},
+        {"today's run", "en", today, enToday.c_str(), "7", "gameOver.dailyBest"},
+        {"today's run in Chinese", "zh", today, zhToday.c_str(), "7", "gameOver.dailyBest"},
+        {"an earlier day's run, finished", "en", earlier, "Daily run · 2000-01-01 UTC", "31", "gameOver.dayBest"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewEngine();
+        engine->run().settings = {{"LANGUAGE", c.language}};
+        Storage& store = engine->storage();
+        store.SetAll({{"HIGHSCORE", 50}, {"TUTORIALSHOWN", 1}});
+        store.SetAll({{"DAILYBEST", c.day == earlier ? 31 : 7}, {"DAILYBESTDATE", c.day == earlier ? earlier : today}});
+        if (c.day == earlier)
+            store.SetString("SAVEDDAILYRUN",
+                            R"({"layout":1,"score":29,"ammos":4,"launcherX":0,"oneMoreChanceUsed":false,"daily":20000101,)"
+                            R"("random":{"seed":1,"state":2},"rows":[]})");
+        LoadGame();
+        Frames(2);
+        if (c.day == 0) {
+            MainMenuGUI::instance()->OnPlayButtonClick();
+        } else {
+            MainMenuGUI::instance()->OnDailyButtonClick();
+            if (c.day == earlier) GUIManager::instance()->confirmGUI->OnKeepButtonClick();
+        }
+        ASSERT_EQ(GameManager::instance()->dailyDate, c.day);
+        Frames(2);
+        EXPECT_EQ(Get<Text>("Canvas/InGame/DailyTitle").shownText(), c.title);
+        EXPECT_EQ(Get<Text>("Canvas/InGame/Best").shownText(), c.crown);
+
+        GameManager::instance()->oneMoreChanceUsed = true;
+        GameManager::instance()->GameOver();
+        SettleScreens();
+        Frame();
+        ASSERT_TRUE(Shown("GameOver"));
+        const Text& scoreLabel = Get<Text>("Canvas/GameOver/Panel/ScoreLabel");
+        EXPECT_EQ(scoreLabel.shownText(), c.day == 0 ? Strings::Text("gameOver.score") : std::string(c.title));
+        EXPECT_EQ(Get<Text>("Canvas/GameOver/Panel/BestLabel").key, c.bestKey);
+        EXPECT_EQ(Get<Text>("Canvas/GameOver/Panel/BestValue").text, c.crown);
     }
 }
 

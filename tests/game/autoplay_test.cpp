@@ -31,6 +31,20 @@ TEST_F(GameSceneTest, BotPlaysFromTheStartSceneToTheGameOver) {
     EXPECT_EQ(DumpGameState(Engine::instance())["gamesPlayed"], 1);
 }
 
+// A run kept from before (one the bot left through the pause, or a player's): asked, the bot
+// replaces it with a game of its own.
+TEST_F(GameSceneTest, BotAnswersTheQuestionBeforeANewGameWithANewGame) {
+    NewEngine({}, false);
+    engine->AddModule(std::make_unique<Autoplay>(AutoplaySettings{.seed = 4, .games = 1}));
+    engine->storage().SetInt("TUTORIALSHOWN", 1);
+    engine->storage().SetString("SAVEDRUN", R"({"layout":1,"score":29,"ammos":1,"launcherX":0,"oneMoreChanceUsed":false,)"
+                                            R"("random":{"seed":1,"state":2},"rows":[]})");
+    LoadGame();
+    ASSERT_TRUE(RunUntil([&] { return Shown("Confirm"); }, 600)) << "Play asks first";
+    ASSERT_TRUE(RunUntil([&] { return GameManager::instance()->gameState == GameState::game; }, 600));
+    EXPECT_LE(ScoreHandler::instance()->score, 1) << "a new game, not the kept one";
+}
+
 TEST_F(GameSceneTest, BotFiresTheVolleySizeItIsGiven) {
     NewEngine({}, false);
     engine->AddModule(std::make_unique<Autoplay>(AutoplaySettings{.seed = 4, .games = 1, .ammos = 12}));

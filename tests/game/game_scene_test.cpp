@@ -76,6 +76,8 @@ void GameSceneTest::Tap(const std::string& path) {
     // before pressing its buttons.
     SettleScreens();
     GameObject& target = At(path);
+    // A hidden button cannot be pressed: a tap there would press whatever is shown in its place.
+    if (!target.activeInHierarchy()) throw std::runtime_error("\"" + path + "\" is not shown");
     if (const GUICanvas* canvas = target.GetComponentInParent<GUICanvas>())
         if (!RunUntil([&] { return canvas->spawnSettled(); }, 120))
             throw std::runtime_error("the screen of \"" + path + "\" never settled");

@@ -137,10 +137,11 @@ TEST(SavedRunProcess, TheNextStartOffersTheKeptRunAndContinuesItAsKept) {
     ASSERT_FALSE(kept.is_null()) << error;
     store.reset();
 
-    // A tap on the continue button, the upper of the two at the middle of the screen.
+    // A tap on the continue button: with a run kept it is the main one, where Play stands
+    // without one.
     const fs::path tap = folder.path() / "tap.json";
-    std::ofstream(tap) << R"([{"frame": 20, "type": "down", "x": 270, "y": 380},
-                             {"frame": 21, "type": "up", "x": 270, "y": 380}])";
+    std::ofstream(tap) << R"([{"frame": 20, "type": "down", "x": 270, "y": 265},
+                             {"frame": 21, "type": "up", "x": 270, "y": 265}])";
     ASSERT_EQ(RunProgram({"--headless", "--frames", "10", "--data-dir", data.string(), "--dump",
                    (folder.path() / "menu.json").string()}),
               0);

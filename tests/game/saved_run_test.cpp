@@ -188,12 +188,13 @@ TEST_F(SavedRunTest, EveryTurnBoundaryKeepsAValidRunAndANewGameOrAGameOverRemove
             EXPECT_EQ(o["life"], 1);
         }
 
-    // Back to the menu: the run is offered; a new game replaces it.
+    // Back to the menu: the run is offered; a new game, once asked, replaces it.
     Tap("Canvas/InGame/PauseButton");
     Tap("Canvas/Pause/Panel/HomeButton");
     ASSERT_TRUE(Shown("MainMenu"));
     EXPECT_TRUE(At("Canvas/MainMenu/ContinueButton").activeInHierarchy());
-    Tap("Canvas/MainMenu/PlayButton");
+    Tap("Canvas/MainMenu/NewGameButton");
+    Tap("Canvas/Confirm/Panel/ReplaceButton");
     EXPECT_EQ(Score(), 1);
     ASSERT_TRUE(RunUntil([&] { return !StoredRun(store).empty(); }, 10));
 

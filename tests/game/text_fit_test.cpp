@@ -5,10 +5,14 @@
 #include <vector>
 
 #include "flow/game_manager.h"
+#include "flow/score_handler.h"
 #include "game/game_scene_test.h"
 #include "platform/i18n/strings.h"
+#include "platform/store/storage.h"
 #include "platform/ui/ui.h"
+#include "playfield/saved_run.h"
 #include "screens/gui_manager.h"
+#include "screens/main_menu_gui.h"
 #include "settings/settings.h"
 
 namespace bs::test {
@@ -40,6 +44,9 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
     Show("InGame", [&] {
         for (const char* o : {"SpeedButton", "FinishButton", "FinishCue"}) At("Canvas/InGame/" + std::string(o)).SetActive(true);
     });
+    // A daily run names itself and its day on the bar.
+    Show("InGame daily", [&] { GameManager::instance()->dailyDate = 20261225; });
+    GameManager::instance()->dailyDate = 0;
     Show("Pause", [&] { gui.ShowPauseGUI(); });
     Show("Tutorial", [&] {
         gui.HidePauseGUI();
@@ -53,10 +60,12 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
         gui.HideOneMoreChanceGUI();
         gui.ShowGameOverGUI();
     });
-    // After a daily run the game over names the day's best.
-    Show("GameOver daily", [&] {
+    // After a daily run the game over names the run, its day and the day's best; a new best is
+    // celebrated.
+    Show("GameOver daily, a new best", [&] {
         gui.HideGameOverGUI();
         GameManager::instance()->dailyDate = 20261225;
+        ScoreHandler::instance()->newBest = true;
         gui.ShowGameOverGUI();
     });
     Show("Shop", [&] {
@@ -66,10 +75,26 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
     Show("MainMenu", [&] {
         At("Canvas/Shop").SetActive(false);
         gui.ShowMainMenuGUI();
-        At("Canvas/MainMenu/ContinueButton").SetActive(true);
     });
+    // With runs kept (the highest score, a daily run of an earlier day): continue, a new game,
+    // and the questions before one is replaced.
+    Show("MainMenu with a run kept", [&] {
+        SavedRun& kept = *SavedRun::instance();
+        engine->storage().SetString(kept.storeKey, R"({"layout":1,"score":2147483647,"ammos":1,"launcherX":0,)"
+                                                   R"("oneMoreChanceUsed":false,"random":{"seed":1,"state":2},"rows":[]})");
+        engine->storage().SetString(kept.dailyStoreKey, R"({"layout":1,"score":2147483647,"ammos":1,"launcherX":0,)"
+                                                        R"("oneMoreChanceUsed":false,"daily":20261225,)"
+                                                        R"("random":{"seed":1,"state":2},"rows":[]})");
+        kept.present = kept.dailyPresent = true;
+        kept.dailyRunDate = 20261225;
+        At("Canvas/MainMenu").SetActive(false);
+        gui.ShowMainMenuGUI();
+    });
+    Show("Confirm a new game", [&] { MainMenuGUI::instance()->OnPlayButtonClick(); });
+    Show("Confirm the daily run", [&] { MainMenuGUI::instance()->OnDailyButtonClick(); });
     // The settings with their longest values, and the frame counter.
     Show("Settings", [&] {
+        At("Canvas/Confirm").SetActive(false);
         Settings& s = *Settings::instance();
         s.Set(SettingsTable::aimGuide, static_cast<int>(AimGuide::always));
         s.Set(SettingsTable::frameCounter, 1);

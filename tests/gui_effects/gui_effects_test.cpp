@@ -107,6 +107,29 @@ TEST_F(GUIEffectsTest, ActivatingAnOffCanvasSpawnsEveryElementTwiceAnOnOneOnce) 
     EXPECT_EQ(canvas().spawnRoutines(), elements);
 }
 
+// A gathered element its screen keeps switched off (one of two buttons that take turns) neither
+// comes in nor goes, and asks for no routine on its switched-off object; switched on again, it
+// comes in with the screen.
+TEST_F(GUIEffectsTest, AnElementSwitchedOffWithItsScreenUpNeitherComesInNorGoes) {
+    const size_t elements = canvas().guiElements().size();
+    At("Slide").SetActive(false);
+    Log::SetMinimumLevel(LogLevel::warning);
+    ::testing::internal::CaptureStderr();
+    Show();
+    EXPECT_EQ(canvas().spawnRoutines(), elements - 1);
+    Frames(40);
+    canvas().deactivateCanvas();
+    Frames(2);
+    EXPECT_FALSE(Get<MoveOffScreen>("Slide").isExecuting());
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    Log::SetMinimumLevel(LogLevel::error);
+    EXPECT_EQ(log.find("routine not started"), std::string::npos) << log;
+    Frames(60);
+    At("Slide").SetActive(true);
+    Show();
+    EXPECT_EQ(canvas().spawnRoutines(), elements);
+}
+
 TEST_F(GUIEffectsTest, SwitchingTheCanvasOnFreezesADisappearanceStartedWhileItWasOff) {
     Show();
     Frames(60);
