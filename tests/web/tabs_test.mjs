@@ -65,6 +65,8 @@ describe("two tabs of one profile", () => {
         await playTo(second, 3);
         await second.keyboard.press("Escape");
         const played = await waitFor(second, "the pause", (s) => s.screens.Pause && s.timeScale === 0, 5000);
+        // The video's 100 coins, and any picked up in play.
+        assert.ok(played.store.SPECIALPOINTS >= 100);
 
         // Back in the first tab, the player presses Play where the menu shows it.
         const reloaded = first.waitForEvent("load", { timeout: 5000 }).catch(() => null);
@@ -76,7 +78,7 @@ describe("two tabs of one profile", () => {
         } else if (await reloaded) {
           // Its first write found the item changed: it reloaded, and reads what the item holds.
           const again = await waitFor(first, "the main menu after the reload", atMenu, 20000);
-          assert.equal(again.store.SPECIALPOINTS, 100);
+          assert.equal(again.store.SPECIALPOINTS, played.store.SPECIALPOINTS);
         }
 
         await second.close();
@@ -93,7 +95,7 @@ describe("two tabs of one profile", () => {
         const s = await openMenu(fresh, url);
         assert.equal(s.highScore, played.highScore, "the best");
         assert.equal(s.lifetimeScore, played.lifetimeScore, "the lifetime score");
-        assert.equal(s.store.SPECIALPOINTS, 100, "the coins");
+        assert.equal(s.store.SPECIALPOINTS, played.store.SPECIALPOINTS, "the coins");
         assert.deepEqual(s.savedRun, played.savedRun, "the kept run");
         await fresh.close();
       } catch (e) {
