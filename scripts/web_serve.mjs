@@ -2,7 +2,8 @@
 // Port 0 picks a free one; the first line printed is the URL. Only regular files whose real
 // path lies inside DIR are served (a symbolic link leading out of it is not), GET and HEAD only,
 // gzip when the browser asks for it, with an ETag so that a revalidation costs a few bytes. No
-// request can stop the server: every failure is answered (400, 404, 405, 500) and logged.
+// request can stop the server: every failure is answered (400, 404, 405, 500) and logged, and
+// connections that stay silent or send their request too slowly are closed (the timeouts below).
 import http from "node:http";
 import fs from "node:fs/promises";
 import path from "node:path";
@@ -19,6 +20,15 @@ const types = {
 };
 // Already compressed: gzip would only cost time.
 const stored = new Set([".png"]);
+
+// A connection that neither sends nor takes a byte for this long is closed: one opened and never
+// used, a kept-alive one between requests, a client that stopped reading its answer.
+export const idleTimeoutMs = 5000;
+// How long a request may take to arrive from its first byte (Node's headers and request timeouts;
+// the server reads no bodies, so the headers are the request). Answered with 408 and closed.
+export const requestTimeoutMs = 3000;
+// How often Node looks for requests past requestTimeoutMs.
+const timeoutCheckMs = 1000;
 
 class HttpError extends Error {
   constructor(status, why) {
@@ -127,7 +137,9 @@ export function serve(dir, listenPort, onReady, { log = (line) => console.error(
 
   let sentByClosed = 0;
   const open = new Set();
-  const server = http.createServer((req, res) => {
+  const timeouts = { headersTimeout: requestTimeoutMs, requestTimeout: requestTimeoutMs, keepAliveTimeout: idleTimeoutMs,
+                     connectionsCheckingInterval: timeoutCheckMs };
+  const server = http.createServer(timeouts, (req, res) => {
     answer(req, res).catch((e) => {
       try {
         fail(req, res, e);
@@ -137,6 +149,8 @@ export function serve(dir, listenPort, onReady, { log = (line) => console.error(
       }
     });
   });
+  // Without a listener for "timeout", Node closes the silent socket.
+  server.setTimeout(idleTimeoutMs);
   server.on("connection", (socket) => {
     open.add(socket);
     socket.on("close", () => {
@@ -144,10 +158,18 @@ export function serve(dir, listenPort, onReady, { log = (line) => console.error(
       open.delete(socket);
     });
   });
-  // A request Node cannot even parse (bad request line, header overflow) is answered too.
+  // A request Node cannot even parse (bad request line, header overflow) is answered too, and
+  // one that did not arrive in time.
   server.on("clientError", (e, socket) => {
-    log(`web_serve: unreadable request: ${e.code ?? e.message}`);
-    if (socket.writable && !socket.destroyed) socket.end("HTTP/1.1 400 Bad Request\r\nConnection: close\r\n\r\n");
+    const late = e.code === "ERR_HTTP_REQUEST_TIMEOUT";
+    // A connection opened and never used (a browser's spare one) is no failure: it just goes.
+    if (late && socket.bytesRead === 0) {
+      socket.destroy();
+      return;
+    }
+    log(`web_serve: ${late ? "request not complete in time" : "unreadable request"}: ${e.code ?? e.message}`);
+    const status = late ? "408 Request Timeout" : "400 Bad Request";
+    if (socket.writable && !socket.destroyed) socket.end(`HTTP/1.1 ${status}\r\nConnection: close\r\n\r\n`);
     else socket.destroy();
   });
   server.sentBytes = () => [...open].reduce((sum, s) => sum + s.bytesWritten, sentByClosed);

@@ -141,12 +141,42 @@ export async function drag(page, from, to, steps = 12) {
   await page.mouse.up();
 }
 
+// Past the splash, and once the menu has moved in (older builds have no spawn flags).
+export function atMenu(s) {
+  return s.screens && s.screens.MainMenu && s.gameState === "menu" &&
+    (!s.screenSpawnsEnded || s.screenSpawnsEnded.MainMenu !== false);
+}
+
 // The page's main menu, reached through whatever comes before it (the splash).
 export async function openMenu(page, url) {
   await page.goto(url);
-  // Past the splash, and once the menu has moved in (older builds have no spawn flags).
-  return waitFor(page, "the main menu", (s) => s.screens && s.screens.MainMenu && s.gameState === "menu" &&
-    (!s.screenSpawnsEnded || s.screenSpawnsEnded.MainMenu !== false), 20000);
+  return waitFor(page, "the main menu", atMenu, 20000);
+}
+
+// The buttons a player taps, by their place in the game scene.
+export const buttons = {
+  play: "Canvas/MainMenu/PlayButton",
+  tutorialOk: "Canvas/Tutorial/Panel/CloseButton",
+  reward: "Canvas/MainMenu/RewardButton",
+};
+
+export async function tapElement(page, path) {
+  const at = await centreOf(page, path);
+  await tap(page, at.x, at.y);
+}
+
+// Starts a game from the menu, past the first game's instructions; the state once the first
+// row is in place.
+export async function startGame(page) {
+  // The first game of a new player opens the instructions, which freeze time. They come in
+  // only once the menu has left, so whether they come is read from the store beforehand.
+  const firstGame = !(await state(page)).store.TUTORIALSHOWN;
+  await tapElementUntil(page, buttons.play, (s) => s.gameState === "game");
+  if (firstGame) {
+    await waitFor(page, "the instructions of the first game", (t) => t.screens.Tutorial);
+    await tapElementUntil(page, buttons.tutorialOk, (t) => !t.screens.Tutorial && t.timeScale > 0);
+  }
+  return waitFor(page, "the first row in place", (t) => t.rows.length > 0 && t.timeScale > 0);
 }
 
 export function median(values) {

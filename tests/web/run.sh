@@ -20,5 +20,5 @@ for f in index.html brickshot.js brickshot.wasm brickshot.data sw.js; do
   [ -s "$root/build-web/page/$f" ] || { echo "web test: $root/build-web/page/$f is missing; run scripts/web.sh --build-only" >&2; exit 1; }
 done
 cd "$here"
-# The two browser files run one after the other: each plays the game in its own Chromium.
-exec node --test --test-concurrency=1 web_test.mjs offline_test.mjs server_test.mjs page_build_test.mjs
+# The browser files run one after the other: each plays the game in its own Chromium.
+exec node --test --test-concurrency=1 web_test.mjs tabs_test.mjs offline_test.mjs server_test.mjs page_build_test.mjs

@@ -1,5 +1,6 @@
 // The page server against hostile and odd requests: it answers each one and keeps serving, it
-// serves only regular files really inside its folder, and it compresses and revalidates.
+// serves only regular files really inside its folder, it compresses and revalidates, and it
+// closes connections that stay silent.
 import { after, before, describe, it } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
@@ -9,7 +10,7 @@ import net from "node:net";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
-import { serve } from "../../scripts/web_serve.mjs";
+import { idleTimeoutMs, requestTimeoutMs, serve } from "../../scripts/web_serve.mjs";
 
 function start(dir) {
   const log = [];
@@ -32,7 +33,15 @@ function request(port, target, { method = "GET", headers = {} } = {}) {
   });
 }
 
-// Bytes written straight to the socket, for requests no HTTP client would send.
+// Fails unless `promise` settles within `ms`.
+function within(promise, ms, what) {
+  let timer;
+  const late = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`${what}: not within ${ms} ms`)), ms); });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+// Bytes written straight to the socket, for requests no HTTP client would send; the answer once
+// the server closes the connection.
 function raw(port, text) {
   return new Promise((resolve) => {
     const socket = net.connect(Number(port), "127.0.0.1", () => socket.write(text));
@@ -142,6 +151,26 @@ describe("the page server", () => {
     // The plain copy's tag does not stand for the compressed one.
     assert.notEqual(plain.headers.etag, packed.headers.etag);
     assert.equal((await request(s.port, "/game.js", { headers: { "If-None-Match": packed.headers.etag } })).status, 200);
+  });
+
+  it("closes connections that say nothing, send their request too slowly or stay idle after it, and serves meanwhile",
+     async () => {
+    const closed = [];
+    const track = (promise) => promise.then((answer) => { closed.push(answer); return answer; });
+    const silent = Array.from({ length: 200 }, () => track(raw(s.port, "")));
+    const partial = track(raw(s.port, "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
+    const keptAlive = track(raw(s.port, "GET /index.html HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+    // A real request is answered while they are all still open.
+    assert.equal((await request(s.port, "/game.js")).status, 200);
+    assert.equal(closed.length, 0, "no connection was closed before its time");
+
+    // Node checks its timeouts every second; the rest is room for a busy machine.
+    const bound = idleTimeoutMs + 5000;
+    const answers = await within(Promise.all([...silent, partial, keptAlive]), bound, "every idle connection closed");
+    assert.ok(answers.slice(0, silent.length).every((a) => a === ""), "a silent connection is closed without an answer: " + JSON.stringify([...new Set(answers.slice(0, silent.length))]));
+    assert.match(await partial, /^HTTP\/1\.1 408 /, `a request not complete within ${requestTimeoutMs} ms`);
+    assert.match(await keptAlive, /^HTTP\/1\.1 200 /);
+    assert.equal((await request(s.port, "/index.html")).status, 200, "still serving");
   });
 
   it("answers 500 and logs when its folder is gone, and still answers later", async () => {

@@ -5,15 +5,12 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import {
-  centreOf, drag, launch, openMenu, shots, startServer, state, tap, tapElementUntil, waitFor, watch,
+  buttons, drag, launch, openMenu, shots, startGame, startServer, state, tapElement, tapElementUntil, waitFor,
+  watch,
 } from "./page_driver.mjs";
 
 fs.mkdirSync(shots, { recursive: true });
 
-// The buttons a player taps, by their place in the game scene.
-const playButton = "Canvas/MainMenu/PlayButton";
-const tutorialOk = "Canvas/Tutorial/Panel/CloseButton";
-const rewardButton = "Canvas/MainMenu/RewardButton";
 // The page's title in each language: the game's name, as its string tables have it.
 const titles = { en: "Brickshot", zh: "砖块弹弹乐" };
 
@@ -26,23 +23,6 @@ after(async () => {
   await browser?.close();
   server?.close();
 });
-
-async function tapElement(page, path) {
-  const at = await centreOf(page, path);
-  await tap(page, at.x, at.y);
-}
-
-async function startGame(page) {
-  // The first game of a new player opens the instructions, which freeze time. They come in
-  // only once the menu has left, so whether they come is read from the store beforehand.
-  const firstGame = !(await state(page)).store.TUTORIALSHOWN;
-  await tapElementUntil(page, playButton, (s) => s.gameState === "game");
-  if (firstGame) {
-    await waitFor(page, "the instructions of the first game", (t) => t.screens.Tutorial);
-    await tapElementUntil(page, tutorialOk, (t) => !t.screens.Tutorial && t.timeScale > 0);
-  }
-  return waitFor(page, "the first row in place", (t) => t.rows.length > 0 && t.timeScale > 0);
-}
 
 // Runs `body(page)` in a page of a browser of its own (`locale`, `options` as launch takes
 // them), the page's log printed when it fails.
@@ -192,7 +172,7 @@ describe("the game in a browser page", () => {
     try {
       const menu = await openMenu(page, url);
       const coins = menu.store.SPECIALPOINTS ?? 0;
-      await tapElement(page, rewardButton);
+      await tapElement(page, buttons.reward);
       await page.waitForSelector("#host-overlay .host-close:not([disabled])");
       await page.screenshot({ path: path.join(shots, "video.png") });
       await page.click("#host-overlay .host-close");
@@ -203,7 +183,7 @@ describe("the game in a browser page", () => {
       // With the page's ads set to play to their end, the reward is paid and stored.
       await page.goto(url + "?ads=watch");
       await waitFor(page, "the main menu", (s) => s.screens && s.screens.MainMenu && s.screenSpawnsEnded?.MainMenu !== false, 20000);
-      await tapElement(page, rewardButton);
+      await tapElement(page, buttons.reward);
       await waitFor(page, "the reward", (s) => (s.store.SPECIALPOINTS ?? 0) === coins + 100 && !s.host.overlay, 15000);
       await page.reload();
       const again = await waitFor(page, "the main menu after a reload", (s) => s.screens && s.screens.MainMenu, 20000);
@@ -226,7 +206,7 @@ describe("the game in a browser page", () => {
         window.brickshotHost.overlay = () => { throw new Error("overlay broke"); };
       });
       // Without the page's overlay the video cannot be closed by hand: the game must still run.
-      await tapElement(page, rewardButton);
+      await tapElement(page, buttons.reward);
       await page.waitForTimeout(500);
       const before = (await state(page)).frameCount;
       await page.waitForTimeout(300);

@@ -1,6 +1,7 @@
 #pragma once
 // The page's store: one item of the browser's local storage holding every entry as a JSON
-// object ({"KEY": 12, "NAME": "text"}), written on the main thread (InlineStoreWriter).
+// object ({"KEY": 12, "NAME": "text"}), written on the main thread (InlineStoreWriter), and
+// only over the text this tab last read or wrote: another tab's saves are never undone.
 #include "platform/store/store_backend.h"
 
 namespace bs {

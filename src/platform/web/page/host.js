@@ -67,6 +67,11 @@
   function showStatus() {
     if (failure !== null) status.textContent = text("page.failed").replace("{error}", failure) || failure;
     else if (!ready) status.textContent = text("page.loading");
+    const other = document.getElementById("other-tab");
+    if (other) {
+      other.querySelector("p").textContent = text("page.otherTab");
+      other.querySelector("button").textContent = text("page.playHere");
+    }
   }
   const language = pageLanguage(queryPairs(window.location.search));
   document.documentElement.lang = language;
@@ -80,8 +85,71 @@
     })
     .catch((e) => console.warn("brickshot: the page's string table could not be read (" + e + ")"));
 
-  let toastTimer = null;
   let ready = false;
+
+  // One tab of the browser plays at a time. The game's store is one local-storage item that a
+  // tab reads as it starts and then writes whole, so two tabs playing would each write their
+  // own copy over the other's saves. The tab holding the lock runs the game; another says so
+  // and starts by itself once the lock is free (that tab closed), or at once when the player
+  // asks for it ("Play here"), which takes the lock from the playing tab: that one stops and
+  // reloads, to wait in turn. A browser without Web Locks plays in every tab, and the store then
+  // refuses to write over what another tab wrote (storeChanged).
+  const storeLock = "brickshot/store";
+  let mayPlay;
+  const playing = new Promise((resolve) => { mayPlay = resolve; });
+  // The request waiting in the lock's queue, given up when the player takes the game over.
+  let queued = null;
+  // Held until the page goes, or until another tab takes the lock.
+  function play() {
+    document.getElementById("other-tab")?.remove();
+    mayPlay();
+    return new Promise(() => {});
+  }
+  // Another tab plays now: stop at once, so nothing more is written, and come back waiting.
+  function stopForOtherTab() {
+    if (typeof Module.pauseMainLoop === "function") Module.pauseMainLoop();
+    window.location.reload();
+  }
+  function requestLock(options) {
+    let granted = false;
+    navigator.locks.request(storeLock, options, (lock) => {
+      if (!lock) return waitForLock();
+      granted = true;
+      return play();
+    }).catch((e) => {
+      // Only a lock this tab held and lost stops the game; a request given up is no news.
+      if (granted) stopForOtherTab();
+      else if (e.name !== "AbortError") console.warn("brickshot: cannot ask for the game's lock (" + e + ")");
+    });
+  }
+  function waitForLock() {
+    const el = document.createElement("div");
+    el.id = "other-tab";
+    el.style.cssText = "position:absolute;inset:0;display:flex;flex-direction:column;align-items:center;" +
+      "justify-content:center;gap:20px;padding:0 12%;background:#10131c;color:#e8ecf4;font:18px sans-serif;" +
+      "text-align:center";
+    const button = document.createElement("button");
+    button.style.cssText = "min-width:140px;height:44px;border:0;border-radius:22px;font:17px sans-serif;" +
+      "color:#fff;background:#3546c8";
+    button.addEventListener("click", () => {
+      button.disabled = true;
+      queued.abort();
+      requestLock({ steal: true });
+    });
+    el.append(document.createElement("p"), button);
+    document.getElementById("frame").appendChild(el);
+    showStatus();
+    queued = new AbortController();
+    requestLock({ signal: queued.signal });
+  }
+  if (navigator.locks) {
+    requestLock({ ifAvailable: true });
+  } else {
+    console.warn("brickshot: this browser has no Web Locks, so the page cannot keep a second tab from playing");
+    mayPlay();
+  }
+
+  let toastTimer = null;
   // Where the host puts the foot of its toasts: logical pixels from the top of the 540 x 960
   // screen, in the band the game's screen leaves free.
   let toastBottom = 876;
@@ -276,6 +344,11 @@
       showStatus();
       status.style.display = "flex";
     },
+    // The store's item was written by another tab since this one read it: this tab's copy is
+    // older, so it stops and starts again from what the item holds.
+    storeChanged() {
+      stopForOtherTab();
+    },
     // The game state with the fields of the desktop program's --dump; null until it runs.
     state() {
       if (!ready) return null;
@@ -313,8 +386,9 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     instantiateWasm(imports, receive) {
-      compiling
-        .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      // The game starts, and reads the store, only in the tab that plays.
+      Promise.all([compiling, playing])
+        .then(([module]) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
         .catch((e) => window.brickshotHost.fatal(String(e)));
       return {};
     },
