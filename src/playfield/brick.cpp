@@ -28,6 +28,10 @@ void Brick::Describe(TypeBuilder<Brick>& t) {
 
 void Brick::Start() {
     rowObject = GetComponent<RowObject>();
+    // A new palette recolours the brick at once; its colorScore stays, so only the pair changes.
+    Need<ColorsManager>().paletteChanged.Connect(*this, [this] {
+        if (spriteRenderer) spriteRenderer->color = ColorAt(colorScore);
+    });
     if (lifePreset_) {
         // A rebuilt brick draws nothing from the shared generator: the saved draws stay in order.
         UpdateLifeText();
@@ -38,7 +42,7 @@ void Brick::Start() {
     life = Need<ScoreHandler>().score;
     colorScore = 0;
     UpdateLifeText();
-    if (spriteRenderer) spriteRenderer->color = Need<ColorsManager>().brickColorOnMaxLife;
+    if (spriteRenderer) spriteRenderer->color = Need<ColorsManager>().MaxLife();
     setHalfBrickRotation();
 }
 
@@ -73,10 +77,10 @@ Color Brick::ColorAt(int score) const {
     const ColorsManager& colors = Need<ColorsManager>();
     // Bricks exist only from score 1 on; a zero score would make the ratio meaningless, and
     // stands for a brick never hit.
-    if (score <= 0) return colors.brickColorOnMaxLife;
+    if (score <= 0) return colors.MaxLife();
     float s = static_cast<float>(score);
     float t = static_cast<float>(life) / s - 1.0f / s;
-    return Color::Lerp(colors.brickColorOnMinLife, colors.brickColorOnMaxLife, t);
+    return Color::Lerp(colors.MinLife(), colors.MaxLife(), t);
 }
 
 void Brick::SetColorBasedOnLife() {

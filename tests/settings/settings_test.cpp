@@ -65,6 +65,7 @@ const RowCase kRows[] = {
     {&SettingsTable::reducedMotion, "REDUCEDMOTION", 0, "0 or 1", -2, 1, 1, "0", 0},
     {&SettingsTable::frameCounter, "FRAMECOUNTER", 0, "0 or 1", 5, 1, 1, "0", 0},
     {&SettingsTable::vibration, "VIBRATION", 1, "0 or 1", 9, 1, 0, "1", 1},
+    {&SettingsTable::brickPalette, "BRICKPALETTE", 0, "0 or 1", 4, 0, 1, "0", 0},
 };
 
 TEST_F(SettingsTest, EachRowReadsItsKeyAsTheStoreKeepsItAndTheRunsOwnValueOverIt) {
@@ -216,6 +217,8 @@ const StepCase kSteps[] = {
     {"FRAMECOUNTER/Step", 1, 0},
     {"VIBRATION/Step", 1, 0},
     {"VIBRATION/Step", 0, 1},
+    {"BRICKPALETTE/Step", 0, 1},
+    {"BRICKPALETTE/Step", 1, 0},
 };
 
 // Every button of the screen, tapped as a player taps it: the row it belongs to steps and keeps
