@@ -46,6 +46,9 @@ struct Platform {
     /// The dialogs: message boxes with a display, kept for an answer without one. Also made
     /// by a program that stops before its run, to say why.
     std::function<std::unique_ptr<NativeDialogs>()> dialogs;
+    /// The device's own vibration, for a rumble's length in milliseconds (the page's
+    /// navigator.vibrate); unset: none, only pads rumble.
+    std::function<void(int milliseconds)> vibrate;
     /// How the sound device opens.
     AudioSettings audio;
     /// Threads the ball stepper moves the balls on; 0: the build settings' ("physics":

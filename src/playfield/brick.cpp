@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "flow/haptics.h"
 #include "flow/score_handler.h"
 #include "flow/sounds_manager.h"
 #include "platform/base/random.h"
@@ -23,7 +24,8 @@ void Brick::Describe(TypeBuilder<Brick>& t) {
         .Shown("colorScore", &Brick::colorScore)
         .Requires<ScoreHandler>()
         .Requires<SoundsManager>()
-        .Requires<ColorsManager>();
+        .Requires<ColorsManager>()
+        .Requires<Haptics>();
 }
 
 void Brick::Start() {
@@ -110,6 +112,7 @@ Routine Brick::DestroyObject() {
     co_await WaitForEndOfFrame{};
     co_await WaitForFixedUpdate{};
     Instantiate(Templates::Load("hitParticle"), transform().position(), 0);
+    Need<Haptics>().BrickBurst();
     if (!rowObject) rowObject = GetComponent<RowObject>();
     if (rowObject) {
         rowObject->DestroySelf();

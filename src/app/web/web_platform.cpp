@@ -8,6 +8,7 @@
 #include "platform/web/fetch_transport.h"
 #include "platform/web/local_storage_backend.h"
 #include "platform/web/page_host_presenter.h"
+#include "platform/web/page_vibration.h"
 
 namespace bs {
 
@@ -22,6 +23,7 @@ Platform WebPlatform() {
     p.httpTransport = [] { return std::make_unique<FetchTransport>(); };
     p.androidBridge = [] { return std::make_unique<RecordingAndroidBridge>(); };
     p.dialogs = &NativeDialogs::CreateWindowed;
+    p.vibrate = &PageVibrate;
     // A browser's audio context costs the first frame up to hundreds of milliseconds, and a page
     // sounds nothing before the player's first touch anyway.
     p.audio.openAfterFirstFrame = true;
