@@ -30,6 +30,7 @@
 #include "shooting/ball.h"
 #include "shooting/balls_container.h"
 #include "shooting/main_ball.h"
+#include "settings/settings.h"
 #include "shooting/pointer.h"
 #include "shooting/shoot_handler.h"
 #include "shooting/turn_speed.h"
@@ -209,6 +210,13 @@ Json DumpGameState(Engine& engine) {
         j["savedRun"] = std::move(saved);
     }
     j["store"] = engine.storage().AllAsJson();
+    // The values in force, by store key: a stored choice, the run's own or the system's.
+    if (const Settings* settings = Settings::instance()) {
+        Json values = Json::object();
+        for (const SettingRow* row : SettingsTable::rows())
+            std::visit([&](const auto& v) { values[std::string(row->key)] = v; }, settings->Get(*row));
+        j["settings"] = std::move(values);
+    }
     if (bot) {
         j["continuesTried"] = bot->continuesTried();
         j["continuesDeclined"] = bot->continuesDeclined();

@@ -23,6 +23,10 @@ void AddModules(Engine& engine, const RunOverrides& run, const Platform& platfor
     auto input = std::make_unique<InputModule>();
     auto events = std::make_shared<sdl::SdlEventSource>();
     input->setEventSource([events](InputModule& in) { events->Poll(in); });
+    input->setRumbleSink([events, vibrate = platform.vibrate](const RumbleRequest& r) {
+        events->Rumble(r);
+        if (vibrate) vibrate(r.milliseconds);
+    });
     if (!run.inputFile.empty()) input->setScript(InputScript::Load(run.inputFile));
     InputModule* in = input.get();
     engine.AddModule(std::move(input));

@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/audio/audio_module.h"
 #include "platform/host/http_transport.h"
@@ -46,6 +49,12 @@ struct Platform {
     /// The dialogs: message boxes with a display, kept for an answer without one. Also made
     /// by a program that stops before its run, to say why.
     std::function<std::unique_ptr<NativeDialogs>()> dialogs;
+    /// The device's own vibration, for a rumble's length in milliseconds (the page's
+    /// navigator.vibrate); unset: none, only pads rumble.
+    std::function<void(int milliseconds)> vibrate;
+    /// What the system prefers for settings, by store key, as text (the browser's reduced
+    /// motion); each used until the player chooses. Unset: nothing.
+    std::function<std::vector<std::pair<std::string, std::string>>()> systemSettings;
     /// How the sound device opens.
     AudioSettings audio;
     /// Threads the ball stepper moves the balls on; 0: the build settings' ("physics":

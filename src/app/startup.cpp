@@ -23,6 +23,7 @@ RunValues RunValuesOf(const RunOverrides& run, const Platform& platform) {
     RunValues values;
     values.dataFolder = platform.dataFolder;
     for (const SettingOverride& o : run.settings) values.settings.emplace_back(o.row->key, o.value);
+    if (platform.systemSettings) values.systemSettings = platform.systemSettings();
     return values;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "flow/haptics.h"
 #include "flow/score_handler.h"
 #include "flow/sounds_manager.h"
 #include "platform/base/random.h"
@@ -23,11 +24,16 @@ void Brick::Describe(TypeBuilder<Brick>& t) {
         .Shown("colorScore", &Brick::colorScore)
         .Requires<ScoreHandler>()
         .Requires<SoundsManager>()
-        .Requires<ColorsManager>();
+        .Requires<ColorsManager>()
+        .Requires<Haptics>();
 }
 
 void Brick::Start() {
     rowObject = GetComponent<RowObject>();
+    // A new palette recolours the brick at once; its colorScore stays, so only the pair changes.
+    Need<ColorsManager>().paletteChanged.Connect(*this, [this] {
+        if (spriteRenderer) spriteRenderer->color = ColorAt(colorScore);
+    });
     if (lifePreset_) {
         // A rebuilt brick draws nothing from the shared generator: the saved draws stay in order.
         UpdateLifeText();
@@ -38,7 +44,7 @@ void Brick::Start() {
     life = Need<ScoreHandler>().score;
     colorScore = 0;
     UpdateLifeText();
-    if (spriteRenderer) spriteRenderer->color = Need<ColorsManager>().brickColorOnMaxLife;
+    if (spriteRenderer) spriteRenderer->color = Need<ColorsManager>().MaxLife();
     setHalfBrickRotation();
 }
 
@@ -73,10 +79,10 @@ Color Brick::ColorAt(int score) const {
     const ColorsManager& colors = Need<ColorsManager>();
     // Bricks exist only from score 1 on; a zero score would make the ratio meaningless, and
     // stands for a brick never hit.
-    if (score <= 0) return colors.brickColorOnMaxLife;
+    if (score <= 0) return colors.MaxLife();
     float s = static_cast<float>(score);
     float t = static_cast<float>(life) / s - 1.0f / s;
-    return Color::Lerp(colors.brickColorOnMinLife, colors.brickColorOnMaxLife, t);
+    return Color::Lerp(colors.MinLife(), colors.MaxLife(), t);
 }
 
 void Brick::SetColorBasedOnLife() {
@@ -106,6 +112,7 @@ Routine Brick::DestroyObject() {
     co_await WaitForEndOfFrame{};
     co_await WaitForFixedUpdate{};
     Instantiate(Templates::Load("hitParticle"), transform().position(), 0);
+    Need<Haptics>().BrickBurst();
     if (!rowObject) rowObject = GetComponent<RowObject>();
     if (rowObject) {
         rowObject->DestroySelf();

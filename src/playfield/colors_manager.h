@@ -1,6 +1,8 @@
 #pragma once
-// The two reference colours of the brick colour scale.
+// The reference colours of the brick colour scale: the standard pair and the colour-blind-safe
+// one, of which the BRICKPALETTE setting picks.
 #include "platform/scene/scene.h"
+#include "platform/scene/signal.h"
 
 namespace bs {
 
@@ -11,9 +13,20 @@ public:
     Color brickColorOnMaxLife;
     /// Colour of a brick with one life left, the bottom of the scale.
     Color brickColorOnMinLife;
+    /// The same two of the safe palette: neighbouring life bands stay apart under deuteranopia
+    /// and protanopia (tests/playfield/brick_palette_test.cpp measures them).
+    Color safeColorOnMaxLife;
+    Color safeColorOnMinLife;
+
+    /// The palette changed: every brick takes its colour from the new pair at once.
+    Signal<> paletteChanged;
 
     static void Describe(TypeBuilder<ColorsManager>& t);
+    void Awake() override;
 
+    /// The top and bottom of the scale in the palette in force.
+    Color MaxLife() const;
+    Color MinLife() const;
 };
 
 }  // namespace bs

@@ -41,6 +41,8 @@ void Settings::Awake() {
     for (size_t i = 0; i < rows.size(); ++i) {
         const SettingRow& row = *rows[i];
         const std::string* given = run.Setting(row.key);
+        // Nothing chosen yet: what the system prefers, where it says.
+        if (!given && !HostStorage::HasKey(row.key)) given = run.SystemSetting(row.key);
         if (!given) {
             values_[i] = Stored(row);
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 // The player's choices, one per row of the settings table: read at Awake (with the run's own
 // overrides on top), applied at Start, stored and applied the moment one changes.
+#include <functional>
 #include <vector>
 
 #include "platform/scene/scene.h"
@@ -40,8 +41,14 @@ public:
     void Up(const SettingRow& row);
     void Down(const SettingRow& row);
 
+    /// A number row's value in force, or the row's default without a Settings in the scene.
+    static int Current(const SettingRow& row) { return instance() ? instance()->Number(row) : row.defaultValue; }
+    /// Connects `owner` to `changed`; nothing without a Settings in the scene (some test scenes).
+    static void Listen(const Object& owner, std::function<void(const SettingRow&, const SettingValue&)> listener) {
+        if (instance()) instance()->changed.Connect(owner, std::move(listener));
+    }
     /// Whether motion should be left out (false without a Settings in the scene).
-    static bool ReduceMotion() { return instance() && instance()->Number(SettingsTable::reducedMotion) != 0; }
+    static bool ReduceMotion() { return Current(SettingsTable::reducedMotion) != 0; }
 
 private:
     void Apply(const SettingRow& row);

@@ -69,6 +69,12 @@ const SettingRow kRows[] = {
      .defaultValue = 1,
      .label = StringKey{"settings.vibration"},
      .texts = {kOff, kOn}},
+    {.key = "BRICKPALETTE",
+     .kind = SettingKind::list,
+     .defaultValue = static_cast<int>(BrickPalette::standard),
+     .values = {static_cast<int>(BrickPalette::standard), static_cast<int>(BrickPalette::safe)},
+     .label = StringKey{"settings.palette"},
+     .texts = {StringKey{"settings.palette.standard"}, StringKey{"settings.palette.safe"}}},
 };
 
 // A row by its key, for the names below; a name whose key no row has is a fault of this file.
@@ -88,6 +94,7 @@ const SettingRow& SettingsTable::startSpeed = Row("STARTSPEED");
 const SettingRow& SettingsTable::reducedMotion = Row("REDUCEDMOTION");
 const SettingRow& SettingsTable::frameCounter = Row("FRAMECOUNTER");
 const SettingRow& SettingsTable::vibration = Row("VIBRATION");
+const SettingRow& SettingsTable::brickPalette = Row("BRICKPALETTE");
 
 const std::vector<const SettingRow*>& SettingsTable::rows() {
     static const std::vector<const SettingRow*> all = [] {

@@ -13,6 +13,10 @@ namespace bs {
 /// always shown with the first bounce (the stored numbers are their positions).
 BS_ENUM(AimGuide, fading, always, bounce)
 
+/// The brick colour scale: the scene's standard pair of reference colours, or the pair chosen to
+/// stay apart under red-green colour blindness (the stored numbers are their positions).
+BS_ENUM(BrickPalette, standard, safe)
+
 struct SettingsTable {
     /// Sound on (1) or off; the listener's volume is 0 while off.
     static const SettingRow& sound;
@@ -28,8 +32,10 @@ struct SettingsTable {
     static const SettingRow& reducedMotion;
     /// Drawn frames per second in a corner (FrameCounter).
     static const SettingRow& frameCounter;
-    /// Whether the device may vibrate.
+    /// Whether the device may vibrate: a pad's rumble, the page's navigator.vibrate.
     static const SettingRow& vibration;
+    /// A BrickPalette, read by ColorsManager; bricks take a new one at once.
+    static const SettingRow& brickPalette;
 
     /// Every row, in the order the settings screen shows them.
     static const std::vector<const SettingRow*>& rows();

@@ -2,6 +2,8 @@
 // button of the settings screen, and what a choice changes.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 
 #include "../platform/temp_folder.h"
@@ -65,6 +67,7 @@ const RowCase kRows[] = {
     {&SettingsTable::reducedMotion, "REDUCEDMOTION", 0, "0 or 1", -2, 1, 1, "0", 0},
     {&SettingsTable::frameCounter, "FRAMECOUNTER", 0, "0 or 1", 5, 1, 1, "0", 0},
     {&SettingsTable::vibration, "VIBRATION", 1, "0 or 1", 9, 1, 0, "1", 1},
+    {&SettingsTable::brickPalette, "BRICKPALETTE", 0, "0 or 1", 4, 0, 1, "0", 0},
 };
 
 TEST_F(SettingsTest, EachRowReadsItsKeyAsTheStoreKeepsItAndTheRunsOwnValueOverIt) {
@@ -216,6 +219,8 @@ const StepCase kSteps[] = {
     {"FRAMECOUNTER/Step", 1, 0},
     {"VIBRATION/Step", 1, 0},
     {"VIBRATION/Step", 0, 1},
+    {"BRICKPALETTE/Step", 0, 1},
+    {"BRICKPALETTE/Step", 1, 0},
 };
 
 // Every button of the screen, tapped as a player taps it: the row it belongs to steps and keeps
@@ -292,6 +297,36 @@ TEST_F(SettingsTest, ReducedMotionShowsAScreenAtRestAndTakesItAwayAtOnce) {
     GUIManager::instance()->HidePauseGUI();
     Frames(3);
     EXPECT_FALSE(At("Canvas/Pause").activeSelf());
+}
+
+// The system's preference (the browser's reduced motion) holds while nothing is stored, never
+// stored itself; a stored choice, either way, wins over it, and the run's own value over both.
+TEST_F(SettingsTest, TheSystemsPreferenceHoldsUntilAChoiceIsStored) {
+    const struct {
+        const char* what;
+        const char* system;
+        std::optional<int> stored;
+        const char* run;
+        int expected;
+    } cases[] = {
+        {"nothing stored, the system asks for less motion", "1", std::nullopt, nullptr, 1},
+        {"nothing stored, the system asks for nothing", "0", std::nullopt, nullptr, 0},
+        {"the player chose motion", "1", 0, nullptr, 0},
+        {"the player chose less motion", "0", 1, nullptr, 1},
+        {"the run's own value", "1", std::nullopt, "0", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewEngine({}, false);
+        if (c.stored) engine->storage().SetInt("REDUCEDMOTION", *c.stored);
+        engine->run().systemSettings = {{"REDUCEDMOTION", c.system}};
+        if (c.run) engine->run().settings = {{"REDUCEDMOTION", c.run}};
+        LoadGame();
+        Frames(2);
+        EXPECT_EQ(Settings::instance()->Number(SettingsTable::reducedMotion), c.expected);
+        EXPECT_EQ(Settings::ReduceMotion(), c.expected != 0);
+        EXPECT_EQ(engine->storage().HasKey("REDUCEDMOTION"), c.stored.has_value()) << "the preference is never stored";
+    }
 }
 
 }  // namespace

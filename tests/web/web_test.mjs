@@ -69,6 +69,35 @@ describe("the page's language", () => {
   }));
 });
 
+describe("the page's motion", () => {
+  // No stored choice: the browser's prefers-reduced-motion; a stored choice, either way, wins.
+  const cases = [
+    { name: "a browser asking for less motion", reducedMotion: "reduce", stored: null, expected: 1 },
+    { name: "a browser asking for nothing", reducedMotion: "no-preference", stored: null, expected: 0 },
+    { name: "a choice of motion in a browser asking for less", reducedMotion: "reduce", stored: 0, expected: 0 },
+    { name: "a choice of less motion in a browser asking for nothing", reducedMotion: "no-preference", stored: 1, expected: 1 },
+  ];
+  for (const c of cases) {
+    it(`follows ${c.name}`, () => inOwnBrowser("en-US", {}, async (page) => {
+      await page.emulateMedia({ reducedMotion: c.reducedMotion });
+      let s = await openMenu(page, url);
+      if (c.stored !== null) {
+        // The player's choice on the settings screen, kept in the page's storage.
+        await tapElement(page, "Canvas/MainMenu/SettingsButton");
+        await page.waitForTimeout(1500);
+        const want = c.stored;
+        await tapElementUntil(page, "Canvas/Settings/Panel/Rows/REDUCEDMOTION/Step", (t) => t.settings.REDUCEDMOTION === want);
+        await page.reload();
+        s = await openMenu(page, url);
+        assert.equal(s.store.REDUCEDMOTION, c.stored);
+      } else {
+        assert.equal(s.store.REDUCEDMOTION, undefined, "the browser's preference is never stored");
+      }
+      assert.equal(s.settings.REDUCEDMOTION, c.expected);
+    }));
+  }
+});
+
 describe("the host's card at a phone's size", () => {
   const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 };
   for (const c of [{ locale: "en-US", game: "Block Match" }, { locale: "zh-CN", game: "方块消消乐" }]) {

@@ -8,6 +8,9 @@
 #include "platform/web/fetch_transport.h"
 #include "platform/web/local_storage_backend.h"
 #include "platform/web/page_host_presenter.h"
+#include "platform/web/page_preferences.h"
+#include "platform/web/page_vibration.h"
+#include "settings/settings_table.h"
 
 namespace bs {
 
@@ -22,6 +25,12 @@ Platform WebPlatform() {
     p.httpTransport = [] { return std::make_unique<FetchTransport>(); };
     p.androidBridge = [] { return std::make_unique<RecordingAndroidBridge>(); };
     p.dialogs = &NativeDialogs::CreateWindowed;
+    p.vibrate = &PageVibrate;
+    // The browser's reduced motion until the player chooses on the settings screen.
+    p.systemSettings = [] {
+        return std::vector<std::pair<std::string, std::string>>{
+            {std::string(SettingsTable::reducedMotion.key), PagePrefersReducedMotion() ? "1" : "0"}};
+    };
     // A browser's audio context costs the first frame up to hundreds of milliseconds, and a page
     // sounds nothing before the player's first touch anyway.
     p.audio.openAfterFirstFrame = true;

@@ -110,4 +110,8 @@ int Input::padCount() {
     return m ? m->padCount() : 0;
 }
 
+void Input::Rumble(const RumbleRequest& request) {
+    if (InputModule* m = Module()) m->Rumble(request);
+}
+
 }  // namespace bs

@@ -54,6 +54,8 @@ public:
     static float GetPadAxis(PadAxis axis);
     /// Gamepads plugged in now; one plugged in during play counts from its first event on.
     static int padCount();
+    /// Asks the devices that can for a rumble (InputModule::Rumble); nothing without an input module.
+    static void Rumble(const RumbleRequest& request);
 };
 
 }  // namespace bs

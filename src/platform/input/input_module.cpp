@@ -53,6 +53,12 @@ void InputModule::Apply(const InputEvent& event) {
 
 void InputModule::Inject(const InputEvent& event) { injected_.push_back(event); }
 
+void InputModule::Rumble(const RumbleRequest& request) {
+    ++rumbleCount_;
+    lastRumble_ = request;
+    if (rumbleSink_) rumbleSink_(request);
+}
+
 void InputModule::setScript(InputScript script) {
     script_ = std::move(script);
     scriptCursor_ = 0;

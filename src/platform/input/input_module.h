@@ -11,6 +11,14 @@
 
 namespace bs {
 
+/// A rumble asked of the player's devices.
+struct RumbleRequest {
+    /// Strength of a pad's low- and high-frequency motors, 0 .. 1.
+    float low = 0, high = 0;
+    /// How long, milliseconds.
+    int milliseconds = 0;
+};
+
 /// Holds the pointer, touch and keyboard state that Input reads. Add it to the engine before
 /// the modules that read input (the UI), so its BeginFrame runs first.
 class InputModule : public EngineModule {
@@ -98,6 +106,16 @@ public:
     /// Gamepads plugged in now.
     int padCount() const { return static_cast<int>(padIds_.size()); }
 
+    /// Asks every device that can for a rumble: the sink set by the app (open pads with rumble,
+    /// the page's vibration). Counted and kept, sink or none, so headless tests see what was asked.
+    void Rumble(const RumbleRequest& request);
+    /// Where rumbles go (the app sets the window's pads and the page's vibration; none by default).
+    void setRumbleSink(std::function<void(const RumbleRequest&)> sink) { rumbleSink_ = std::move(sink); }
+    /// Rumbles asked since the module was made.
+    int rumbleCount() const { return rumbleCount_; }
+    /// The last rumble asked; all zero before the first.
+    const RumbleRequest& lastRumble() const { return lastRumble_; }
+
 private:
     struct Flags {
         bool down = false, held = false, up = false;
@@ -121,6 +139,9 @@ private:
     int logicalWidth_ = 540, logicalHeight_ = 960;
     std::function<Vector2(float, float)> windowToLogical_;
     std::function<void(InputModule&)> eventSource_;
+    std::function<void(const RumbleRequest&)> rumbleSink_;
+    int rumbleCount_ = 0;
+    RumbleRequest lastRumble_;
     bool multiTouch_ = true;
 
     std::array<Flags, kButtonCount> buttons_{};

@@ -18,9 +18,19 @@ struct RunValues {
     /// stored.
     std::vector<std::pair<std::string, std::string>> settings;
 
+    /// What the system prefers for a store key (the browser's reduced motion), as text: used
+    /// while no choice is stored; a stored choice and the run's own settings win over it.
+    std::vector<std::pair<std::string, std::string>> systemSettings;
+
     /// The text this run sets for a store key, or null.
     const std::string* Setting(std::string_view key) const {
         for (const auto& [k, v] : settings)
+            if (k == key) return &v;
+        return nullptr;
+    }
+    /// The text the system prefers for a store key, or null.
+    const std::string* SystemSetting(std::string_view key) const {
+        for (const auto& [k, v] : systemSettings)
             if (k == key) return &v;
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "platform/sdl/input_sdl_events.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <SDL.h>
@@ -148,6 +149,14 @@ void SdlEventSource::Open(int deviceIndex, InputModule& input) {
     const char* name = SDL_GameControllerName(controller);
     Log::Info(std::string("game controller plugged in: ") + (name ? name : "(no name)"));
     input.Apply(InputEvent::PadPlugged(true, id));
+}
+
+void SdlEventSource::Rumble(const RumbleRequest& request) {
+    const auto motor = [](float strength) { return static_cast<Uint16>(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF); };
+    for (auto& [id, controller] : controllers_)
+        if (SDL_GameControllerHasRumble(controller) == SDL_TRUE)
+            SDL_GameControllerRumble(controller, motor(request.low), motor(request.high),
+                                     static_cast<Uint32>(std::max(request.milliseconds, 0)));
 }
 
 void SdlEventSource::Poll(InputModule& input) {

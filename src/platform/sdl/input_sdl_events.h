@@ -6,6 +6,7 @@ struct _SDL_GameController;
 
 namespace bs {
 class InputModule;
+struct RumbleRequest;
 }
 
 namespace bs::sdl {
@@ -24,6 +25,8 @@ public:
 
     /// One frame's events, applied in the queue's order.
     void Poll(InputModule& input);
+    /// Rumbles every open controller that has motors; the others are left alone.
+    void Rumble(const RumbleRequest& request);
     /// Controllers open now.
     int openControllers() const { return static_cast<int>(controllers_.size()); }
 
