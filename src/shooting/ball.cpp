@@ -23,7 +23,8 @@ void Ball::Describe(TypeBuilder<Ball>& t) {
         .Shown("boundOnlyHits", &Ball::boundOnlyHits)
         .Shown("collidedWithSomething", &Ball::collidedWithSomething)
         .Shown("currentBallSpriteName", &Ball::currentBallSpriteName)
-        .Shown("returningToPointer", &Ball::returningToPointer);
+        .Shown("returningToPointer", &Ball::returningToPointer)
+        .Shown("landed", &Ball::landed);
 }
 
 void Ball::Awake() {
@@ -34,7 +35,9 @@ void Ball::Awake() {
 
 void Ball::Start() {
     GameObject* parent = gameObject().parent();
-    if (!parent || parent->name != "MainBall") StartRoutine(HandleReturnToPointer());
+    if (parent && parent->name == "MainBall") return;
+    watched_ = true;
+    StartRoutine(HandleReturnToPointer());
 }
 
 void Ball::Update() {
@@ -84,6 +87,10 @@ void Ball::Shoot(Quaternion shootDirection) {
 
 void Ball::OnChildCollisionEnter2D(const Collision2D& coll) {
     collidedWithSomething = true;
+    // A touch below the launcher's height (the bottom wall's) brings the ball back, even when the
+    // rest of the step bounced it up again before the return watch looked. It ends the ball's
+    // flight, so it is no wall contact of a ball caught between the walls either.
+    if (LandsAt(coll)) return;
     GameObject* parent = coll.gameObject ? coll.gameObject->parent() : nullptr;
     if (parent && parent->CompareTag("GameBounds")) {
         boundOnlyHits += 1;
@@ -93,6 +100,20 @@ void Ball::OnChildCollisionEnter2D(const Collision2D& coll) {
     }
 }
 
+bool Ball::LandsAt(const Collision2D& touch) {
+    if (!watched_ || landed || returningToPointer || !launcher || !touch.otherCollider) return false;
+    // The circle's centre at the touch lies a radius out from the contact point along the
+    // normal; the body's origin keeps its offset from that centre.
+    const Bounds now = touch.otherCollider->bounds();
+    const Vector2 centre = touch.point + touch.normal * (now.size.x * 0.5f);
+    if (!(centre.y < launcher->transform().position().y)) return false;
+    landed = true;
+    Stop();
+    const Vector3 origin = position();
+    SetPosition({centre.x - (now.center.x - origin.x), centre.y - (now.center.y - origin.y), origin.z});
+    return true;
+}
+
 Routine Ball::HandleReturnToPointer() {
     while (true) {
         co_await WaitForEndOfFrame{};
@@ -100,7 +121,7 @@ Routine Ball::HandleReturnToPointer() {
         // Every ball in play, every frame: each reference is read once, and the volley's only
         // once the ball is below the launcher.
         Pointer* home = launcher.get();
-        if (!home || !(position().y < home->transform().position().y)) continue;
+        if (!home || !(landed || position().y < home->transform().position().y)) continue;
         const ShootHandler* volley = shooter.get();
         BottomBound* wall = bottomBound.get();
         if (!volley || !wall) continue;
