@@ -33,9 +33,13 @@ void Ball::Awake() {
     if (!rigidBody) Log::Warning("Ball: no Rigidbody2D on \"" + gameObject().path() + "\" or below it");
 }
 
+bool Ball::IsLauncherBall(const GameObject& ball) {
+    const GameObject* parent = ball.parent();
+    return parent && parent->name == "MainBall";
+}
+
 void Ball::Start() {
-    GameObject* parent = gameObject().parent();
-    if (parent && parent->name == "MainBall") return;
+    if (IsLauncherBall(gameObject())) return;
     watched_ = true;
     StartRoutine(HandleReturnToPointer());
 }

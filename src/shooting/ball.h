@@ -57,6 +57,9 @@ public:
     void DestroyBall();
     /// The body's world position (the ball's own without a body).
     Vector3 position() const;
+    /// Whether `ball` (a ball's root object) is the launcher's own ball, under the holder named
+    /// "MainBall": it is copied to fire and is never in play itself.
+    static bool IsLauncherBall(const GameObject& ball);
 
     static void Describe(TypeBuilder<Ball>& t);
     void Awake() override;
@@ -71,7 +74,7 @@ private:
 
     // The shop's item in use when this ball last compared its skin with it (never followed).
     const ShopItem* skinSeen_ = nullptr;
-    // Its return is watched (every ball but the launcher's own).
+    // Its return is watched (a ball in play, not the launcher's own).
     bool watched_ = false;
 };
 
