@@ -1,6 +1,8 @@
 #include "shooting/ball.h"
 #include "platform/scene/field_checks.h"
 
+#include <string_view>
+
 #include "shooting/bottom_bound.h"
 #include "shooting/ball_sprite.h"
 #include "shooting/pointer.h"
@@ -34,8 +36,9 @@ void Ball::Awake() {
 }
 
 bool Ball::IsLauncherBall(const GameObject& ball) {
+    // Asked at every contact of every ball: a view compares the lengths first.
     const GameObject* parent = ball.parent();
-    return parent && parent->name == "MainBall";
+    return parent && std::string_view(parent->name) == "MainBall";
 }
 
 void Ball::Start() {
@@ -91,12 +94,12 @@ void Ball::Shoot(Quaternion shootDirection) {
 
 void Ball::OnChildCollisionEnter2D(const Collision2D& coll) {
     collidedWithSomething = true;
-    // A touch below the launcher's height (the bottom wall's) brings the ball back, even when the
-    // rest of the step bounced it up again before the return watch looked. It ends the ball's
-    // flight, so it is no wall contact of a ball caught between the walls either.
-    if (LandsAt(coll)) return;
     GameObject* parent = coll.gameObject ? coll.gameObject->parent() : nullptr;
     if (parent && parent->CompareTag("GameBounds")) {
+        // A wall touched below the launcher's height (the bottom wall) brings the ball back, even
+        // when the rest of the step bounced it up again before the return watch looked. That
+        // ends the ball's flight, so it is no contact of a ball caught between the walls either.
+        if (LandsAt(coll)) return;
         boundOnlyHits += 1;
         if (stuckFixer && boundOnlyHits >= stuckFixer->maxOnlyBoundHits) stuckFixer->CreateBouncerAtCenterScreen(position().y);
     } else {
@@ -106,11 +109,14 @@ void Ball::OnChildCollisionEnter2D(const Collision2D& coll) {
 
 bool Ball::LandsAt(const Collision2D& touch) {
     if (!watched_ || landed || returningToPointer || !launcher || !touch.otherCollider) return false;
+    const float launcherY = launcher->transform().position().y;
     // The circle's centre at the touch lies a radius out from the contact point along the
-    // normal; the body's origin keeps its offset from that centre.
+    // normal (so, off a face below the ball, above the point); the body's origin keeps its
+    // offset from that centre.
+    if (touch.normal.y >= 0 && !(touch.point.y < launcherY)) return false;
     const Bounds now = touch.otherCollider->bounds();
     const Vector2 centre = touch.point + touch.normal * (now.size.x * 0.5f);
-    if (!(centre.y < launcher->transform().position().y)) return false;
+    if (!(centre.y < launcherY)) return false;
     landed = true;
     Stop();
     const Vector3 origin = position();

@@ -31,7 +31,7 @@ public:
     std::string currentBallSpriteName;
     /// Handed over to a return routine.
     bool returningToPointer = false;
-    /// Touched something below the launcher's height (the bottom wall): home at the touch, held
+    /// Touched a wall below the launcher's height (the bottom wall): home at the touch, held
     /// there until the return watch takes it.
     bool landed = false;
     /// The launcher it returns to, the volley it belongs to, the bottom wall holding the
