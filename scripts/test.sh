@@ -102,6 +102,33 @@ for mode in watch skip fail none; do
   grep -q '"continuesDeclined": 2' "$soak/dump-$mode.json"
   echo "ads $mode: toasts shown $(grep -A1 '"toasts"' "$soak/dump-$mode.json" | grep -o '[0-9]\+' | head -1)"
 done
+
+step "soak: late games at x8, continued from a kept run of 400 points and 400 balls"
+for seed in 1 2 3 4 5 6; do
+  late="$soak/late-$seed"
+  # The program makes its store; the kept run goes in as a run closed in play leaves it, its
+  # generator's state taken from the seed (so each game deals other rows), and the bot continues
+  # it at its first menu.
+  build-asan/brickshot --headless --frames 1 --data-dir "$late" > /dev/null 2> "$late.log" || { cat "$late.log"; exit 1; }
+  /usr/bin/python3 - "$late/store.sqlite3" tests/fixtures/saved_run/late_game.json "$seed" <<'PY'
+import json, sqlite3, sys
+with open(sys.argv[2]) as f:
+    kept = json.load(f)
+kept["random"] = {"seed": int(sys.argv[3]), "state": int(sys.argv[3]) * 0x9E3779B97F4A7C15 % 2**64}
+with sqlite3.connect(sys.argv[1]) as db:
+    db.execute("INSERT OR REPLACE INTO kv (key, str_value) VALUES ('SAVEDRUN', ?)", (json.dumps(kept),))
+PY
+  UBSAN_OPTIONS="print_stacktrace=1" \
+    build-asan/brickshot --headless --autoplay --games 1 --seed "$seed" --speed 8 --frames 100000 \
+    --data-dir "$late" --dump "$late.json" 2> "$late.log" || { cat "$late.log"; exit 1; }
+  /usr/bin/python3 - "$late.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+print(f"late game: score {d['score']}, shots {d['shotsFired']}, steps {d['frameCount']}")
+assert d["score"] > 400, "the kept run was not continued, or none of its turns ended"
+assert d["gamesPlayed"] == 1 and d["gamesAbandoned"] == 0, d
+PY
+done
 # ---- end of the soak ----
 
 # ---- broken data under the sanitizers, and fuzzing of the data loaders ----

@@ -237,7 +237,16 @@ bool Autoplay::PlanScreens(const GameScene& scene, GameObject* gameOver) {
             ClickBinding(gameOver, "GameOverGUI.OnPlayButtonClick");
         }
     } else if (GameObject* m = ShownScreen(gui.mainMenuGUI)) {
-        ClickBinding(m, "MainMenuGUI.OnPlayButtonClick");
+        // A run kept by an earlier start is gone on with at the first menu, as a returning
+        // player would; every later menu starts a new game, so a turn given up is not taken up
+        // again.
+        const MainMenuGUI* menu = scene.mainMenu.get();
+        if (firstMenu_ && menu && menu->continueButton && menu->continueButton->activeInHierarchy()) {
+            if (ClickBinding(m, "MainMenuGUI.OnContinueButtonClick")) firstMenu_ = false;
+        } else {
+            firstMenu_ = false;
+            ClickBinding(m, "MainMenuGUI.OnPlayButtonClick");
+        }
     } else {
         return false;
     }

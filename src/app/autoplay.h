@@ -41,7 +41,8 @@ struct AutoplaySettings {
 
 /// Watches the game after each frame and queues the pointer events of its next move for the
 /// following frames. A host overlay in front: close it once the host lets it be closed (a video
-/// after its countdown), or wait while the host closes it. Main menu: play; tutorial: close;
+/// after its countdown), or wait while the host closes it. Main menu: the first time, continue a
+/// run the store kept; otherwise play. Tutorial: close;
 /// continue offer: the continue at a game's first offer, the decline at the next (or when the
 /// continue brought no video); game over:
 /// count the game, then visit the shop when a locked skin is affordable (drag the strip to the
@@ -109,6 +110,8 @@ private:
     bool gameOverSeen_ = false;
     bool warned_ = false;
     bool continueTaken_ = false;
+    // No main menu has been acted on yet.
+    bool firstMenu_ = true;
     int continuesTried_ = 0;
     int continuesDeclined_ = 0;
     int videosWatched_ = 0;

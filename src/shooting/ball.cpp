@@ -1,6 +1,8 @@
 #include "shooting/ball.h"
 #include "platform/scene/field_checks.h"
 
+#include <string_view>
+
 #include "shooting/bottom_bound.h"
 #include "shooting/ball_sprite.h"
 #include "shooting/pointer.h"
@@ -23,7 +25,8 @@ void Ball::Describe(TypeBuilder<Ball>& t) {
         .Shown("boundOnlyHits", &Ball::boundOnlyHits)
         .Shown("collidedWithSomething", &Ball::collidedWithSomething)
         .Shown("currentBallSpriteName", &Ball::currentBallSpriteName)
-        .Shown("returningToPointer", &Ball::returningToPointer);
+        .Shown("returningToPointer", &Ball::returningToPointer)
+        .Shown("landed", &Ball::landed);
 }
 
 void Ball::Awake() {
@@ -32,9 +35,16 @@ void Ball::Awake() {
     if (!rigidBody) Log::Warning("Ball: no Rigidbody2D on \"" + gameObject().path() + "\" or below it");
 }
 
+bool Ball::IsLauncherBall(const GameObject& ball) {
+    // Asked at every contact of every ball: a view compares the lengths first.
+    const GameObject* parent = ball.parent();
+    return parent && std::string_view(parent->name) == "MainBall";
+}
+
 void Ball::Start() {
-    GameObject* parent = gameObject().parent();
-    if (!parent || parent->name != "MainBall") StartRoutine(HandleReturnToPointer());
+    if (IsLauncherBall(gameObject())) return;
+    watched_ = true;
+    StartRoutine(HandleReturnToPointer());
 }
 
 void Ball::Update() {
@@ -86,11 +96,32 @@ void Ball::OnChildCollisionEnter2D(const Collision2D& coll) {
     collidedWithSomething = true;
     GameObject* parent = coll.gameObject ? coll.gameObject->parent() : nullptr;
     if (parent && parent->CompareTag("GameBounds")) {
+        // A wall touched below the launcher's height (the bottom wall) brings the ball back, even
+        // when the rest of the step bounced it up again before the return watch looked. That
+        // ends the ball's flight, so it is no contact of a ball caught between the walls either.
+        if (LandsAt(coll)) return;
         boundOnlyHits += 1;
         if (stuckFixer && boundOnlyHits >= stuckFixer->maxOnlyBoundHits) stuckFixer->CreateBouncerAtCenterScreen(position().y);
     } else {
         boundOnlyHits = 0;
     }
+}
+
+bool Ball::LandsAt(const Collision2D& touch) {
+    if (!watched_ || landed || returningToPointer || !launcher || !touch.otherCollider) return false;
+    const float launcherY = launcher->transform().position().y;
+    // The circle's centre at the touch lies a radius out from the contact point along the
+    // normal (so, off a face below the ball, above the point); the body's origin keeps its
+    // offset from that centre.
+    if (touch.normal.y >= 0 && !(touch.point.y < launcherY)) return false;
+    const Bounds now = touch.otherCollider->bounds();
+    const Vector2 centre = touch.point + touch.normal * (now.size.x * 0.5f);
+    if (!(centre.y < launcherY)) return false;
+    landed = true;
+    Stop();
+    const Vector3 origin = position();
+    SetPosition({centre.x - (now.center.x - origin.x), centre.y - (now.center.y - origin.y), origin.z});
+    return true;
 }
 
 Routine Ball::HandleReturnToPointer() {
@@ -100,7 +131,7 @@ Routine Ball::HandleReturnToPointer() {
         // Every ball in play, every frame: each reference is read once, and the volley's only
         // once the ball is below the launcher.
         Pointer* home = launcher.get();
-        if (!home || !(position().y < home->transform().position().y)) continue;
+        if (!home || !(landed || position().y < home->transform().position().y)) continue;
         const ShootHandler* volley = shooter.get();
         BottomBound* wall = bottomBound.get();
         if (!volley || !wall) continue;

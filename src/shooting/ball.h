@@ -31,6 +31,9 @@ public:
     std::string currentBallSpriteName;
     /// Handed over to a return routine.
     bool returningToPointer = false;
+    /// Touched a wall below the launcher's height (the bottom wall): home at the touch, held
+    /// there until the return watch takes it.
+    bool landed = false;
     /// The launcher it returns to, the volley it belongs to, the bottom wall holding the
     /// volley's first-ball flag, the rescue it calls when stuck between the walls, and the shop
     /// whose skin it wears. Copies of a ball share them; a ball without one skips what needs it.
@@ -54,6 +57,9 @@ public:
     void DestroyBall();
     /// The body's world position (the ball's own without a body).
     Vector3 position() const;
+    /// Whether `ball` (a ball's root object) is the launcher's own ball, under the holder named
+    /// "MainBall": it is copied to fire and is never in play itself.
+    static bool IsLauncherBall(const GameObject& ball);
 
     static void Describe(TypeBuilder<Ball>& t);
     void Awake() override;
@@ -63,9 +69,13 @@ public:
 private:
     void SetPosition(Vector3 p);
     void Stop();
+    // When `touch` found the ball below the launcher's height: stops it there, landed, and true.
+    bool LandsAt(const Collision2D& touch);
 
     // The shop's item in use when this ball last compared its skin with it (never followed).
     const ShopItem* skinSeen_ = nullptr;
+    // Its return is watched (a ball in play, not the launcher's own).
+    bool watched_ = false;
 };
 
 }  // namespace bs

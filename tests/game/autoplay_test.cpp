@@ -6,7 +6,9 @@
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
 #include "game/game_scene_test.h"
+#include "platform/base/files.h"
 #include "platform/data/json.h"
+#include "playfield/saved_run.h"
 #include "platform/store/storage.h"
 
 namespace bs::test {
@@ -52,6 +54,21 @@ TEST_F(GameSceneTest, BotFiresTheVolleySizeItIsGiven) {
     LoadGame();
     ASSERT_TRUE(RunUntil([&] { return BallsInPlay() > 0; }, 600));
     EXPECT_TRUE(RunUntil([&] { return BallsInPlay() == 12; }, 120));
+}
+
+TEST_F(GameSceneTest, BotContinuesAKeptRunAtItsFirstMenuAndThenPlaysNewGames) {
+    Result<std::string> kept = Files::ReadAll(std::string(BRICKSHOT_TEST_DIR) + "/fixtures/saved_run/late_game.json");
+    ASSERT_TRUE(kept);
+    NewEngine({}, false);
+    engine->AddModule(std::make_unique<Autoplay>(AutoplaySettings{.seed = 5, .games = 2}));
+    engine->storage().SetInt("TUTORIALSHOWN", 1);
+    engine->storage().SetString(SavedRun::kDefaultStoreKey, *kept);
+    LoadGame();
+    ASSERT_TRUE(RunUntil([&] { return Score() > 400; }, 20000)) << "the kept run was not continued";
+    ASSERT_TRUE(RunUntil([&] { return engine->quitRequested; }, 60000));
+    EXPECT_EQ(Engine::instance().module<Autoplay>()->gamesPlayed(), 2);
+    EXPECT_GT(engine->storage().GetInt("HIGHSCORE", 0), 400);
+    EXPECT_LT(Score(), 100) << "the second game is a new one";
 }
 
 }  // namespace

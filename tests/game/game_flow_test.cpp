@@ -347,5 +347,34 @@ TEST_F(GameSceneTest, ABallFlyingHomeThroughABouncePickupStillArrives) {
     EXPECT_TRUE(RunUntil([&] { return BallsInPlay() == 0; }, kTurnFrames)) << "the turn never ends";
 }
 
+// The stuck-ball rescue puts its bounce pickup at the stuck ball's height, and one below the
+// bottom line never reaches the line to go: it can lie on the launcher. The launcher's own ball
+// stands for the balls to come; pickups act on the balls in play only.
+TEST_F(GameSceneTest, PickupsOnTheLauncherLeaveItsBallWhereItIs) {
+    StartGame();
+    ASSERT_TRUE(RunUntil(RowsSettled, 120));
+    GameObject& launcherBall = *MainBall::instance()->launcherBall();
+    const Vector3 home = launcherBall.transform.position();
+    RowsGenerator& generator = *RowsGenerator::instance();
+    generator.SpawnBounceBonusAtCenterX(home.y);
+    Row& row = *RowsManager::instance()->liveRows().back();
+    row.rowObjects.front()->transform().setPosition(home);
+    generator.CreateRowObject(RowObject::TemplateFor(RowObject::ObjectType::PLUS), row, home);
+    const int ammos = ShootHandler::instance()->ammos;
+    Frames(30);
+    EXPECT_EQ(launcherBall.transform.position(), home) << "knocked off the launcher";
+    EXPECT_EQ(launcherBall.GetComponent<Ball>()->rigidBody->velocity(), Vector2(0, 0));
+    EXPECT_EQ(ShootHandler::instance()->ammos, ammos) << "the launcher's ball took the extra ball";
+    for (const Ref<RowObject>& o : row.rowObjects) EXPECT_TRUE(o && !o->hasToBeDestroyedAtNextRowMoveDown);
+
+    // A volley fired through them: its first ball takes the extra ball, the pickup throws it.
+    Drag({270, 520}, {60, -150});
+    ASSERT_TRUE(RunUntil([&] { return ShootHandler::instance()->ammos == ammos + 1; }, 60));
+    ASSERT_TRUE(RunUntil([&] { return BallsInPlay() == 0; }, kTurnFrames)) << "the turn never ends";
+    Frames(2);
+    EXPECT_EQ(launcherBall.GetComponent<Ball>()->rigidBody->velocity(), Vector2(0, 0));
+    EXPECT_NEAR(launcherBall.transform.position().y, home.y, 1e-5f) << "it came back with the launcher only";
+}
+
 }  // namespace
 }  // namespace bs::test

@@ -124,7 +124,7 @@ TEST(SavedRunProcess, AProgramKilledAtAnyMomentLeavesAWholeRunOrNone) {
 TEST(SavedRunProcess, TheNextStartOffersTheKeptRunAndContinuesItAsKept) {
     TempFolder folder;
     const fs::path data = folder.path() / "data";
-    ASSERT_EQ(RunProgram({"--headless", "--autoplay", "--seed", "5", "--frames", "1500", "--data-dir", data.string(),
+    ASSERT_EQ(RunProgram({"--headless", "--autoplay", "--seed", "5", "--frames", "700", "--data-dir", data.string(),
                    "--dump", (folder.path() / "played.json").string()}),
               0);
     Json played = ReadJson(folder.path() / "played.json");

@@ -14,6 +14,7 @@
 #include "playfield/saved_run.h"
 #include "flow/score_handler.h"
 #include "game/game_scene_test.h"
+#include "platform/base/files.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/data/json.h"
@@ -27,7 +28,10 @@
 #include "playfield/rows_manager.h"
 #include "screens/gui_manager.h"
 #include "screens/one_more_chance_gui.h"
+#include "shooting/main_ball.h"
+#include "shooting/pointer.h"
 #include "shooting/shoot_handler.h"
+#include "shooting/turn_speed.h"
 
 namespace bs::test {
 namespace {
@@ -526,6 +530,55 @@ TEST_F(SavedRunTest, EveryKindOfRowObjectComesBackAsThatKind) {
     ASSERT_EQ(rows.size(), 1u);
     ASSERT_EQ(rows[0]["objects"].size(), std::size(kinds));
     for (size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(rows[0]["objects"][i]["type"], kinds[i]);
+}
+
+// A late game kept at 400 points with 400 balls, on a board as a long game leaves it: rows of
+// bricks worth about 400, extra-ball pickups, and the stuck-ball rescue's bounce pickup below the
+// bottom line, on the launcher. Continued at x8 with a drag every 300 steps, every drag made on
+// a settled board fires, the launcher's own ball stays on the launcher, and the game plays on to
+// its game over.
+TEST_F(SavedRunTest, ALateRunContinuedAtX8FiresEveryDragUntilItsGameOver) {
+    Result<std::string> kept = Files::ReadAll(std::string(BRICKSHOT_TEST_DIR) + "/fixtures/saved_run/late_game.json");
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(SavedRun::Validate(*ParseJson(*kept)).empty());
+    NewEngine({}, false);
+    engine->storage().SetString(SavedRun::kDefaultStoreKey, *kept);
+    LoadGame();
+    Frames(2);
+    Tap("Canvas/MainMenu/ContinueButton");
+    ASSERT_EQ(GameManager::instance()->gameState, GameState::game);
+    ASSERT_EQ(Score(), 400);
+    ASSERT_EQ(ShootHandler::instance()->ammos, 400);
+    TurnSpeed::instance()->startSpeed = 8;
+    const GameObject& launcherBall = *MainBall::instance()->launcherBall();
+    const Transform& launcher = Pointer::instance()->transform();
+
+    const float aims[] = {-60, 40, 80, -20, 10, -90};
+    int drags = 0, readyDrags = 0, fired = 0, topSpeed = 1, knockedOff = 0;
+    unsigned long long next = engine->frameCount() + 10;
+    for (int frame = 0; frame < 60000 && GameManager::instance()->gameState == GameState::game; ++frame) {
+        if (engine->frameCount() >= next) {
+            next = engine->frameCount() + 300;
+            const bool ready = BallsInPlay() == 0 && !ShootHandler::instance()->isShooting && RowsSettled() &&
+                               RowsManager::instance()->waitingForVolley;
+            Drag({270, 520}, {aims[drags++ % std::size(aims)], -150});
+            if (ready) {
+                ++readyDrags;
+                if (RunUntil([&] { return BallsInPlay() > 0; }, 3)) ++fired;
+            }
+        } else {
+            Frame();
+        }
+        topSpeed = std::max(topSpeed, engine->stepsPerFrame);
+        const Vector3 at = launcherBall.transform.position(), home = launcher.position();
+        if (launcherBall.activeInHierarchy() && (at.x != home.x || at.y != home.y)) ++knockedOff;
+    }
+    EXPECT_EQ(GameManager::instance()->gameState, GameState::gameover) << "score " << Score() << " after " << drags << " drags";
+    EXPECT_GT(Score(), 402) << "turns ended";
+    EXPECT_GE(readyDrags, 3);
+    EXPECT_EQ(fired, readyDrags) << "a drag on a settled board fired nothing";
+    EXPECT_EQ(topSpeed, 8);
+    EXPECT_EQ(knockedOff, 0) << "frames the launcher's ball was off the launcher";
 }
 
 }  // namespace

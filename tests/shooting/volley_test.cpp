@@ -358,6 +358,57 @@ INSTANTIATE_TEST_SUITE_P(Cases, EarlyReturnTest,
                                            EarlyReturnCase{"stillFlyingHome", {3, -6.5f}, true}),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// A ball falling onto the bottom wall with the launcher just above the wall: whichever moment
+// of a step the touch comes at, the rest of that step bounces the ball back above the launcher
+// before the return watch looks. It must come home where it touched all the same, unless the
+// wall lies above the launcher (as on a board whose launcher is moved out of the way).
+struct LandingCase {
+    const char* name;
+    float launcherY;
+    float dropFrom;  // the ball's height when it starts to fall, 12 units/s straight down
+    bool home;
+};
+
+class LandingTest : public ShootingTest, public ::testing::WithParamInterface<LandingCase> {};
+
+TEST_P(LandingTest, ATouchBelowTheLauncherBringsTheBallHomeWhereItTouched) {
+    const LandingCase& c = GetParam();
+    Transform& launcher = Pointer::instance()->transform();
+    launcher.setPosition({0, c.launcherY, 0});
+    AimAndRelease();
+    FinishVolley();
+    Ball* ball = BallsInPlay().at(0);
+    PlaceBall(*ball, {1.2f, c.dropFrom}, true);
+    ball->rigidBody->setVelocity({0, -12});
+    Ref<Ball> watched = ball;
+    // The wall's top is at -7.5 and the ball's radius 0.1: it touches with its centre at -7.4.
+    for (int i = 0; i < 30 && watched && !watched->returningToPointer; ++i) Frame();
+    if (!c.home) {
+        ASSERT_TRUE(watched);
+        EXPECT_FALSE(watched->returningToPointer);
+        EXPECT_FALSE(watched->landed);
+        EXPECT_GT(watched->rigidBody->velocity().y, 0) << "bounced off the wall and flies on";
+        return;
+    }
+    ASSERT_TRUE(watched && watched->returningToPointer) << "never came home";
+    EXPECT_TRUE(watched->landed);
+    EXPECT_TRUE(BottomBound::instance()->firstBallReturnedToPointer) << "the first ball after the volley";
+    EXPECT_NEAR(watched->position().x, 1.2f, 1e-5f);
+    EXPECT_NEAR(watched->position().y, -7.4f, 1e-4f) << "stopped where it touched";
+    for (int i = 0; i < 120 && watched; ++i) Frame();
+    EXPECT_FALSE(watched) << "removed once the launcher reached it";
+    EXPECT_NEAR(LauncherPosition().x, 1.2f, 1e-5f);
+    EXPECT_NEAR(LauncherPosition().y, c.launcherY, 1e-5f);
+}
+
+// 12 units/s is 0.2 units a step: the drops put the touch at different moments of a step.
+INSTANTIATE_TEST_SUITE_P(Cases, LandingTest,
+                         ::testing::Values(LandingCase{"touchEarlyInTheStep", -7.35f, -6.21f, true},
+                                           LandingCase{"touchMidStep", -7.35f, -6.25f, true},
+                                           LandingCase{"touchLateInTheStep", -7.35f, -6.29f, true},
+                                           LandingCase{"wallAboveTheLauncher", -9.0f, -6.25f, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(VolleyTest, ThroughPhysicsABallBouncesOffTheWallsAndComesHome) {
     Drag({270, 600}, {300, 500});
     Up({300, 500});
