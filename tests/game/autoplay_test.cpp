@@ -10,6 +10,7 @@
 #include "platform/data/json.h"
 #include "playfield/saved_run.h"
 #include "platform/store/storage.h"
+#include "screens/pause_gui.h"
 
 namespace bs::test {
 namespace {
@@ -33,8 +34,8 @@ TEST_F(GameSceneTest, BotPlaysFromTheStartSceneToTheGameOver) {
     EXPECT_EQ(DumpGameState(Engine::instance())["gamesPlayed"], 1);
 }
 
-// A run kept from before (one the bot left through the pause, or a player's): asked, the bot
-// replaces it with a game of its own.
+// A run kept at a later menu (one left through the pause): asked, the bot replaces it with a
+// game of its own. At its first menu it goes on with the run instead.
 TEST_F(GameSceneTest, BotAnswersTheQuestionBeforeANewGameWithANewGame) {
     NewEngine({}, false);
     engine->AddModule(std::make_unique<Autoplay>(AutoplaySettings{.seed = 4, .games = 1}));
@@ -42,6 +43,10 @@ TEST_F(GameSceneTest, BotAnswersTheQuestionBeforeANewGameWithANewGame) {
     engine->storage().SetString("SAVEDRUN", R"({"layout":1,"score":29,"ammos":1,"launcherX":0,"oneMoreChanceUsed":false,)"
                                             R"("random":{"seed":1,"state":2},"rows":[]})");
     LoadGame();
+    ASSERT_TRUE(RunUntil([&] { return GameManager::instance()->gameState == GameState::game; }, 600));
+    ASSERT_EQ(ScoreHandler::instance()->score, 29) << "the first menu continues the kept run";
+    ASSERT_TRUE(SavedRun::instance()->present);
+    Get<PauseGUI>("Canvas/Pause").onHomeButtonClick();
     ASSERT_TRUE(RunUntil([&] { return Shown("Confirm"); }, 600)) << "Play asks first";
     ASSERT_TRUE(RunUntil([&] { return GameManager::instance()->gameState == GameState::game; }, 600));
     EXPECT_LE(ScoreHandler::instance()->score, 1) << "a new game, not the kept one";

@@ -120,7 +120,7 @@ TEST_F(SavedRunTest, ARestartedProgramContinuesTheRunExactlyAsItWasKept) {
     StartGame();
     ASSERT_TRUE(RunUntil(RowsSettled, 120));
     ShootHandler::instance()->ammos = 5;
-    for (float dx : {60.0f, -90.0f, 30.0f}) {
+    for (float dx : {20.0f, -30.0f, 10.0f}) {
         PlayTurn(dx);
         if (HasFatalFailure()) return;
     }
