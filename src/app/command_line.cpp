@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "flow/daily_run.h"
 #include "settings/settings_table.h"
 
 namespace bs {
@@ -28,6 +29,19 @@ Need Count(const std::string& text, long long min, long long cap, int& out) {
 Need Path(const std::string& text, std::string& out) {
     if (text.empty()) return "a non-empty path";
     out = text;
+    return {};
+}
+
+// A day of the daily run: a real date, written yyyymmdd, not after today's (UTC).
+Need Day(const std::string& text, int& out) {
+    const bool digits = text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const int number = digits ? std::stoi(text) : 0;
+    const int day = digits ? DailyRun::DateNumber(number / 10000, number / 100 % 100, number % 100) : 0;
+    if (day == 0) return "a date written YYYYMMDD, not \"" + text + "\"";
+    const int today = DailyRun::Today();
+    if (day > today)
+        return "a day up to today (" + DailyRun::DateText(today) + " UTC), not " + DailyRun::DateText(day) + ", a day to come";
+    out = day;
     return {};
 }
 
@@ -140,6 +154,9 @@ const Option kOptions[] = {
          l.run.noPanel = true;
          return Need();
      }},
+    {"--daily", "YYYYMMDD", "a date",
+     "open the daily run of that day (UTC, up to today) at once: its board, its best",
+     [](CommandLine& l, const std::string& v) { return Day(v, l.run.daily); }},
     {"--lang", "CODE", "a language code",
      "show the game in this language (zh, en) whatever the system or the settings say",
      [](CommandLine& l, const std::string& v) { return Setting(l.run, SettingsTable::language, v); }},

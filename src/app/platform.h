@@ -55,6 +55,9 @@ struct Platform {
     /// What the system prefers for settings, by store key, as text (the browser's reduced
     /// motion); each used until the player chooses. Unset: nothing.
     std::function<std::vector<std::pair<std::string, std::string>>()> systemSettings;
+    /// The address of the page the game runs in, without its query (PageAddress); empty
+    /// outside a page.
+    std::string pageAddress;
     /// How the sound device opens.
     AudioSettings audio;
     /// Threads the ball stepper moves the balls on; 0: the build settings' ("physics":

@@ -57,6 +57,9 @@ struct RunOverrides {
     std::optional<AdsMode> ads;
     /// The host offers no game panel.
     bool noPanel = false;
+    /// The daily run of this day (yyyymmdd, up to today) opened as soon as the main menu is
+    /// up, as its daily entry opens today's; 0: the scene's normal flow.
+    int daily = 0;
 
     /// The value this run sets for a row, or null.
     const std::string* Setting(const SettingRow& row) const;

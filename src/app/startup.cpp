@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/autoplay.h"
+#include "app/daily_start.h"
 #include "app/languages.h"
 #include "app/modules.h"
 #include "platform/base/assets.h"
@@ -24,6 +25,7 @@ RunValues RunValuesOf(const RunOverrides& run, const Platform& platform) {
     values.dataFolder = platform.dataFolder;
     for (const SettingOverride& o : run.settings) values.settings.emplace_back(o.row->key, o.value);
     if (platform.systemSettings) values.systemSettings = platform.systemSettings();
+    values.pageAddress = platform.pageAddress;
     return values;
 }
 
@@ -54,6 +56,8 @@ std::unique_ptr<Engine> StartRun(const RunOverrides& run, const Platform& platfo
         bot.coins = run.botCoins;
         engine->AddModule(std::make_unique<Autoplay>(bot));
     }
+
+    if (run.daily != 0) engine->AddModule(std::make_unique<DailyStart>(run.daily));
 
     if (platform.startChecks == StartChecks::BeforeFirstFrame) CheckStartData(*engine);
     if (!run.sceneFile.empty()) engine->scenes().LoadFile(run.sceneFile);

@@ -14,6 +14,10 @@ void ShareManager::Describe(TypeBuilder<ShareManager>& t) {
         .Method("share", &ShareManager::share);
 }
 
-void ShareManager::share() { StartRoutine(NativeShare::ShareScreenshotWithText(Strings::Text(shareMessage), readBackFrameLimit)); }
+void ShareManager::share() { shareText(Strings::Text(shareMessage)); }
+
+void ShareManager::shareText(std::string text) {
+    StartRoutine(NativeShare::ShareScreenshotWithText(std::move(text), readBackFrameLimit));
+}
 
 }  // namespace bs

@@ -19,6 +19,8 @@ public:
 
     /// Starts one share of this frame's picture; runs on this object and ends with it.
     void share();
+    /// Starts one share of this frame's picture with `text` in place of shareMessage's.
+    void shareText(std::string text);
 };
 
 }  // namespace bs

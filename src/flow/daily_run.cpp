@@ -8,7 +8,7 @@
 namespace bs {
 
 namespace {
-const StringKey kTitle{"daily.title"};
+const StringKey kTitle{"daily.title"}, kShare{"share.daily"}, kShareLink{"share.dailyLink"};
 }  // namespace
 
 int DailyRun::Today() { return DayAt(std::time(nullptr)); }
@@ -38,6 +38,22 @@ std::string DailyRun::Title(int dateNumber) {
     const std::string date = DateText(dateNumber);
     if (Strings* strings = Strings::instance()) return strings->Format(kTitle, {{"date", date}});
     return date;
+}
+
+std::string DailyRun::ShareText(int dateNumber, int score, int best, const std::string& pageAddress) {
+    Strings* strings = Strings::instance();
+    const std::string date = DateText(dateNumber), scoreText = std::to_string(score), bestText = std::to_string(best);
+    const std::string line = strings ? strings->Format(kShare, {{"date", date}, {"score", scoreText}, {"best", bestText}})
+                                     : date + " " + scoreText + " " + bestText;
+    if (pageAddress.empty()) return line;
+    const std::string link = Link(dateNumber, pageAddress);
+    return strings ? strings->Format(kShareLink, {{"line", line}, {"link", link}}) : line + "\n" + link;
+}
+
+std::string DailyRun::Link(int dateNumber, const std::string& pageAddress) {
+    char day[16];
+    std::snprintf(day, sizeof day, "%08d", dateNumber);
+    return pageAddress + "?daily=" + day;
 }
 
 uint64_t DailyRun::SeedFor(int dateNumber) {

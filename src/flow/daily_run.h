@@ -21,6 +21,12 @@ struct DailyRun {
     /// The random stream's seed for a date number: the same on every machine and build, and
     /// unrelated from one day to the next (a 64-bit mix of the number, never 0).
     static uint64_t SeedFor(int dateNumber);
+    /// The line a finished run of `dateNumber` shares, in the language in use: the day, the
+    /// score and the day's best; with a page address, followed by the link that opens that
+    /// day's board there (address?daily=yyyymmdd).
+    static std::string ShareText(int dateNumber, int score, int best, const std::string& pageAddress);
+    /// The page's link to the board of `dateNumber`: "https://example.org/?daily=20261225".
+    static std::string Link(int dateNumber, const std::string& pageAddress);
 };
 
 }  // namespace bs

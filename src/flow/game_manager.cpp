@@ -37,8 +37,10 @@ void GameManager::StartGame() {
     Begin();
 }
 
-void GameManager::StartDailyGame() {
-    dailyDate = DailyRun::Today();
+void GameManager::StartDailyGame() { StartDailyGameOf(DailyRun::Today()); }
+
+void GameManager::StartDailyGameOf(int day) {
+    dailyDate = day;
     Begin();
     // Seeded after the reset, before the first row is drawn.
     Random::Shared().Seed(DailyRun::SeedFor(dailyDate));

@@ -36,6 +36,9 @@ public:
     /// Starts today's daily run: a game whose random stream is seeded from the date, so every
     /// player gets the same board that day; its score counts for the day's best.
     void StartDailyGame();
+    /// Starts the daily run of the day `day` (yyyymmdd, a real date up to today): that day's
+    /// board, its score counting for that day's best (ScoreHandler::increaseScore).
+    void StartDailyGameOf(int day);
     /// Brings every per-game manager back to the start of a game, in a fixed order.
     void ResetGame();
     /// Enters `gameover`, plays its sound and says so (gameOver).

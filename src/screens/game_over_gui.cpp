@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ads/reward_ads.h"
+#include "device/share_manager.h"
 #include "flow/score_handler.h"
 #include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
@@ -29,6 +30,9 @@ void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
         .Field("highScoreText", &GameOverGUI::highScoreText)
         .Field("newBest", &GameOverGUI::newBest)
         .Field("rewardAds", &GameOverGUI::rewardAds)
+        .Field("shareButton", &GameOverGUI::shareButton)
+        .Field("dailyShareButton", &GameOverGUI::dailyShareButton)
+        .Field("shareManager", &GameOverGUI::shareManager)
         .Method("Deactivate", &GameOverGUI::Deactivate)
         .Method("OnPlayButtonClick", &GameOverGUI::OnPlayButtonClick)
         .Method("OnBallShopClick", &GameOverGUI::OnBallShopClick)
@@ -37,6 +41,7 @@ void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
         .Method("OnRestorePurchaseButtonClick", &GameOverGUI::OnRestorePurchaseButtonClick)
         .Method("OnLeaderboardButtonClick", &GameOverGUI::OnLeaderboardButtonClick)
         .Method("OnShareButtonClick", &GameOverGUI::OnShareButtonClick)
+        .Method("OnDailyShareButtonClick", &GameOverGUI::OnDailyShareButtonClick)
         .Method("HandleShowResult", &GameOverGUI::HandleShowResult)
         .Requires<GUIManager>()
         .Requires<ScoreHandler>()
@@ -45,6 +50,9 @@ void GameOverGUI::Describe(TypeBuilder<GameOverGUI>& t) {
 
 void GameOverGUI::OnEnable() {
     if (newBest) newBest->SetActive(Need<ScoreHandler>().newBest);
+    const bool daily = Need<GameManager>().dailyDate != 0;
+    if (shareButton) shareButton->SetActive(!daily);
+    if (dailyShareButton) dailyShareButton->SetActive(daily);
 }
 
 void GameOverGUI::Update() {
@@ -80,6 +88,17 @@ void GameOverGUI::OnRemoveAdsButtonClick() {}
 void GameOverGUI::OnRestorePurchaseButtonClick() {}
 void GameOverGUI::OnLeaderboardButtonClick() {}
 void GameOverGUI::OnShareButtonClick() {}
+
+void GameOverGUI::OnDailyShareButtonClick() {
+    const int day = Need<GameManager>().dailyDate;
+    ShareManager* share = shareManager.get();
+    if (day == 0 || !share) {
+        Log::Warning("GameOverGUI.OnDailyShareButtonClick: no daily run or no ShareManager, nothing shared");
+        return;
+    }
+    const ScoreHandler& scores = Need<ScoreHandler>();
+    share->shareText(DailyRun::ShareText(day, scores.score, scores.best(), Engine::instance().run().pageAddress));
+}
 
 void GameOverGUI::HandleShowResult() {
     RewardAds* reward = rewardAds.get();

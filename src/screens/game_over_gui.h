@@ -6,6 +6,7 @@
 namespace bs {
 
 class RewardAds;
+class ShareManager;
 class Text;
 
 class GameOverGUI : public Component {
@@ -20,6 +21,13 @@ public:
     /// Shown only after a game that raised its best (ScoreHandler::newBest), with its own
     /// entrance among the screen's elements.
     Ref<GameObject> newBest;
+    /// The share of any game, shown after a normal one; after a daily run dailyShareButton
+    /// stands in its place.
+    Ref<GameObject> shareButton;
+    /// Shown only after a daily run: shares the day, the score and the day's best (and in a
+    /// page the link to that day's board) through shareManager.
+    Ref<GameObject> dailyShareButton;
+    Ref<ShareManager> shareManager;
     /// What a video watched from this screen pays; none in a scene without the host's ads.
     Ref<RewardAds> rewardAds;
 
@@ -35,6 +43,8 @@ public:
     void OnRestorePurchaseButtonClick();
     void OnLeaderboardButtonClick();
     void OnShareButtonClick();
+    /// Shares the daily run's result (DailyRun::ShareText) with this frame's picture.
+    void OnDailyShareButtonClick();
     /// Pays RewardAds' coins for a watched video and stores the balance. Bindable: a control of
     /// the scene data may call it (the shipped screens bind none).
     void HandleShowResult();

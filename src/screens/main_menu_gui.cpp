@@ -98,18 +98,20 @@ void MainMenuGUI::OnSettingsButtonClick() {
     Need<GUIManager>().ShowSettingsGUI();
 }
 
-void MainMenuGUI::OnDailyButtonClick() {
-    // Today's daily run goes on where it stood, and without a kept one today's board starts.
-    // One of an earlier day can still be finished, for its own day: starting today's would
+void MainMenuGUI::OnDailyButtonClick() { OpenDailyRun(DailyRun::Today()); }
+
+void MainMenuGUI::OpenDailyRun(int wanted) {
+    // The day's run goes on where it stood, and without a kept one the day's board starts.
+    // One of another day can still be finished, for its own day: starting this one would
     // replace it, so the player is asked.
     SavedRun* saved = savedRun.get();
     const int day = saved && saved->dailyPresent ? saved->dailyRunDate : 0;
     const int kept = day != 0 ? saved->KeptScore(true) : -1;
     if (kept < 0) {
-        StartDailyRun();
+        StartDailyRun(wanted);
         return;
     }
-    if (day == DailyRun::Today()) {
+    if (day == wanted) {
         ContinueDailyRun();
         return;
     }
@@ -122,13 +124,13 @@ void MainMenuGUI::OnDailyButtonClick() {
          std::string(kDailyKeep.key()),
          std::string(kDailyReplace.key()),
          [this] { ContinueDailyRun(); },
-         [this] { StartDailyRun(); }});
+         [this, wanted] { StartDailyRun(wanted); }});
 }
 
-void MainMenuGUI::StartDailyRun() {
+void MainMenuGUI::StartDailyRun(int day) {
     // Leaving first, as for Play.
     Leave();
-    Need<GameManager>().StartDailyGame();
+    Need<GameManager>().StartDailyGameOf(day);
 }
 
 void MainMenuGUI::ContinueDailyRun() {

@@ -38,6 +38,10 @@ public:
     /// Today's daily run: continued when one is kept for today, started when none is kept; a
     /// kept run of an earlier day asks whether to finish it or start today's.
     void OnDailyButtonClick();
+    /// The daily run of `day` (yyyymmdd, up to today), as the daily entry opens today's: the
+    /// kept run continued when it is that day's, that day's board started when none is kept,
+    /// and the player asked when the kept one is of another day.
+    void OpenDailyRun(int day);
     /// Shows the continue and new game buttons when a saved run is there, the play button
     /// otherwise.
     void RefreshContinueButton();
@@ -60,7 +64,7 @@ private:
     static void HideHostCard();
     // Puts the question to the player; a scene without the question's panel keeps the run.
     void Ask(ConfirmGUI::Question question);
-    void StartDailyRun();
+    void StartDailyRun(int day);
     void ContinueDailyRun();
 };
 

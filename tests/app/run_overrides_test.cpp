@@ -2,9 +2,11 @@
 // line gets wrong, option by option, with the rest of the line still read.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <ostream>
 
 #include "app/command_line.h"
+#include "flow/daily_run.h"
 #include "settings/settings_table.h"
 
 namespace bs {
@@ -14,7 +16,7 @@ void PrintTo(const CommandLine& line, std::ostream* out) {
     *out << "help " << line.help << ", version " << line.version << ", headless " << r.headless << ", frames "
          << r.frames << ", seed " << (r.seed ? std::to_string(*r.seed) : "none") << ", data " << r.dataDir << ", dump "
          << r.dumpFile << ", screenshot " << r.screenshotFile << ", scene " << r.sceneFile << ", input " << r.inputFile
-         << ", assets " << r.assetsDir << ", autoplay " << r.autoplay << ", games " << r.games << ", coins " << r.botCoins
+         << ", assets " << r.assetsDir << ", autoplay " << r.autoplay << ", daily " << r.daily << ", games " << r.games << ", coins " << r.botCoins
          << ", threads " << r.physicsThreads << ", conversion " << r.conversionUrl << ", ads "
          << (r.ads ? HostSettings::AdsModeName(*r.ads) : "build's") << ", no panel " << r.noPanel << ", settings {";
     for (const SettingOverride& o : r.settings) *out << " " << o.row->key << "=" << o.value;
@@ -27,6 +29,12 @@ void PrintTo(const CommandLine& line, std::ostream* out) {
 
 namespace test {
 namespace {
+
+// The daily run's days as the command line writes them: today's, and tomorrow's, still to come.
+const int kToday = DailyRun::Today(), kTomorrow = DailyRun::DayAt(std::time(nullptr) + 24 * 60 * 60);
+const std::string kTodayArg = std::to_string(kToday), kTomorrowArg = std::to_string(kTomorrow);
+const std::string kTomorrowRefused = "--daily needs a day up to today (" + DailyRun::DateText(kToday) + " UTC), not " +
+                                     DailyRun::DateText(kTomorrow) + ", a day to come";
 
 struct LineCase {
     std::vector<std::string> args;
@@ -72,6 +80,8 @@ const LineCase kLines[] = {
          l.run.assetsDir = "a";
      }},
     {{"--physics-threads", "64"}, [](CommandLine& l) { l.run.physicsThreads = 64; }},
+    {{"--daily", "20000229"}, [](CommandLine& l) { l.run.daily = 20000229; }},
+    {{"--daily", kTodayArg}, [](CommandLine& l) { l.run.daily = kToday; }},
     // The settings' rows for this run; a row given twice takes the later value.
     {{"--speed", "8", "--lang", "en", "--lang", "zh"},
      [](CommandLine& l) {
@@ -140,6 +150,11 @@ const ErrorCase kErrors[] = {
     {{"--query", "=v"}, {"--query needs KEY=VALUE or KEY, not \"=v\""}, [](CommandLine&) {}},
     {{"--dump", ""}, {"--dump needs a non-empty path"}, [](CommandLine&) {}},
     {{"--data-dir"}, {"--data-dir needs a path"}, [](CommandLine&) {}},
+    {{"--daily", kTomorrowArg, "--headless"}, {kTomorrowRefused}, [](CommandLine& l) { l.run.headless = true; }},
+    {{"--daily", "20260230"}, {"--daily needs a date written YYYYMMDD, not \"20260230\""}, [](CommandLine&) {}},
+    {{"--daily", "2026-01-01"}, {"--daily needs a date written YYYYMMDD, not \"2026-01-01\""}, [](CommandLine&) {}},
+    {{"--daily", "+2026010"}, {"--daily needs a date written YYYYMMDD, not \"+2026010\""}, [](CommandLine&) {}},
+    {{"--daily"}, {"--daily needs a date"}, [](CommandLine&) {}},
     // An unknown word takes no value with it.
     {{"--bogus", "--headless"}, {"unknown option \"--bogus\""}, [](CommandLine& l) { l.run.headless = true; }},
 };

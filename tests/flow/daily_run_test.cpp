@@ -6,7 +6,11 @@
 #include <ctime>
 #include <set>
 
+#include "app/daily_start.h"
 #include "app/game_dump.h"
+#include "device/native_share.h"
+#include "platform/device/clipboard.h"
+#include "platform/temp_folder.h"
 #include "flow/daily_run.h"
 #include "flow/game_manager.h"
 #include "playfield/saved_run.h"
@@ -271,6 +275,78 @@ TEST_F(DailyRunGameTest, BeatingTheRecordInADailyRunRaisesTheDaysBestAndLeavesTh
     EXPECT_EQ(store.GetInt("DAILYBESTDATE", 0), DailyRun::Today());
     EXPECT_FALSE(store.HasKey("HIGHSCORE")) << "the daily score is no record of the game";
     EXPECT_EQ(ScoreHandler::instance()->highScore, 0);
+}
+
+}  // namespace
+}  // namespace bs::test
+
+namespace bs::test {
+namespace {
+
+// --daily (the page's ?daily=) opens that day's board once the menu is up; its game over
+// offers the daily share in place of the plain one, whose line names the day, the score and the
+// day's best, and in a page the link back to that day's board.
+class DailyShareTest : public DailyRunGameTest {
+protected:
+    TempFolder temp;
+};
+
+TEST_F(DailyShareTest, ALinkedDayOpensItsBoardAndItsGameOverSharesTheDayScoreAndBest) {
+    constexpr int kDay = 20000101;
+    struct Case {
+        const char* language;
+        const char* page;  // the page's address, "" on the desktop
+        const char* shared;
+    };
+    const Case cases[] = {
+        {"en", "", "Brickshot daily run of 2000-01-01 UTC: I scored 1, the day's best is 40. Same board for everyone "
+                   "that day: can you beat it?"},
+        {"zh", "https://127.0.0.1:8080/play/",
+         "《砖块弹弹乐》2000-01-01 UTC 每日挑战：我得了 1 分，当日最佳 40 分。这一天人人同一盘，你能超过吗？\n"
+         "https://127.0.0.1:8080/play/?daily=20000101"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        NewEngine();
+        engine->run().dataFolder = temp / "data";
+        engine->run().settings = {{"LANGUAGE", c.language}};
+        engine->run().pageAddress = c.page;
+        engine->storage().SetAll({{"TUTORIALSHOWN", 1}, {"DAILYBEST", 40}, {"DAILYBESTDATE", kDay}});
+        Random::Shared().Seed(5);
+        auto daily = std::make_unique<DailyStart>(kDay);
+        const DailyStart& start = *daily;
+        engine->AddModule(std::move(daily));
+        LoadGame();
+        ASSERT_TRUE(RunUntil([] { return RowsManager::instance()->liveRows().size() == 1; }, 30));
+        EXPECT_TRUE(start.opened());
+        EXPECT_EQ(GameManager::instance()->dailyDate, kDay);
+        EXPECT_EQ(Random::Shared().CurrentSeed(), DailyRun::SeedFor(kDay)) << "that day's board";
+
+        GameManager::instance()->oneMoreChanceUsed = true;
+        GameManager::instance()->GameOver();
+        SettleScreens();
+        Frame();
+        ASSERT_TRUE(Shown("GameOver"));
+        EXPECT_FALSE(At("Canvas/GameOver/Panel/ShareButton").activeInHierarchy());
+        ASSERT_TRUE(At("Canvas/GameOver/Panel/DailyShareButton").activeInHierarchy());
+        Tap("Canvas/GameOver/Panel/DailyShareButton");
+        Frames(2);
+        EXPECT_EQ(Clipboard::instance()->GetText(), std::string(c.shared) + "\n" + NativeShare::getPath());
+        EXPECT_EQ(engine->storage().GetInt("DAILYBEST", 0), 40) << "a share writes no record";
+    }
+    // A normal game's game over keeps the plain share.
+    NewEngine();
+    engine->storage().SetInt("TUTORIALSHOWN", 1);
+    LoadGame();
+    Frames(2);
+    MainMenuGUI::instance()->OnPlayButtonClick();
+    GameManager::instance()->oneMoreChanceUsed = true;
+    GameManager::instance()->GameOver();
+    SettleScreens();
+    Frame();
+    ASSERT_TRUE(Shown("GameOver"));
+    EXPECT_TRUE(At("Canvas/GameOver/Panel/ShareButton").activeInHierarchy());
+    EXPECT_FALSE(At("Canvas/GameOver/Panel/DailyShareButton").activeInHierarchy());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/store/storage.h"
 #include "platform/web/fetch_transport.h"
 #include "platform/web/local_storage_backend.h"
+#include "platform/web/page_address.h"
 #include "platform/web/page_host_presenter.h"
 #include "platform/web/page_preferences.h"
 #include "platform/web/page_vibration.h"
@@ -26,6 +27,7 @@ Platform WebPlatform() {
     p.androidBridge = [] { return std::make_unique<RecordingAndroidBridge>(); };
     p.dialogs = &NativeDialogs::CreateWindowed;
     p.vibrate = &PageVibrate;
+    p.pageAddress = PageAddress();
     // The browser's reduced motion until the player chooses on the settings screen.
     p.systemSettings = [] {
         return std::vector<std::pair<std::string, std::string>>{

@@ -22,6 +22,10 @@ struct RunValues {
     /// while no choice is stored; a stored choice and the run's own settings win over it.
     std::vector<std::pair<std::string, std::string>> systemSettings;
 
+    /// The address of the page the game runs in, without its query; empty outside a page
+    /// (links back to the game, such as a shared daily result's, are made only in a page).
+    std::string pageAddress;
+
     /// The text this run sets for a store key, or null.
     const std::string* Setting(std::string_view key) const {
         for (const auto& [k, v] : settings)

@@ -41,7 +41,7 @@
 
   // The game's own options by their names (?speed=4 is --speed 4), every other pair a launch
   // option. The game checks the values, and runs without one it cannot take, saying so.
-  const gameOptions = ["ads", "speed", "lang", "seed"];
+  const gameOptions = ["ads", "speed", "lang", "seed", "daily"];
   function commandLine(pairs) {
     const args = [];
     for (const [key, value] of pairs) {
