@@ -22,6 +22,8 @@ const StringKey kNewGameTitle{"confirm.newGame.title"}, kNewGameMessage{"confirm
     kNewGame{"menu.newGame"}, kContinue{"menu.continue"};
 const StringKey kDailyTitle{"confirm.daily.title"}, kDailyMessage{"confirm.daily.message"},
     kDailyKeep{"confirm.daily.keep"}, kDailyReplace{"confirm.daily.replace"};
+// When the board asked for is of a past day (--daily, a shared link), not today's.
+const StringKey kDailyMessageOther{"confirm.daily.messageOther"}, kDailyReplaceOther{"confirm.daily.replaceOther"};
 }  // namespace
 
 std::string MainMenuGUI::CoinGainText(int coins) {
@@ -112,18 +114,21 @@ void MainMenuGUI::OpenDailyRun(int wanted) {
         return;
     }
     if (day == wanted) {
-        ContinueDailyRun();
+        ContinueDailyRun(wanted);
         return;
     }
+    const bool today = wanted == DailyRun::Today();
     Ask({std::string(kDailyTitle.key()),
-         [day, kept] {
+         [day, kept, wanted, today] {
              Strings* strings = Strings::instance();
              const std::string date = DailyRun::DateText(day), score = std::to_string(kept);
-             return strings ? strings->Format(kDailyMessage, {{"date", date}, {"score", score}}) : date + " " + score;
+             if (!strings) return date + " " + score;
+             return strings->Format(today ? kDailyMessage : kDailyMessageOther,
+                                    {{"date", date}, {"score", score}, {"wanted", DailyRun::DateText(wanted)}});
          },
          std::string(kDailyKeep.key()),
-         std::string(kDailyReplace.key()),
-         [this] { ContinueDailyRun(); },
+         std::string((today ? kDailyReplace : kDailyReplaceOther).key()),
+         [this, wanted] { ContinueDailyRun(wanted); },
          [this, wanted] { StartDailyRun(wanted); }});
 }
 
@@ -133,10 +138,10 @@ void MainMenuGUI::StartDailyRun(int day) {
     Need<GameManager>().StartDailyGameOf(day);
 }
 
-void MainMenuGUI::ContinueDailyRun() {
+void MainMenuGUI::ContinueDailyRun(int wanted) {
     Leave();
-    // A kept run that cannot be read is dropped: today's board starts instead.
-    if (!savedRun || !savedRun->ContinueDaily()) Need<GameManager>().StartDailyGame();
+    // A kept run that cannot be read is dropped: the board asked for starts instead.
+    if (!savedRun || !savedRun->ContinueDaily()) Need<GameManager>().StartDailyGameOf(wanted);
 }
 
 void MainMenuGUI::OnEnable() { RefreshContinueButton(); }

@@ -65,7 +65,7 @@ private:
     // Puts the question to the player; a scene without the question's panel keeps the run.
     void Ask(ConfirmGUI::Question question);
     void StartDailyRun(int day);
-    void ContinueDailyRun();
+    void ContinueDailyRun(int wanted);
 };
 
 }  // namespace bs

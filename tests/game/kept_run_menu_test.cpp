@@ -8,6 +8,7 @@
 #include "flow/game_manager.h"
 #include "flow/score_handler.h"
 #include "game/game_scene_test.h"
+#include "screens/main_menu_gui.h"
 #include "gui_effects/gui_canvas.h"
 #include "platform/input/input_module.h"
 #include "platform/store/storage.h"
@@ -194,6 +195,38 @@ TEST_F(KeptRunMenuTest, TodaysKeptDailyRunIsContinuedWithoutAQuestion) {
     EXPECT_FALSE(Shown("Confirm"));
     EXPECT_EQ(GameManager::instance()->dailyDate, DailyRun::Today());
     EXPECT_EQ(ScoreHandler::instance()->score, kKeptScore);
+}
+
+// A past day's board asked for (a shared link, --daily) while another day's run is kept: the
+// question names that day, not today; either answer plays the day it says, and a kept run
+// gone unreadable by then gives the day asked for.
+TEST_F(KeptRunMenuTest, APastDaysBoardAskedForNamesThatDayAndPlaysIt) {
+    constexpr int kPastDay = 20000105;
+    struct Case {
+        const char* name;
+        bool keep, unreadable;
+        int dailyDate;
+    };
+    const Case cases[] = {
+        {"finish the kept one", true, false, kEarlierDay},
+        {"play the day asked for", false, false, kPastDay},
+        {"kept one unreadable", true, true, kPastDay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartWith("SAVEDDAILYRUN", KeptRun(kEarlierDay));
+        if (HasFatalFailure()) return;
+        Get<MainMenuGUI>("Canvas/MainMenu").OpenDailyRun(kPastDay);
+        ASSERT_TRUE(Shown("Confirm"));
+        const std::string message = Get<Text>("Canvas/Confirm/Panel/Message").shownText();
+        EXPECT_NE(message.find("2000-01-05"), std::string::npos) << message;
+        EXPECT_EQ(message.find("Today"), std::string::npos) << message;
+        EXPECT_EQ(Get<Text>("Canvas/Confirm/Panel/ReplaceButton/Label").shownText(), "Play that day");
+        if (c.unreadable) engine->storage().SetString("SAVEDDAILYRUN", "{\"layout\":1}");
+        Tap(c.keep ? "Canvas/Confirm/Panel/KeepButton" : "Canvas/Confirm/Panel/ReplaceButton");
+        EXPECT_EQ(GameManager::instance()->gameState, GameState::game);
+        EXPECT_EQ(GameManager::instance()->dailyDate, c.dailyDate);
+    }
 }
 
 // The question in both languages: its words, the run's score and day filled in.
