@@ -21,6 +21,7 @@ void GameManager::Describe(TypeBuilder<GameManager>& t) {
         .Method("StartDailyGame", &GameManager::StartDailyGame)
         .Method("ResetGame", &GameManager::ResetGame)
         .Method("GameOver", &GameManager::GameOver)
+        .Method("RestartGame", &GameManager::RestartGame)
         .Order(ExecutionOrder::GameManager)
         .Requires<ScoreHandler>()
         .Requires<SoundsManager>();
@@ -45,7 +46,14 @@ void GameManager::StartDailyGame() {
     Log::Info("GameManager: the daily run of " + std::to_string(dailyDate));
 }
 
+void GameManager::RestartGame() {
+    gameEnded.Emit();
+    if (dailyDate != 0) StartDailyGame();
+    else StartGame();
+}
+
 void GameManager::Begin() {
+    Need<ScoreHandler>().incrementNumberOfGames();
     gameStarting.Emit();
     ResetGame();
     gameStarted.Emit();
@@ -63,6 +71,8 @@ void GameManager::ResetGame() {
 void GameManager::GameOver() {
     gameState = GameState::gameover;
     Need<SoundsManager>().PlayGameOverAudio();
+    // The game-over screen follows this one (GUIManager): the game ends here.
+    if (oneMoreChanceUsed) gameEnded.Emit();
     gameOver.Emit();
 }
 

@@ -28,6 +28,9 @@ public:
     /// The game just ended: the state is `gameover` and its sound plays. The continue offer or
     /// the game-over screen follows (oneMoreChanceUsed says which).
     Signal<> gameOver;
+    /// The game in play is over for good, its score final: its game-over screen comes (the
+    /// continue declined or used), or it is restarted. Before anything is reset.
+    Signal<> gameEnded;
 
     static void Describe(TypeBuilder<GameManager>& t);
 
@@ -36,6 +39,9 @@ public:
     /// Starts today's daily run: a game whose random stream is seeded from the date, so every
     /// player gets the same board that day; its score counts for the day's best.
     void StartDailyGame();
+    /// Ends the game in play (gameEnded) and starts one of the same kind: today's daily run
+    /// for a daily run, else a normal game.
+    void RestartGame();
     /// Brings every per-game manager back to the start of a game, in a fixed order.
     void ResetGame();
     /// Enters `gameover`, plays its sound and says so (gameOver).
