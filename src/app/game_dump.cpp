@@ -173,6 +173,8 @@ Json DumpGameState(Engine& engine) {
         j["highScore"] = s->highScore;
         j["lifetimeScore"] = s->lifetimeScore;
         j["specialPoints"] = s->specialPoints;
+        j["numberOfGames"] = s->numberOfGames;
+        j["statistics"] = s->stats.ToJson();
     }
     if (const ShootHandler* shooter = scene.shooter.get()) j["ammos"] = shooter->ammos;
     j["ballsInPlay"] = scene.balls ? scene.balls->childCount() : 0;

@@ -21,6 +21,7 @@ void GameManager::Describe(TypeBuilder<GameManager>& t) {
         .Method("StartDailyGame", &GameManager::StartDailyGame)
         .Method("ResetGame", &GameManager::ResetGame)
         .Method("GameOver", &GameManager::GameOver)
+        .Method("RestartGame", &GameManager::RestartGame)
         .Order(ExecutionOrder::GameManager)
         .Requires<ScoreHandler>()
         .Requires<SoundsManager>();
@@ -47,7 +48,14 @@ void GameManager::StartDailyGameOf(int day) {
     Log::Info("GameManager: the daily run of " + std::to_string(dailyDate));
 }
 
+void GameManager::RestartGame() {
+    gameEnded.Emit();
+    if (dailyDate != 0) StartDailyGameOf(dailyDate);
+    else StartGame();
+}
+
 void GameManager::Begin() {
+    Need<ScoreHandler>().incrementNumberOfGames();
     gameStarting.Emit();
     ResetGame();
     gameStarted.Emit();
@@ -65,6 +73,8 @@ void GameManager::ResetGame() {
 void GameManager::GameOver() {
     gameState = GameState::gameover;
     Need<SoundsManager>().PlayGameOverAudio();
+    // The game-over screen follows this one (GUIManager): the game ends here.
+    if (oneMoreChanceUsed) gameEnded.Emit();
     gameOver.Emit();
 }
 

@@ -28,6 +28,9 @@ public:
     /// The game just ended: the state is `gameover` and its sound plays. The continue offer or
     /// the game-over screen follows (oneMoreChanceUsed says which).
     Signal<> gameOver;
+    /// The game in play is over for good, its score final: its game-over screen comes (the
+    /// continue declined or used), or it is restarted. Before anything is reset.
+    Signal<> gameEnded;
 
     static void Describe(TypeBuilder<GameManager>& t);
 
@@ -39,6 +42,9 @@ public:
     /// Starts the daily run of the day `day` (yyyymmdd, a real date up to today): that day's
     /// board, its score counting for that day's best (ScoreHandler::increaseScore).
     void StartDailyGameOf(int day);
+    /// Ends the game in play (gameEnded) and starts one of the same kind: the same day's board
+    /// for a daily run, else a normal game.
+    void RestartGame();
     /// Brings every per-game manager back to the start of a game, in a fixed order.
     void ResetGame();
     /// Enters `gameover`, plays its sound and says so (gameOver).

@@ -46,7 +46,11 @@ void ScoreHandler::Awake() {
     loadNumberOfGamesFromDisks();
     dailyBest = HostStorage::GetInt(dailyBestDisksName, 0, 0, INT_MAX);
     dailyBestDate = HostStorage::GetInt(dailyBestDateDisksName, 0, 0, INT_MAX);
+    stats.Load();
+    Need<GameManager>().gameEnded.Connect(*this, &ScoreHandler::OnGameEnded);
 }
+
+void ScoreHandler::OnGameEnded() { stats.GameFinished(score); }
 
 void ScoreHandler::increaseScore(int valueToAdd) {
     // Held at the top of int's range, so a stored record never wraps round to a negative one.
@@ -56,6 +60,7 @@ void ScoreHandler::increaseScore(int valueToAdd) {
     // A daily run counts for its day's best, apart from the game's own record. The day's best
     // is kept for the latest day played: a run of an earlier day finished later leaves it be.
     if (const int day = Need<GameManager>().dailyDate; day != 0) {
+        stats.DailyScored(score, records);
         if (day >= dailyBestDate && score > DailyBestOf(day)) {
             dailyBest = score;
             dailyBestDate = day;
@@ -77,7 +82,9 @@ void ScoreHandler::increaseScore(int valueToAdd) {
 
 void ScoreHandler::increaseSpecialPoints(int valueToAdd) {
     specialPoints = SaturatingAdd(specialPoints, valueToAdd);
-    saveSpecialPointsToDisks();
+    StoreEntries entries{{specialPointsDisksName, static_cast<long long>(specialPoints)}};
+    stats.AddCoinsEarned(valueToAdd, entries);
+    HostStorage::SetAll(entries);
 }
 
 void ScoreHandler::removeSpecialPoints(int specialPointsToRemove) {
@@ -86,13 +93,19 @@ void ScoreHandler::removeSpecialPoints(int specialPointsToRemove) {
 
 void ScoreHandler::spendSpecialPoints(int price, StoreEntries alsoStored) {
     removeSpecialPoints(price);
+    stats.AddCoinsSpent(price, alsoStored);
     alsoStored.insert_or_assign(specialPointsDisksName, static_cast<long long>(specialPoints));
     HostStorage::SetAll(alsoStored);
 }
 
 void ScoreHandler::incrementNumberOfGames() {
     numberOfGames = SaturatingAdd(numberOfGames, 1);
-    HostStorage::SetInt(numberOfGamesDisksName, numberOfGames);
+    StoreEntries counts{{numberOfGamesDisksName, static_cast<long long>(numberOfGames)}};
+    if (Need<GameManager>().dailyDate != 0) {
+        stats.dailyRunsPlayed = SaturatingAdd(stats.dailyRunsPlayed, 1);
+        counts.insert_or_assign(std::string(PlayStatistics::kDailyRunsPlayedKey), static_cast<long long>(stats.dailyRunsPlayed));
+    }
+    HostStorage::SetAll(counts);
 }
 
 void ScoreHandler::saveSpecialPointsToDisks() { HostStorage::SetInt(specialPointsDisksName, specialPoints); }

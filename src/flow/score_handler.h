@@ -2,6 +2,7 @@
 // The current game's score and the player records kept in the store between runs.
 #include <string>
 
+#include "flow/play_statistics.h"
 #include "platform/scene/scene.h"
 #include "platform/store/store_file.h"
 
@@ -35,19 +36,22 @@ public:
     int best() const;
     /// Whether the game in play has raised that best (cleared when a game starts).
     bool newBest = false;
+    /// The lifetime statistics beyond the records above.
+    PlayStatistics stats;
 
     static void Describe(TypeBuilder<ScoreHandler>& t);
 
     /// Adds to the score and the lifetime score; stores them and a beaten high score (or the
     /// day's best) with the store's next change (HostStorage::SetAllWithNextChange).
     void increaseScore(int valueToAdd);
-    /// Adds coins and stores the balance.
+    /// Adds coins and stores the balance (and the coins earned).
     void increaseSpecialPoints(int valueToAdd);
     /// Takes coins off without storing; the next storing operation writes the balance.
     void removeSpecialPoints(int specialPointsToRemove);
     /// Takes coins off and stores the balance together with `alsoStored` in one store write:
     /// kept across runs both or neither (a purchase and its price).
     void spendSpecialPoints(int price, StoreEntries alsoStored);
+    /// Counts a game begun (and a daily run, in one) at once: a game is played once it starts.
     void incrementNumberOfGames();
 
     void saveSpecialPointsToDisks();
@@ -65,6 +69,9 @@ public:
     void Resume(int keptScore);
 
     void Awake() override;
+
+private:
+    void OnGameEnded();
 };
 
 }  // namespace bs

@@ -62,6 +62,7 @@ void Brick::OnCollisionEnter2D(const Collision2D& collision) {
 
 void Brick::TakeDamage() {
     life -= 1;
+    if (life == 0) Need<ScoreHandler>().stats.BrickBroken();
     if (life <= 0) {
         // The number keeps its last value while the burst is prepared.
         StartRoutine(DestroyObject());

@@ -2,6 +2,7 @@
 
 #include "ads/advertisement_manager.h"
 #include "flow/game_manager.h"
+#include "flow/score_handler.h"
 #include "playfield/saved_run.h"
 #include "platform/host/host_settings.h"
 #include "playfield/rows_manager.h"
@@ -21,7 +22,8 @@ void OneMoreChanceGUI::Describe(TypeBuilder<OneMoreChanceGUI>& t) {
         .Method("OnGameOverButtonClick", &OneMoreChanceGUI::OnGameOverButtonClick)
         .Method("HandleShowResult", &OneMoreChanceGUI::HandleShowResult)
         .Requires<GameManager>()
-        .Requires<GUIManager>();
+        .Requires<GUIManager>()
+        .Requires<ScoreHandler>();
 }
 
 void OneMoreChanceGUI::Activate() { Need<GUIManager>().Reveal(gameObject()); }
@@ -36,7 +38,7 @@ void OneMoreChanceGUI::OnOneMoreChanceButtonClick() {
         [](int, const std::string& message) { OnVideoError(message); });
 }
 
-ContinueTargets OneMoreChanceGUI::Targets() { return {this, &Need<GameManager>(), rows, savedRun}; }
+ContinueTargets OneMoreChanceGUI::Targets() { return {this, &Need<GameManager>(), rows, savedRun, &Need<ScoreHandler>()}; }
 
 void OneMoreChanceGUI::OnContinueVideoClosed(const ContinueTargets& targets, bool watchedToEnd) {
     if (!watchedToEnd) {
@@ -44,6 +46,7 @@ void OneMoreChanceGUI::OnContinueVideoClosed(const ContinueTargets& targets, boo
         return;
     }
     AdvertisementManager::FindOrCreate().ReportRewardWatched();
+    if (ScoreHandler* scores = targets.scores.get()) scores->stats.ContinueWatched();
     if (OneMoreChanceGUI* screen = targets.screen.get()) screen->Deactivate();
     if (RowsManager* board = targets.rows.get()) board->DestroyFirstRow();
     else Log::Warning("OneMoreChanceGUI: no RowsManager in the scene");

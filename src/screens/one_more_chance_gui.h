@@ -10,6 +10,7 @@ class GameManager;
 class OneMoreChanceGUI;
 class RowsManager;
 class SavedRun;
+class ScoreHandler;
 
 /// What a continue acts on once its video has closed, taken when it was asked for: the screen
 /// may be gone by then while its game goes on, or the game may be gone too.
@@ -18,6 +19,7 @@ struct ContinueTargets {
     Ref<GameManager> game;
     Ref<RowsManager> rows;
     Ref<SavedRun> savedRun;
+    Ref<ScoreHandler> scores;
 };
 
 class OneMoreChanceGUI : public Component {

@@ -26,6 +26,9 @@ public:
     /// Back to the main menu; the board stays until the next Play.
     void onHomeButtonClick();
     void OnSoundButtonClick();
+    /// Asks (ConfirmGUI) whether to end this game and start a new one of its kind; the answer
+    /// that keeps it leaves the pause screen up. Does nothing without the question's panel.
+    void OnRestartButtonClick();
     /// Opens the settings above the pause screen; time stays frozen.
     void OnSettingsButtonClick();
 };

@@ -4,6 +4,7 @@
 #include "platform/scene/field_checks.h"
 
 #include "flow/game_manager.h"
+#include "flow/score_handler.h"
 #include "game/execution_order.h"
 #include "platform/input/input.h"
 #include "shooting/arrow.h"
@@ -29,7 +30,8 @@ void ShootHandler::Describe(TypeBuilder<ShootHandler>& t) {
         .Field("character", &ShootHandler::character)
         .Order(ExecutionOrder::ShootHandler)
         .Requires<BallsContainer>()
-        .Requires<GameManager>();
+        .Requires<GameManager>()
+        .Requires<ScoreHandler>();
 }
 
 void ShootHandler::Awake() { Need<GameManager>().gameReset.Connect(*this, &ShootHandler::Reset); }
@@ -58,6 +60,7 @@ Routine ShootHandler::ShootBalls() {
     }
     isShooting = true;
     ballsToShoot = ammos;
+    Need<ScoreHandler>().stats.VolleyFired(ammos);
     Quaternion direction = launcher->lastRotation;
     for (int i = 0; i < ammos;) {
         // Re-read each ball: a reset or scene change may have removed them meanwhile.
