@@ -1,5 +1,6 @@
 #include "flow/record_text.h"
 
+#include <cmath>
 #include <string>
 
 #include "flow/score_handler.h"
@@ -16,6 +17,17 @@ int ValueOf(const ScoreHandler& scores, ScoreRecord record) {
         case ScoreRecord::highScore: return scores.highScore;
         case ScoreRecord::specialPoints: return scores.specialPoints;
         case ScoreRecord::best: return scores.best();
+        case ScoreRecord::numberOfGames: return scores.numberOfGames;
+        case ScoreRecord::lifetimeScore: return scores.lifetimeScore;
+        case ScoreRecord::bricksBroken: return scores.stats.bricksBroken;
+        case ScoreRecord::ballsFired: return scores.stats.ballsFired;
+        case ScoreRecord::coinsEarned: return scores.stats.coinsEarned;
+        case ScoreRecord::coinsSpent: return scores.stats.coinsSpent;
+        case ScoreRecord::continuesWatched: return scores.stats.continuesWatched;
+        case ScoreRecord::dailyRunsPlayed: return scores.stats.dailyRunsPlayed;
+        case ScoreRecord::bestDaily: return scores.stats.bestDaily;
+        case ScoreRecord::averageOfLastGames: return static_cast<int>(std::lround(scores.stats.AverageOfLastGames()));
+        case ScoreRecord::longestVolley: return scores.stats.longestVolley;
     }
     return 0;
 }

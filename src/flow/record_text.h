@@ -8,8 +8,10 @@ namespace bs {
 class Text;
 
 /// What a RecordText shows: the ScoreHandler value of that name (specialPoints are the coins;
-/// best is the one the game in play is measured against, the day's best in a daily run).
-BS_ENUM(ScoreRecord, score, highScore, specialPoints, best)
+/// best is the one the game in play is measured against, the day's best in a daily run), or the
+/// PlayStatistics count of that name (averageOfLastGames rounded to the nearest point).
+BS_ENUM(ScoreRecord, score, highScore, specialPoints, best, numberOfGames, lifetimeScore, bricksBroken, ballsFired,
+        coinsEarned, coinsSpent, continuesWatched, dailyRunsPlayed, bestDaily, averageOfLastGames, longestVolley)
 
 class RecordText : public Component {
     BS_COMPONENT(RecordText, Component)

@@ -14,6 +14,7 @@ enum class ExecutionOrder : int {
     SoundsManager,   // the sound sources, played by pickups and screens
     GUIManager,      // the screens, opened by the game manager and by buttons
     SettingsGUI,     // makes the settings screen's rows in Awake, before its canvas gathers them
+    StatisticsGUI,   // makes the statistics screen's rows in Awake, likewise
     // ---- the playfield ----
     GameBounds,      // the walls' inner edges, measured by the generator below
     RowsGenerator,   // sizes bricks to the play area in Awake, so it follows GameBounds

@@ -13,6 +13,7 @@
 #include "screens/one_more_chance_gui.h"
 #include "screens/pause_gui.h"
 #include "screens/settings_gui.h"
+#include "screens/statistics_gui.h"
 #include "screens/tutorial_gui.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
@@ -54,8 +55,11 @@ void GUIManager::Describe(TypeBuilder<GUIManager>& t) {
         .Field("oneMoreChanceGUI", &GUIManager::oneMoreChanceGUI)
         .Field("settingsGUI", &GUIManager::settingsGUI)
         .Field("confirmGUI", &GUIManager::confirmGUI)
+        .Field("statisticsGUI", &GUIManager::statisticsGUI)
         .Method("ShowSettingsGUI", &GUIManager::ShowSettingsGUI)
         .Method("HideSettingsGUI", &GUIManager::HideSettingsGUI)
+        .Method("ShowStatisticsGUI", &GUIManager::ShowStatisticsGUI)
+        .Method("HideStatisticsGUI", &GUIManager::HideStatisticsGUI)
         .Method("ShowMainMenuGUI", &GUIManager::ShowMainMenuGUI)
         .Method("ShowGameOverGUI", &GUIManager::ShowGameOverGUI)
         .Method("HideGameOverGUI", &GUIManager::HideGameOverGUI)
@@ -213,11 +217,13 @@ bool GUIManager::changingScreens() const {
 
 void GUIManager::ShowSettingsGUI() { SetShown(*this, settingsGUI, "settingsGUI", true); }
 void GUIManager::HideSettingsGUI() { SetShown(*this, settingsGUI, "settingsGUI", false); }
+void GUIManager::ShowStatisticsGUI() { SetShown(*this, statisticsGUI, "statisticsGUI", true); }
+void GUIManager::HideStatisticsGUI() { SetShown(*this, statisticsGUI, "statisticsGUI", false); }
 
 GameObject* GUIManager::FrontScreen() const {
     // A screen on its way out is no longer in front: keys and the focus go to what follows.
     auto up = [this](GameObject* o) { return o && o->activeInHierarchy() && !leaving(*o) ? o : nullptr; };
-    for (GameObject* o : {screen(confirmGUI), screen(settingsGUI), screen(pauseGUI), screen(tutorialGUI),
+    for (GameObject* o : {screen(confirmGUI), screen(settingsGUI), screen(statisticsGUI), screen(pauseGUI), screen(tutorialGUI),
                           screen(oneMoreChanceGUI), screen(gameOverGUI), screen(shopGUI), screen(mainMenuGUI)})
         if (GameObject* shown = up(o)) return shown;
     return nullptr;
@@ -249,6 +255,7 @@ void GUIManager::Update() {
 void GUIManager::Back(GameObject& front) {
     if (confirmGUI && &front == &confirmGUI->gameObject()) confirmGUI->OnBackButtonClick();
     else if (settingsGUI && &front == &settingsGUI->gameObject()) settingsGUI->OnBackButtonClick();
+    else if (statisticsGUI && &front == &statisticsGUI->gameObject()) statisticsGUI->OnBackButtonClick();
     else if (pauseGUI && &front == &pauseGUI->gameObject()) pauseGUI->OnCloseButtonClick();
     else if (tutorialGUI && &front == &tutorialGUI->gameObject()) tutorialGUI->OnCloseButtonClick();
     else if (oneMoreChanceGUI && &front == &oneMoreChanceGUI->gameObject()) oneMoreChanceGUI->OnGameOverButtonClick();

@@ -17,6 +17,7 @@ class OneMoreChanceGUI;
 class PauseGUI;
 class SettingsGUI;
 class ShopGUI;
+class StatisticsGUI;
 class TutorialGUI;
 
 class GUIManager : public Component, public Singleton<GUIManager> {
@@ -35,6 +36,8 @@ public:
     Ref<SettingsGUI> settingsGUI;
     /// The question asked above the main menu before a kept game is replaced; optional.
     Ref<ConfirmGUI> confirmGUI;
+    /// The lifetime statistics, opened above the main menu; optional.
+    Ref<StatisticsGUI> statisticsGUI;
 
     static void Describe(TypeBuilder<GUIManager>& t);
 
@@ -54,7 +57,10 @@ public:
     /// Shows the settings above whatever screen is up (it hides to reveal it again).
     void ShowSettingsGUI();
     void HideSettingsGUI();
-    /// The screen in front (a question, settings, pause, tutorial, continue offer, game over,
+    /// Shows the statistics above the main menu (it hides to reveal it again).
+    void ShowStatisticsGUI();
+    void HideStatisticsGUI();
+    /// The screen in front (a question, settings, statistics, pause, tutorial, continue offer, game over,
     /// shop, main menu, in that order), or null in play.
     GameObject* FrontScreen() const;
     /// Each frame: screens waiting come in once nothing leaves; the screen in front (not one

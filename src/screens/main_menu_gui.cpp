@@ -42,6 +42,7 @@ void MainMenuGUI::Describe(TypeBuilder<MainMenuGUI>& t) {
         .Method("OnContinueButtonClick", &MainMenuGUI::OnContinueButtonClick)
         .Method("OnDailyButtonClick", &MainMenuGUI::OnDailyButtonClick)
         .Method("OnSettingsButtonClick", &MainMenuGUI::OnSettingsButtonClick)
+        .Method("OnStatisticsButtonClick", &MainMenuGUI::OnStatisticsButtonClick)
         .Method("OnShopButtonClick", &MainMenuGUI::OnShopButtonClick)
         .Method("OnShowRewardClick", &MainMenuGUI::OnShowRewardClick)
         .Method("OnRateButtonClick", &MainMenuGUI::OnRateButtonClick)
@@ -98,6 +99,11 @@ void MainMenuGUI::HideHostCard() {
 void MainMenuGUI::OnSettingsButtonClick() {
     HideHostCard();
     Need<GUIManager>().ShowSettingsGUI();
+}
+
+void MainMenuGUI::OnStatisticsButtonClick() {
+    HideHostCard();
+    Need<GUIManager>().ShowStatisticsGUI();
 }
 
 void MainMenuGUI::OnDailyButtonClick() { OpenDailyRun(DailyRun::Today()); }

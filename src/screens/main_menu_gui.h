@@ -35,6 +35,8 @@ public:
     void OnContinueButtonClick();
     /// Opens the settings above the menu.
     void OnSettingsButtonClick();
+    /// Opens the lifetime statistics above the menu.
+    void OnStatisticsButtonClick();
     /// Today's daily run: continued when one is kept for today, started when none is kept; a
     /// kept run of an earlier day asks whether to finish it or start today's.
     void OnDailyButtonClick();
