@@ -1,6 +1,7 @@
 // Every screen drawn in every language, headless: no text may be wider or taller than its box.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,19 @@ TEST_P(TextFitTest, EveryScreenFitsItsTexts) {
         s.Set(SettingsTable::aimGuide, static_cast<int>(AimGuide::always));
         s.Set(SettingsTable::frameCounter, 1);
         gui.ShowSettingsGUI();
+    });
+    // The statistics at their largest counts, alone (the menu's best has room for fewer digits).
+    Show("Statistics", [&] {
+        gui.HideSettingsGUI();
+        At("Canvas/MainMenu").SetActive(false);
+        ScoreHandler& scores = *ScoreHandler::instance();
+        scores.numberOfGames = scores.lifetimeScore = scores.highScore = INT_MAX;
+        PlayStatistics& stats = scores.stats;
+        for (int* count : {&stats.bricksBroken, &stats.ballsFired, &stats.coinsEarned, &stats.coinsSpent,
+                           &stats.continuesWatched, &stats.dailyRunsPlayed, &stats.bestDaily, &stats.longestVolley})
+            *count = INT_MAX;
+        stats.lastGames.assign(PlayStatistics::kLastGamesKept, INT_MAX);
+        gui.ShowStatisticsGUI();
     });
     EXPECT_TRUE(overflows.empty()) << GetParam() << ": texts wider or taller than their boxes:" << overflows;
 }
