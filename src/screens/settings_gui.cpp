@@ -1,9 +1,8 @@
 #include "screens/settings_gui.h"
 
 #include "game/execution_order.h"
-#include "gui_effects/gui_element.h"
-#include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
+#include "screens/row_copies.h"
 #include "screens/settings_row.h"
 #include "settings/settings.h"
 
@@ -26,18 +25,11 @@ void SettingsGUI::Describe(TypeBuilder<SettingsGUI>& t) {
 }
 
 void SettingsGUI::Awake() {
-    GameObject& prototype = rowTemplate->gameObject();
-    prototype.SetActive(false);
     const auto& table = SettingsTable::rows();
-    for (size_t i = 0; i < table.size(); ++i) {
-        GameObject& copy = Instantiate(prototype, prototype.transform.parent());
+    CopyRows(rowTemplate->gameObject(), table.size(), firstRow, rowSpacing, rowDelay, [&](GameObject& copy, size_t i) {
         copy.name = std::string(table[i]->key);
-        const float index = static_cast<float>(i);
-        if (auto* rect = copy.GetComponent<RectTransform>()) rect->anchoredPosition = firstRow - Vector2{0, index * rowSpacing};
-        for (GUIElement* element : copy.GetComponentsInChildren<GUIElement>(true)) element->secondsToWaitToStart += index * rowDelay;
         copy.GetComponent<SettingsRow>()->Bind(*table[i]);
-        copy.SetActive(true);
-    }
+    });
 }
 
 void SettingsGUI::OnBackButtonClick() { Need<GUIManager>().HideSettingsGUI(); }

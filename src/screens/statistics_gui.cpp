@@ -4,9 +4,9 @@
 #include <string>
 
 #include "game/execution_order.h"
-#include "gui_effects/gui_element.h"
 #include "platform/ui/ui.h"
 #include "screens/gui_manager.h"
+#include "screens/row_copies.h"
 
 namespace bs {
 
@@ -51,18 +51,11 @@ void StatisticsGUI::Describe(TypeBuilder<StatisticsGUI>& t) {
 }
 
 void StatisticsGUI::Awake() {
-    GameObject& prototype = *rowTemplate;
-    prototype.SetActive(false);
-    for (size_t i = 0; i < kLines.size(); ++i) {
-        GameObject& copy = Instantiate(prototype, prototype.transform.parent());
+    CopyRows(*rowTemplate, kLines.size(), firstRow, rowSpacing, rowDelay, [](GameObject& copy, size_t i) {
         copy.name = EnumName(kLines[i].record);
-        const float index = static_cast<float>(i);
-        if (auto* rect = copy.GetComponent<RectTransform>()) rect->anchoredPosition = firstRow - Vector2{0, index * rowSpacing};
-        for (GUIElement* element : copy.GetComponentsInChildren<GUIElement>(true)) element->secondsToWaitToStart += index * rowDelay;
         copy.FindChild("Label")->GetComponent<Text>()->key = std::string(kLines[i].key);
         copy.GetComponentInChildren<RecordText>(true)->record = kLines[i].record;
-        copy.SetActive(true);
-    }
+    });
 }
 
 void StatisticsGUI::OnBackButtonClick() { Need<GUIManager>().HideStatisticsGUI(); }

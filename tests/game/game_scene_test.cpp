@@ -71,6 +71,20 @@ void GameSceneTest::SettleScreens() {
             throw std::runtime_error("the screens never stopped changing");
 }
 
+void GameSceneTest::Press(InputEvent down, InputEvent up) {
+    InputModule& input = *engine->module<InputModule>();
+    input.Inject(down);
+    Frames(1);
+    input.Inject(up);
+    Frames(1);
+    SettleScreens();
+}
+
+std::string GameSceneTest::Focused() const {
+    const Button* b = UISystem::instance()->focus().focused();
+    return b ? b->gameObject().name : "(none)";
+}
+
 void GameSceneTest::Tap(const std::string& path) {
     // A person waits for screens going and coming, and for the one coming in to stand still,
     // before pressing its buttons.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/host/host_sdk.h"
+#include "platform/input/input_event.h"
 #include "platform/scene/scene.h"
 #include "support/engine_test.h"
 
@@ -36,6 +37,11 @@ protected:
     /// releases the pointer on the middle of the button at `path`, a frame each, and waits for
     /// the screens the tap changed.
     void Tap(const std::string& path);
+    /// A key or pad button pressed and let go, a frame each, then the screens it changed.
+    void Press(InputEvent down, InputEvent up);
+    void PressKey(Key key) { Press(InputEvent::KeyDown(key), InputEvent::KeyUp(key)); }
+    /// The name of the button the keys' focus is on, or "(none)".
+    std::string Focused() const;
     /// Finger down at `from`, five frames of movement by `by` in all, up: pixels, origin bottom-left.
     void Drag(Vector2 from, Vector2 by);
     /// Waits (at most `maxFrames`) until the host's overlay in front can be closed, a video

@@ -45,20 +45,6 @@ protected:
         const GUICanvas& menu = Get<GUICanvas>("Canvas/MainMenu");
         ASSERT_TRUE(RunUntil([&] { return menu.spawnSettled(); }, 120)) << "the menu came in";
     }
-    std::string Focused() {
-        const Button* b = UISystem::instance()->focus().focused();
-        return b ? b->gameObject().name : "(none)";
-    }
-    // A key or a pad button pressed and let go, then the screens it changed.
-    void Press(InputEvent down, InputEvent up) {
-        InputModule& input = *engine->module<InputModule>();
-        input.Inject(down);
-        Frames(1);
-        input.Inject(up);
-        Frames(1);
-        SettleScreens();
-    }
-    void PressKey(Key key) { Press(InputEvent::KeyDown(key), InputEvent::KeyUp(key)); }
     bool ShownAt(const std::string& path) { return At(path).activeInHierarchy(); }
     int KeptScoreIn(const std::string& key) {
         Json run = SavedRun::Parse(engine->storage().GetString(key, ""));

@@ -33,19 +33,6 @@ protected:
         const GUICanvas& menu = Get<GUICanvas>("Canvas/MainMenu");
         ASSERT_TRUE(RunUntil([&] { return menu.spawnSettled(); }, 120)) << "the menu came in";
     }
-    std::string Focused() {
-        const Button* b = UISystem::instance()->focus().focused();
-        return b ? b->gameObject().name : "(none)";
-    }
-    void Press(InputEvent down, InputEvent up) {
-        InputModule& input = *engine->module<InputModule>();
-        input.Inject(down);
-        Frames(1);
-        input.Inject(up);
-        Frames(1);
-        SettleScreens();
-    }
-    void PressKey(Key key) { Press(InputEvent::KeyDown(key), InputEvent::KeyUp(key)); }
     // The row of `record` as drawn: its label's words and its value.
     std::string Row(ScoreRecord record) {
         const std::string row = "Canvas/Statistics/Panel/Rows/" + EnumName(record);
